@@ -1,0 +1,56 @@
+# Helpers shared by every folder: libraries from globbed sources, tests, content rules.
+
+# qv_library(NAME folder-relative-glob-root DEPS libs...): one static library from every
+# .cpp/.c below the current folder (sub-folders included).
+function(qv_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# qv_test(NAME exe SOURCES files... LIBS libs... LABEL unit|gl|e2e ENV VAR=value...)
+# One GoogleTest executable; each test case becomes a ctest test with the label.
+function(qv_test)
+  cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  set(env ${A_ENV} "QV_DATA_DIR=${QV_DATA_DIR}" "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      "QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  if(QV_SANITIZE AND NOT A_LABEL STREQUAL "unit")
+    # Mesa and libdbus leak on purpose at unload; see the README's notes on testing.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+endfunction()
+
+# qv_content(NAME name OUTPUTS files... COMMAND cmd... DEPENDS files...): a build step that
+# writes files into the data folder; every such step is part of the `content` target.
+function(qv_content)
+  cmake_parse_arguments(A "" "NAME" "OUTPUTS;COMMAND;DEPENDS" ${ARGN})
+  add_custom_command(OUTPUT ${A_OUTPUTS} COMMAND ${A_COMMAND} DEPENDS ${A_DEPENDS}
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} VERBATIM)
+  add_custom_target(content_${A_NAME} ALL DEPENDS ${A_OUTPUTS})
+  set_property(GLOBAL APPEND PROPERTY QV_CONTENT_TARGETS content_${A_NAME})
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(qv_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
