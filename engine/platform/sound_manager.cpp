@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/dsound_buffer.h"
 #include "engine/platform/host/audio_device.h"
+#include "engine/platform/host/profile.h"
 #include "engine/platform/wav.h"
 
 #include <cstdio>
@@ -18,7 +19,8 @@ cSoundManager::cSoundManager(bool enable) : enabled(enable) {}
 
 cSoundManager::cSoundManager(u32 rate, u32 bytes_per_sample, i32 /*option*/) {
     set_wave_format(rate, bytes_per_sample);
-    sound_option = 1; // TODO options.ini
+    // The options file lies in the base directory, which is the working directory.
+    sound_option = profile_get_int("Options", "Sound", 1, "options.ini");
     if (sound_option == 0) return;
     // The mixer plays 16-bit stereo only; another sample size would play as noise.
     if (bytes_per_sample != 2 || g_dsound) return;

@@ -184,3 +184,50 @@ TEST(SoundDevice, WithoutAnAudioDeviceTheManagerIsSilent) {
     }
     unsetenv("SDL_AUDIODRIVER");
 }
+
+namespace {
+// Runs the test in a folder of its own, as the game runs in its base directory.
+struct InFolder {
+    std::filesystem::path old = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
+    ~InFolder() { std::filesystem::current_path(old); }
+};
+} // namespace
+
+TEST(SoundDevice, OptionsFileSwitchesSoundAndItsIdleCallback) {
+    struct Case {
+        const char* options; // null: no options.ini
+        bool on;
+    } cases[] = {
+        {nullptr, true},
+        {"[Options]\nSound=1\n", true},
+        {"[Options]\nSound = 0\n", false},
+        {"[options]\nsound=0\nAutosave=1\n", false},
+        {"[Sound]\nWav=9000\n", true},
+    };
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const Case& c : cases) {
+        TempDir dir;
+        InFolder here(dir.path);
+        if (c.options) {
+            std::FILE* f = std::fopen("options.ini", "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.options, f);
+            std::fclose(f);
+        }
+        cFakeApplication app(dir.file("log.txt").c_str());
+        g_app = &app;
+        {
+            cSoundManager m(22050, 2, 1);
+            EXPECT_EQ(m.enabled, c.on) << (c.options ? c.options : "none");
+            EXPECT_EQ(m.sound_option, c.on ? 1 : 0);
+            EXPECT_EQ(g_dsound != nullptr, c.on);
+            EXPECT_EQ(app.idle_callback_count, c.on ? 1u : 0u);
+            if (c.on) {
+                EXPECT_EQ(app.idle_callbacks[0], &sound_update);
+            }
+        }
+        g_app = nullptr;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
