@@ -37,44 +37,6 @@ GLVertexFormat tl_format() {
 
 } // namespace
 
-u32 pack_colour(const Vector3* c) {
-    // Truncated and not clamped: out-of-range components spill into the neighbouring bytes.
-    i32 r = i32(c->x * 255.0f), g = i32(c->y * 255.0f), b = i32(c->z * 255.0f);
-    return 0xff000000u | (u32(r) << 16) | (u32(g) << 8) | u32(b);
-}
-
-i32 scale_coordinate(i32 c, i32 mode, i32 logical, bool scale) {
-    if (!scale || logical <= 0 || mode <= logical) return c;
-    return i32(i64(c) * mode / logical);
-}
-
-bool clip_sprite(SpriteClip* s, const Rect& clip) {
-    if (s->x0 >= clip.right || s->y0 >= clip.bottom || s->x1 < clip.left || s->y1 < clip.top) return false;
-    if (s->x1 >= clip.right) {
-        s->sw = i32(i64(clip.right - s->x0) * s->sw / (s->x1 - s->x0));
-        s->x1 = clip.right;
-    }
-    if (s->y1 >= clip.bottom) {
-        s->sh = i32(i64(clip.bottom - s->y0) * s->sh / (s->y1 - s->y0));
-        s->y1 = clip.bottom;
-    }
-    // The cut d is in screen pixels; the source start moves by d converted to texels, so a
-    // scaled or stretched sprite keeps showing the same part of its image.
-    if (s->x0 < clip.left) {
-        i32 d = clip.left - s->x0, span = s->x1 - s->x0;
-        s->sx += i32(i64(d) * s->sw / span);
-        s->sw = i32(i64(span - d) * s->sw / span);
-        s->x0 = clip.left;
-    }
-    if (s->y0 < clip.top) {
-        i32 d = clip.top - s->y0, span = s->y1 - s->y0;
-        s->sy += i32(i64(d) * s->sh / span);
-        s->sh = i32(i64(span - d) * s->sh / span);
-        s->y0 = clip.top;
-    }
-    return true;
-}
-
 cD3DDisplay::cD3DDisplay(const DisplayModeInfo* mode, SDL_Window* window) {
     m_deferred = new (std::nothrow) DeferredDraw[DEFERRED_DRAW_MAX];
     m_sort = new (std::nothrow) SortEntry[DEFERRED_DRAW_MAX];
@@ -117,7 +79,9 @@ cD3DDisplay::cD3DDisplay(const DisplayModeInfo* mode, SDL_Window* window) {
     clear();
 }
 
-cD3DDisplay::~cD3DDisplay() { release_all(); }
+cD3DDisplay::~cD3DDisplay() {
+    release_all();
+}
 
 void cD3DDisplay::setup_render_states() {
     cGLDevice& d = *m_device;
@@ -212,7 +176,8 @@ bool cD3DDisplay::resume_scene() {
 void cD3DDisplay::set_viewport(const Rect* r) {
     if (g_app_suspended || !r) return;
     bool s = scale_to_mode != 0;
-    Rect v{scale_coordinate(r->left, m_width, g_screen_width, s), scale_coordinate(r->top, m_height, g_screen_height, s),
+    Rect v{scale_coordinate(r->left, m_width, g_screen_width, s),
+           scale_coordinate(r->top, m_height, g_screen_height, s),
            scale_coordinate(r->right, m_width, g_screen_width, s),
            scale_coordinate(r->bottom, m_height, g_screen_height, s)};
     if (v.left < 0) v.left = 0;
@@ -267,7 +232,8 @@ void cD3DDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 
     f32 tw = f32(tex->get_width()), th = f32(tex->get_height());
     if (tw <= 0.0f || th <= 0.0f) return;
     bool s = scale_to_mode != 0;
-    SpriteClip c{scale_coordinate(x, m_width, g_screen_width, s), scale_coordinate(y, m_height, g_screen_height, s),
+    SpriteClip c{scale_coordinate(x, m_width, g_screen_width, s),
+                 scale_coordinate(y, m_height, g_screen_height, s),
                  scale_coordinate(x + w, m_width, g_screen_width, s),
                  scale_coordinate(y + h, m_height, g_screen_height, s),
                  sx,
@@ -318,12 +284,8 @@ void cD3DDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 
 
 void cD3DDisplay::draw_line(const Point* a, const Point* b, const Vector3* colour) {
     if (g_app_suspended || !m_device) return;
-    auto fx = [&](i32 c) {
-        return scale_to_mode ? f32(i64(c) * m_width) / f32(g_screen_width) : f32(c);
-    };
-    auto fy = [&](i32 c) {
-        return scale_to_mode ? f32(i64(c) * m_height) / f32(g_screen_height) : f32(c);
-    };
+    auto fx = [&](i32 c) { return scale_to_mode ? f32(i64(c) * m_width) / f32(g_screen_width) : f32(c); };
+    auto fy = [&](i32 c) { return scale_to_mode ? f32(i64(c) * m_height) / f32(g_screen_height) : f32(c); };
     u32 diffuse = pack_colour(colour);
     m_quad[0].x = fx(a->x);
     m_quad[0].y = fy(a->y);

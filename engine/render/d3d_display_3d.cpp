@@ -20,15 +20,21 @@ void not_yet(const char* what) {
 }
 } // namespace
 
-void cD3DDisplay::draw_vertex_buffer(cVertexBuffer*) { not_yet("draw_vertex_buffer"); }
+void cD3DDisplay::draw_vertex_buffer(cVertexBuffer*) {
+    not_yet("draw_vertex_buffer");
+}
 
 cVertexBuffer* cD3DDisplay::create_vertex_buffer(u32, u32, u32, u32, u32) {
     not_yet("create_vertex_buffer");
     return nullptr;
 }
 
-void cD3DDisplay::set_view_matrix(const Transform* t) { m_view = *t; }
-void cD3DDisplay::get_view_matrix(Transform* out) { *out = m_view; }
+void cD3DDisplay::set_view_matrix(const Transform* t) {
+    m_view = *t;
+}
+void cD3DDisplay::get_view_matrix(Transform* out) {
+    *out = m_view;
+}
 
 void cD3DDisplay::set_matrix(const Transform* t, u32 stack) {
     if (stack < MATRIX_STACK_COUNT) m_stacks[stack][m_depths[stack]] = *t;
@@ -38,7 +44,9 @@ void cD3DDisplay::get_matrix(Transform* out, u32 stack) {
     if (stack < MATRIX_STACK_COUNT) *out = m_stacks[stack][m_depths[stack]];
 }
 
-void cD3DDisplay::multiply_matrix(const Transform*, u32) { not_yet("multiply_matrix"); }
+void cD3DDisplay::multiply_matrix(const Transform*, u32) {
+    not_yet("multiply_matrix");
+}
 
 u32 cD3DDisplay::push_matrix(u32 stack) {
     if (stack >= MATRIX_STACK_COUNT || m_depths[stack] + 1 >= MATRIX_STACK_DEPTH) return 0;
@@ -54,7 +62,9 @@ cLight* cD3DDisplay::create_light(u32) {
     not_yet("create_light");
     return nullptr;
 }
-void cD3DDisplay::add_light(cLight*) { not_yet("add_light"); }
+void cD3DDisplay::add_light(cLight*) {
+    not_yet("add_light");
+}
 void cD3DDisplay::remove_light(cLight*) {}
 void cD3DDisplay::remove_all_lights() {
     for (auto& l : m_lights) l = nullptr;
@@ -120,4 +130,6 @@ bool cD3DDisplay::setup_default_lighting() {
     return true;
 }
 
-void cD3DDisplay::flush_transparent() { m_deferred_count = 0; }
+void cD3DDisplay::flush_transparent() {
+    m_deferred_count = 0;
+}

@@ -10,9 +10,10 @@
 
 bool cD3DDisplay::write_tga(const char* file, const u8* pixels, i32 width, i32 height, u32 pixel_format,
                             u32 extra_pixels_per_row) {
-    i32 bpp = pixel_format == PIXEL_FORMAT_16 ? 2 : pixel_format == PIXEL_FORMAT_24 ? 3
-                                                : pixel_format == PIXEL_FORMAT_32 ? 4
-                                                                                 : 0;
+    i32 bpp = pixel_format == PIXEL_FORMAT_16   ? 2
+              : pixel_format == PIXEL_FORMAT_24 ? 3
+              : pixel_format == PIXEL_FORMAT_32 ? 4
+                                                : 0;
     if (!bpp || !file || width <= 0 || height <= 0) return false;
     std::vector<u8> bytes =
         tga_encode(pixels, width, height, bpp, size_t(width + i32(extra_pixels_per_row)) * size_t(bpp));
@@ -24,9 +25,10 @@ bool cD3DDisplay::write_tga(const char* file, const u8* pixels, i32 width, i32 h
 }
 
 bool cD3DDisplay::save_screenshot(const char* file) {
-    i32 bpp = m_pixel_format == PIXEL_FORMAT_16 ? 2 : m_pixel_format == PIXEL_FORMAT_24 ? 3
-                                                  : m_pixel_format == PIXEL_FORMAT_32 ? 4
-                                                                                     : 0;
+    i32 bpp = m_pixel_format == PIXEL_FORMAT_16   ? 2
+              : m_pixel_format == PIXEL_FORMAT_24 ? 3
+              : m_pixel_format == PIXEL_FORMAT_32 ? 4
+                                                  : 0;
     if (!bpp || !m_device) return false;
     size_t n = size_t(m_width) * m_height;
     std::vector<u8> rgba;

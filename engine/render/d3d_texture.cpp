@@ -9,7 +9,9 @@
 #include <vector>
 
 namespace {
-u32 texture_bytes(u32 texture_format) { return texture_format == GLTEX_LUMINANCE ? 1 : texture_format == GLTEX_RGB ? 3 : 4; }
+u32 texture_bytes(u32 texture_format) {
+    return texture_format == GLTEX_LUMINANCE ? 1 : texture_format == GLTEX_RGB ? 3 : 4;
+}
 } // namespace
 
 bool tex_convert_level(u32 entry_format, u32 texture_format, const u8* src, u32 w, u32 h, u8* dst) {
@@ -50,7 +52,8 @@ bool tex_convert_level(u32 entry_format, u32 texture_format, const u8* src, u32 
                 }
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -82,10 +85,17 @@ bool cD3DTexture::create_surface(const TexEntry* entry, u8 force) {
         format = GLTEX_RGBA;
     } else {
         switch (entry->format) {
-            case TEX_FORMAT_CHANNEL: format = GLTEX_LUMINANCE; break;
-            case TEX_FORMAT_RGB: format = GLTEX_RGB; break;
-            case TEX_FORMAT_RGBA: format = GLTEX_RGBA; break;
-            default: return false;
+            case TEX_FORMAT_CHANNEL:
+                format = GLTEX_LUMINANCE;
+                break;
+            case TEX_FORMAT_RGB:
+                format = GLTEX_RGB;
+                break;
+            case TEX_FORMAT_RGBA:
+                format = GLTEX_RGBA;
+                break;
+            default:
+                return false;
         }
     }
     u32 levels = entry->mip_levels;
@@ -113,7 +123,8 @@ bool cD3DTexture::fill(const TexEntry* entry) {
     for (u32 k = 0; k < levels; ++k) {
         u32 w = m_width >> k, h = m_height >> k;
         level_bytes.resize(size_t(w) * h * out_bpp);
-        if (!tex_convert_level(entry->format, m_surface->format(), src, w, h, level_bytes.data())) return false;
+        if (!tex_convert_level(entry->format, m_surface->format(), src, w, h, level_bytes.data()))
+            return false;
         if (!m_surface->fill_level(k, level_bytes.data())) return false;
         src += size_t(w) * h * bpp;
     }

@@ -1,9 +1,10 @@
 // The shared value types the display works with: Rect, Point, Vector3, Transform.
-// PROVISIONAL: stands in for the engine's maths and rectangle header until it lands.
 #pragma once
 
+#include "engine/platform/rect.h"
 #include "engine/platform/types.h"
 
+// PROVISIONAL: stands in for the engine's maths header until it lands.
 struct Vector3 {
     f32 x, y, z;
 };
@@ -13,10 +14,4 @@ struct Matrix3 {
 struct Transform {
     Matrix3 r;
     Vector3 t;
-};
-struct Rect {
-    i32 left, top, right, bottom;
-};
-struct Point {
-    i32 x, y;
 };

@@ -2,14 +2,31 @@
 // against the bytes the file holds.
 #include "engine/render/tex_file.h"
 
+#include "engine/platform/bin_file.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
-u16 le16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
-u32 le32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
+u16 le16(const u8* p) {
+    return u16(p[0] | (p[1] << 8));
+}
+u32 le32(const u8* p) {
+    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
+}
 } // namespace
+
+TexFile::TexFile(const char* path) {
+    if (!path || !*path) return;
+    cBinFile f(path, 0);
+    if (!f.is_open()) return;
+    f.seek(0, 0);
+    u32 size = f.bytes_left();
+    m_bytes.resize(size);
+    if (size && f.read(m_bytes.data(), 1, size) != size) m_bytes.resize(0);
+    m_open = true;
+    read_header();
+}
 
 TexFile::TexFile(const void* data, size_t size) {
     const u8* p = static_cast<const u8*>(data);

@@ -36,7 +36,7 @@ enum Uniform {
     U_COUNT
 };
 const char* const UNIFORM_NAMES[U_COUNT] = {
-    "u_screen_space", "u_target",  "u_world",   "u_view",       "u_proj",      "u_lighting",
+    "u_screen_space", "u_target",      "u_world",        "u_view",    "u_proj",  "u_lighting",
     "u_mat_diffuse",  "u_mat_ambient", "u_mat_emissive", "u_ambient", "u_color", "u_alpha",
     "u_tfactor",      "u_alpha_test",  "u_alpha_ref",    "u_tex0",    "u_tex1"};
 
@@ -56,42 +56,68 @@ void unpack_argb(u32 c, f32* out) {
 
 GLenum gl_blend(u32 b) {
     switch (b) {
-        case DBLEND_ZERO: return GL_ZERO;
-        case DBLEND_ONE: return GL_ONE;
-        case DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-        case DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-        case DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-        case DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-        case DBLEND_DESTALPHA: return GL_DST_ALPHA;
-        case DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-        case DBLEND_DESTCOLOR: return GL_DST_COLOR;
-        case DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-        case DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-        default: return GL_ONE;
+        case DBLEND_ZERO:
+            return GL_ZERO;
+        case DBLEND_ONE:
+            return GL_ONE;
+        case DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
     }
 }
 
 GLenum gl_compare(u32 f) {
     switch (f) {
-        case CMP_NEVER: return GL_NEVER;
-        case CMP_LESS: return GL_LESS;
-        case CMP_EQUAL: return GL_EQUAL;
-        case CMP_LESSEQUAL: return GL_LEQUAL;
-        case CMP_GREATER: return GL_GREATER;
-        case CMP_NOTEQUAL: return GL_NOTEQUAL;
-        case CMP_GREATEREQUAL: return GL_GEQUAL;
-        default: return GL_ALWAYS;
+        case CMP_NEVER:
+            return GL_NEVER;
+        case CMP_LESS:
+            return GL_LESS;
+        case CMP_EQUAL:
+            return GL_EQUAL;
+        case CMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case CMP_GREATER:
+            return GL_GREATER;
+        case CMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case CMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
     }
 }
 
 GLenum gl_primitive(u32 p) {
     switch (p) {
-        case GLPRIM_POINTS: return GL_POINTS;
-        case GLPRIM_LINES: return GL_LINES;
-        case GLPRIM_LINE_STRIP: return GL_LINE_STRIP;
-        case GLPRIM_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
-        case GLPRIM_TRIANGLE_FAN: return GL_TRIANGLE_FAN;
-        default: return GL_TRIANGLES;
+        case GLPRIM_POINTS:
+            return GL_POINTS;
+        case GLPRIM_LINES:
+            return GL_LINES;
+        case GLPRIM_LINE_STRIP:
+            return GL_LINE_STRIP;
+        case GLPRIM_TRIANGLE_STRIP:
+            return GL_TRIANGLE_STRIP;
+        case GLPRIM_TRIANGLE_FAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
     }
 }
 
@@ -315,7 +341,7 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     if (right <= left || bottom <= top || (!target && !depth)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, m_height - bottom, right - left, bottom - top);
+    glScissor(left, top, right - left, bottom - top);
     GLbitfield bits = 0;
     if (target) {
         f32 c[4];
@@ -341,12 +367,12 @@ void cGLDevice::apply_state(bool screen_space) {
     // Every draw is clipped to the device viewport; 3D geometry also maps into it.
     const GLViewport& vp = viewport;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, m_height - (vp.y + vp.height), std::max(vp.width, 0), std::max(vp.height, 0));
+    glScissor(vp.x, vp.y, std::max(vp.width, 0), std::max(vp.height, 0));
     if (screen_space) {
         glViewport(0, 0, m_width, m_height);
         glDepthRange(0.0, 1.0);
     } else {
-        glViewport(vp.x, m_height - (vp.y + vp.height), vp.width, vp.height);
+        glViewport(vp.x, vp.y, vp.width, vp.height);
         glDepthRange(vp.min_z, vp.max_z);
     }
 
@@ -357,14 +383,14 @@ void cGLDevice::apply_state(bool screen_space) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(rs.z_write ? GL_TRUE : GL_FALSE);
-    // The back buffer is stored upright, which mirrors y: a face clockwise on screen is
-    // counter-clockwise in GL's window space.
+    // The back buffer holds the screen upside down in GL's window space, so a face clockwise
+    // on screen is counter-clockwise (GL's front) there.
     if (rs.cull_mode == CULL_NONE) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(rs.cull_mode == CULL_CW ? GL_FRONT : GL_BACK);
+        glCullFace(rs.cull_mode == CULL_CCW ? GL_BACK : GL_FRONT);
     }
     if (rs.alpha_blend) {
         glEnable(GL_BLEND);
@@ -409,10 +435,12 @@ void cGLDevice::apply_state(bool screen_space) {
                                                      : GL_REPEAT;
         glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
-        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, st.mag_filter == TFILTER_POINT ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
+                            st.mag_filter == TFILTER_POINT ? GL_NEAREST : GL_LINEAR);
         bool min_lin = st.min_filter != TFILTER_POINT;
         GLint minf = min_lin ? GL_LINEAR : GL_NEAREST;
-        if (st.mip_filter == TMIP_POINT) minf = min_lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (st.mip_filter == TMIP_POINT)
+            minf = min_lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
         glBindSampler(s, smp);
@@ -464,7 +492,8 @@ void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertic
         u32 set = stage[s].texcoord_index;
         if (f.tex_offset >= 0 && set < f.tex_sets) {
             glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, 2, GL_FLOAT, GL_FALSE, GLsizei(f.stride), ptr(f.tex_offset + i32(set * 8)));
+            glVertexAttribPointer(loc, 2, GL_FLOAT, GL_FALSE, GLsizei(f.stride),
+                                  ptr(f.tex_offset + i32(set * 8)));
         } else {
             glDisableVertexAttribArray(loc);
             glVertexAttrib2f(loc, 0, 0);
@@ -472,7 +501,8 @@ void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertic
     }
     if (f.weights > 0 && !screen_space) {
         glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, GLint(f.weights), GL_FLOAT, GL_FALSE, GLsizei(f.stride), ptr(i32(f.position_size * 4)));
+        glVertexAttribPointer(6, GLint(f.weights), GL_FLOAT, GL_FALSE, GLsizei(f.stride),
+                              ptr(i32(f.position_size * 4)));
     } else {
         glDisableVertexAttribArray(6);
     }
@@ -569,7 +599,8 @@ void cGLDevice::present() {
     glClear(GL_COLOR_BUFFER_BIT);
     // Whole multiples of the mode keep every pixel sharp; other sizes are filtered.
     bool exact = (w % m_width == 0) && (h % m_height == 0);
-    glBlitFramebuffer(0, 0, m_width, m_height, x, dh - (y + h), x + w, dh - y, GL_COLOR_BUFFER_BIT,
+    // Row 0 of the frame is the screen's top: it goes to the top of the window.
+    glBlitFramebuffer(0, 0, m_width, m_height, x, dh - y, x + w, dh - (y + h), GL_COLOR_BUFFER_BIT,
                       exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
     glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
@@ -581,11 +612,8 @@ bool cGLDevice::read_pixels(bool presented, i32 x, i32 y, i32 w, i32 h, u8* rgba
     flush();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, presented ? m_front_fbo : m_back_fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<u8> rows(size_t(w) * h * 4);
-    glReadPixels(x, m_height - (y + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's row 0 is the screen's top row.
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
-    // GL reads bottom row first.
-    size_t row = size_t(w) * 4;
-    for (i32 r = 0; r < h; ++r) std::memcpy(rgba + size_t(r) * row, rows.data() + size_t(h - 1 - r) * row, row);
     return glGetError() == GL_NO_ERROR;
 }

@@ -4,7 +4,9 @@
 //
 // Coordinates: mode pixels from the top-left corner, y down, pixel centres at integer
 // coordinates (a screen-space vertex at x lies on the centre of pixel column x). The back
-// buffer is stored so that a plain blit onto the window shows it upright.
+// buffer keeps the screen's top row as GL's row 0; present turns it upright on the window.
+// That way a pixel centre on a rectangle's top or left edge is inside, and on its bottom or
+// right edge outside, as the game's 2D drawing expects.
 #pragma once
 
 #include "engine/platform/types.h"

@@ -31,15 +31,17 @@ out vec2 v_tex1;
 
 void main() {
     if (u_screen_space != 0) {
-        // Mode pixels, y down, pixel centres on integers; the back buffer is stored upright.
+        // Mode pixels, y down, pixel centres on integers. The back buffer keeps the screen's
+        // top row as GL's row 0, so y runs up GL's window as it runs down the screen.
         float w = a_position.w > 0.0 ? 1.0 / a_position.w : 1.0;
         vec2 ndc = vec2((a_position.x + 0.5) * 2.0 / u_target.x - 1.0,
-                        1.0 - (a_position.y + 0.5) * 2.0 / u_target.y);
+                        (a_position.y + 0.5) * 2.0 / u_target.y - 1.0);
         gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
     } else {
         vec4 p = u_proj * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
-        // Clip-space depth runs 0..w; GL wants -w..w.
-        gl_Position = vec4(p.x, p.y, 2.0 * p.z - p.w, p.w);
+        // Clip-space depth runs 0..w; GL wants -w..w. Clip-space y up is the screen's top,
+        // which is GL's row 0 here.
+        gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
     }
     v_diffuse = a_diffuse;
     if (u_lighting != 0 && u_screen_space == 0) {

@@ -105,13 +105,13 @@ struct GLRenderState {
     u32 dest_blend = DBLEND_ZERO;
     bool alpha_test = false;
     u32 alpha_func = CMP_ALWAYS;
-    u32 alpha_ref = 0;         // 0..255
-    u32 ambient = 0;           // packed ARGB
-    u32 texture_factor = 0;    // packed ARGB, the TFACTOR argument
-    u32 vertex_blend = 0;      // 0 to 3 blend weights
+    u32 alpha_ref = 0;      // 0..255
+    u32 ambient = 0;        // packed ARGB
+    u32 texture_factor = 0; // packed ARGB, the TFACTOR argument
+    u32 vertex_blend = 0;   // 0 to 3 blend weights
     bool normalize_normals = false;
-    bool dither = false;       // no visible effect here
-    bool perspective = true;   // texture perspective correction; always on here
+    bool dither = false;     // no visible effect here
+    bool perspective = true; // texture perspective correction; always on here
 };
 
 struct GLStageState {
@@ -156,8 +156,8 @@ struct GLVertexFormat {
     u32 position_size = 3; // 3: x, y, z in model space; 4: x, y, z, rhw in screen space
     u32 weights = 0;       // blend weights after the position
     i32 normal = -1;
-    i32 diffuse = -1;      // packed ARGB u32
-    i32 specular = -1;     // packed ARGB u32
-    u32 tex_sets = 0;      // texture coordinate sets, u, v f32 each, from tex_offset on
+    i32 diffuse = -1;  // packed ARGB u32
+    i32 specular = -1; // packed ARGB u32
+    u32 tex_sets = 0;  // texture coordinate sets, u, v f32 each, from tex_offset on
     i32 tex_offset = -1;
 };

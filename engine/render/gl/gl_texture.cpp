@@ -7,7 +7,9 @@
 
 static i32 s_live_textures = 0;
 
-i32 cGLTexture::live_count() { return s_live_textures; }
+i32 cGLTexture::live_count() {
+    return s_live_textures;
+}
 
 static void gl_formats(u32 format, GLint* internal, GLenum* data_format) {
     switch (format) {
