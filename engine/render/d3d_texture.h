@@ -32,8 +32,3 @@ class cD3DTexture : public cTexture {
     char* m_name = nullptr;
     u32 m_entry_format = 0; // the entry's format the surface was made for
 };
-
-// Converts one mip level of an entry into the bytes of a texture format (GLTEX_*): w x h pixels
-// from src into dst (w x h x the format's pixel size). Formats 0 and 2 write nothing and answer
-// false.
-bool tex_convert_level(u32 entry_format, u32 texture_format, const u8* src, u32 w, u32 h, u8* dst);
