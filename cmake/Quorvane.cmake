@@ -28,10 +28,19 @@ function(qv_test)
     # Mesa and libdbus leak on purpose at unload; see the README's notes on testing.
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  set(extra_props)
+  if(A_LABEL STREQUAL "e2e")
+    # End-to-end tests drive the one shared X pointer and keyboard focus: one at a time.
+    set(extra_props RESOURCE_LOCK qv_x11_input)
+  endif()
+  # gtest_discover_tests flattens PROPERTIES, so a many-valued ENVIRONMENT would lose all but its
+  # first entry: the environment is set by running the tests (and their discovery) through
+  # `cmake -E env` instead.
+  set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()
 
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... DEPENDS files...): a build step that
