@@ -1,0 +1,63 @@
+// open_file: a file on disk, else an entry of the nearest .muk archive standing in for one of
+// its folders.
+#include "engine/platform/bin_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/host/host_paths.h"
+#include "engine/platform/muk_archive.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Archives answer only reads: a write or update that fails on disk must not come back as an
+// open read-only entry.
+bool read_only_mode(const char* mode) {
+    return mode[0] == 'r' && !std::strchr(mode, '+');
+}
+
+u32 stream_length(FILE* f) {
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || st.st_size < 0) return 0;
+    return static_cast<u32>(std::min<u64>(static_cast<u64>(st.st_size), std::numeric_limits<u32>::max()));
+}
+
+} // namespace
+
+FILE* open_file_range(const char* path, const char* mode, u32* range_start, u32* range_size) {
+    if (!path || !*path || !mode || !*mode) return nullptr;
+    if (!g_base_dir) init_base_dirs(nullptr);
+    std::string full = is_absolute_path(path) ? std::string(path) : absolute_path_of(path);
+    if (FILE* f = host_fopen(full.c_str(), mode)) {
+        *range_start = 0;
+        *range_size = stream_length(f);
+        return f;
+    }
+    if (!read_only_mode(mode)) return nullptr;
+
+    std::string rel = relative_path_of(full);
+    std::replace(rel.begin(), rel.end(), '/', '\\');
+    // From the deepest folder up: the first level whose archive is open or exists decides.
+    for (size_t cut = rel.rfind('\\'); cut != std::string::npos && cut > 0; cut = rel.rfind('\\', cut - 1)) {
+        std::string folder = rel.substr(0, cut);
+        std::string candidate = folder + ".muk";
+        cMukArchive* archive = find_archive(candidate.c_str());
+        if (!archive && host_is_file(absolute_path_of(candidate).c_str())) {
+            archive = new (std::nothrow) cMukArchive(candidate.c_str());
+            if (!archive) return nullptr;
+        }
+        if (archive) return archive->open_entry_range(rel.c_str() + cut + 1, range_start, range_size);
+    }
+    return nullptr;
+}
+
+FILE* open_file(const char* path, const char* mode, cBinFile* binfile) {
+    u32 start = 0, size = 0;
+    FILE* f = open_file_range(path, mode, &start, &size);
+    if (f && binfile) binfile->set_range(start, size);
+    return f;
+}
