@@ -24,6 +24,9 @@ function(qv_test)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   set(env ${A_ENV} "QV_DATA_DIR=${QV_DATA_DIR}" "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       "QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  if(QV_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   if(QV_SANITIZE AND NOT A_LABEL STREQUAL "unit")
     # Mesa and libdbus leak on purpose at unload; see the README's notes on testing.
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
