@@ -1,0 +1,90 @@
+// The test doubles themselves: scripted input reaches the ring only when the loop polls, and the
+// recording display keeps the state tests read back.
+#include "support/fake_app.h"
+#include "support/recording_display.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Vec3 {
+    f32 x, y, z;
+};
+} // namespace
+
+TEST(FakeApplication, ScriptedInputWaitsForThePollAndItsCondition) {
+    TempDir dir;
+    FakeClock clock(1000);
+    cFakeApplication app(dir.file("log.txt").c_str());
+    bool open = false;
+    app.script_input(GWM_KEYDOWN, 30, 'a');
+    app.script_input(GWM_LBUTTONDOWN, 10, 20, [&] { return open; });
+    app.script_input(GWM_KEYDOWN, 31, 's');
+    EXPECT_TRUE(app.ring_empty()); // nothing is queued ahead
+    uintptr_t t;
+    u32 m;
+    intptr_t p1, p2;
+    ASSERT_TRUE(app.get_event(&t, &m, &p1, &p2));
+    EXPECT_EQ(m, GWM_KEYDOWN);
+    EXPECT_EQ(p1, 30);
+    app.flush_input();
+    ASSERT_FALSE(app.get_event(&t, &m, &p1, &p2)); // the click waits, holding back the key
+    open = true;
+    ASSERT_TRUE(app.get_event(&t, &m, &p1, &p2));
+    EXPECT_EQ(m, GWM_LBUTTONDOWN);
+    EXPECT_EQ(app.mouse_x, 10);
+    EXPECT_EQ(app.mouse_y, 20);
+    ASSERT_TRUE(app.get_event(&t, &m, &p1, &p2));
+    EXPECT_EQ(p2, 's');
+}
+
+TEST(FakeClock, SleepAdvancesWhenAsked) {
+    FakeClock clock(50, true);
+    host_sleep_ms(15);
+    EXPECT_EQ(host_time_ms(), 65u);
+    ASSERT_EQ(FakeClock::sleeps.size(), 1u);
+    EXPECT_EQ(FakeClock::sleeps[0], 15u);
+}
+
+TEST(RecordingDisplay, ScalesLogicalRectanglesAndKeepsTheClip) {
+    i32 old_w = g_screen_width, old_h = g_screen_height;
+    g_screen_width = 800;
+    g_screen_height = 600;
+    cRecordingDisplay d(1600, 1200);
+    Rect r{10, 20, 30, 40};
+    d.set_clip_rect(&r);
+    Rect got;
+    d.get_clip_rect(&got);
+    EXPECT_EQ(got, (Rect{20, 40, 60, 80}));
+    d.scale_to_mode = 0;
+    d.set_clip_rect(&got);
+    d.get_clip_rect(&got);
+    EXPECT_EQ(got, (Rect{20, 40, 60, 80}));
+    d.scale_to_mode = 1;
+    Vec3 red{1, 0, 0};
+    d.fill_rect(&r, reinterpret_cast<const Vector3*>(&red));
+    ASSERT_EQ(d.fills.size(), 1u);
+    EXPECT_EQ(d.fills[0].screen, (Rect{20, 40, 60, 80}));
+    EXPECT_EQ(d.calls.back().text(), "fill_rect 10 20 30 40 1 0 0");
+    g_screen_width = old_w;
+    g_screen_height = old_h;
+}
+
+TEST(RecordingDisplay, MatrixStacksFollowTheDeviceOrder) {
+    cRecordingDisplay d;
+    Mat rot_z90{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0}; // x -> y
+    Mat move_x{1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+    d.set_matrix(reinterpret_cast<const Transform*>(rot_z90.data()), 0);
+    EXPECT_EQ(d.push_matrix(0), 1u);
+    d.multiply_matrix(reinterpret_cast<const Transform*>(move_x.data()), 0);
+    // A point goes through the translation first, then the rotation: the origin lands at (0, 5, 0).
+    Mat top = d.stacks[0][d.depth[0]];
+    EXPECT_FLOAT_EQ(top[9], 0);
+    EXPECT_FLOAT_EQ(top[10], 5);
+    cVertexBuffer* vb = d.create_vertex_buffer(PRIM_TRIANGLES, 3, 0, 3, 0);
+    d.draw_vertex_buffer(vb);
+    d.pop_matrix(0);
+    ASSERT_EQ(d.draws.size(), 1u);
+    EXPECT_EQ(d.draws[0].world, top);
+    EXPECT_EQ(d.stacks[0][d.depth[0]], rot_z90);
+    delete vb;
+}
