@@ -3,12 +3,12 @@
 #include "engine/platform/sound_manager.h"
 
 #include "engine/platform/application.h"
+#include "engine/platform/bin_file.h"
 #include "engine/platform/dsound_buffer.h"
 #include "engine/platform/host/audio_device.h"
 #include "engine/platform/host/profile.h"
 #include "engine/platform/wav.h"
 
-#include <cstdio>
 #include <new>
 #include <strings.h>
 #include <vector>
@@ -232,13 +232,17 @@ bool load_wav_bytes(const char* name, const u8* bytes, size_t size, cSoundBuffer
 }
 
 bool load_wav(const char* path, cSoundBuffer* buffer) {
-    // Stand-in until the file layer lands.
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return false;
+    if (!path || !buffer) return false;
+    cBinFile file(path, 0);
+    if (!file.is_open()) return false;
+    // The whole file (or archive entry) in memory: a few hundred kilobytes at most, and the
+    // chunk sizes can then be checked against the bytes really there.
     std::vector<u8> bytes;
-    u8 chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    return load_wav_bytes(path, bytes.data(), bytes.size(), buffer);
+    try {
+        bytes.resize(file.bytes_left());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    u32 got = bytes.empty() ? 0 : file.read(bytes.data(), 1, static_cast<u32>(bytes.size()));
+    return load_wav_bytes(path, bytes.data(), got, buffer);
 }

@@ -231,3 +231,19 @@ TEST(SoundDevice, OptionsFileSwitchesSoundAndItsIdleCallback) {
     }
     unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST(SoundDevice, GamePathsWithBackslashesAndAnyCase) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "s");
+    write_fixture(dir, "s/click.wav", ramp(4));
+    std::string game_path = dir.path.string() + "\\S\\Click.WAV";
+    for (char& ch : game_path) {
+        if (ch == '/') ch = '\\';
+    }
+    LocalMixer lm;
+    cMixerManager m;
+    cSoundBuffer* b = m.play(game_path.c_str(), 0, 0, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->data_size, 16u);
+    EXPECT_EQ(b->name, game_path);
+}
