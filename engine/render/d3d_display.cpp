@@ -3,6 +3,8 @@
 #include "engine/render/d3d_display.h"
 
 #include "engine/platform/application.h"
+#include "engine/platform/host/window.h"
+#include "engine/platform/win32_application.h"
 #include "engine/render/d3d_texture.h"
 #include "engine/render/display_mode.h"
 #include "engine/render/gl/gl_device.h"
@@ -14,14 +16,10 @@
 #include <new>
 #include <string>
 
-extern bool g_app_suspended;
 
 namespace {
 
-void set_identity(Transform* t) {
-    std::memset(t, 0, sizeof *t);
-    t->r.m[0][0] = t->r.m[1][1] = t->r.m[2][2] = 1.0f;
-}
+void set_identity(Transform* t) { *t = Transform{}; }
 
 // Pre-transformed vertices of the shared quad: x, y, z, rhw, diffuse, specular, u, v.
 GLVertexFormat tl_format() {
@@ -66,6 +64,8 @@ cD3DDisplay::cD3DDisplay(const DisplayModeInfo* mode, SDL_Window* window) {
         std::snprintf(m_error, sizeof m_error, "out of memory");
         return;
     }
+    // The main window covers the desktop; the mode is the size of the back buffer shown on it.
+    if (!window) window = create_main_window(m_width, m_height);
     m_device = cGLDevice::create(window, m_width, m_height, &error);
     if (!m_device) {
         std::snprintf(m_error, sizeof m_error, "%s", error.c_str());

@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/host/host_paths.h"
+#include "engine/platform/host/window.h"
 #include "engine/platform/host/profile.h"
 #include "engine/render/d3d_display.h"
 #include "engine/render/display.h"
@@ -58,6 +59,17 @@ void offer_mode(u32 width, u32 height, u32 bits, DisplayModeCallback callback) {
     m.fullscreen = 1;
     m.device_id = nullptr;
     callback(&m);
+}
+
+void delete_display() {
+    delete g_display;
+    g_display = nullptr;
+    host_set_mode_size(0, 0);
+}
+
+bool resume_display() {
+    cD3DDisplay* d = static_cast<cD3DDisplay*>(g_display);
+    return d ? d->resume_scene() : true;
 }
 
 } // namespace
@@ -118,6 +130,8 @@ void select_display() {
     cD3DDisplay* gl = static_cast<cD3DDisplay*>(d);
     if (!gl->ok()) g_app->fatal_exit("The display could not be created: %s", gl->why());
     g_display = d;
+    host_set_mode_size(i32(mode->width), i32(mode->height));
+    host_set_display_hooks(delete_display, resume_display);
 }
 
 cDisplay* create_d3d_display(const DisplayModeInfo* mode) {

@@ -2,6 +2,8 @@
 // and the force flag, inherited states, lines and rectangles, viewport and clip rectangle.
 #include "gl_fixture.h"
 
+#include "engine/platform/win32_application.h"
+
 #include "tools/formats/tex_writer.h"
 
 #include <cstdio>
@@ -346,7 +348,6 @@ TEST_F(GLDisplayTest, ViewportAndClipRectangleInModePixels) {
 }
 
 TEST_F(GLDisplayTest, SuspendedDisplayDrawsNothingButKeepsTheClipRectangle) {
-    extern bool g_app_suspended;
     auto d = make();
     auto t = texture(*d, TEX_FORMAT_RGBA, 1, 1, {255, 255, 255, 255});
     g_app_suspended = true;

@@ -2,6 +2,7 @@
 // draw, and the merging of consecutive screen-space quads into one GL draw.
 #include "engine/render/gl/gl_device.h"
 
+#include "engine/platform/host/window.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_texture.h"
 
@@ -313,25 +314,6 @@ cGLDevice::~cGLDevice() {
     }
 }
 
-void cGLDevice::letterbox(i32 dw, i32 dh, i32 mw, i32 mh, i32* x, i32* y, i32* w, i32* h) {
-    if (mw <= 0 || mh <= 0 || dw <= 0 || dh <= 0) {
-        *x = *y = 0;
-        *w = dw;
-        *h = dh;
-        return;
-    }
-    // The larger side that fits: w = dw when dw / mw <= dh / mh, compared without rounding.
-    if (i64(dw) * mh <= i64(dh) * mw) {
-        *w = dw;
-        *h = i32(i64(mh) * dw / mw);
-    } else {
-        *h = dh;
-        *w = i32(i64(mw) * dh / mh);
-    }
-    *x = (dw - *w) / 2;
-    *y = (dh - *h) / 2;
-}
-
 void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, bool depth, u32 argb, f32 z) {
     flush();
     left = std::max(left, 0);
@@ -590,8 +572,8 @@ void cGLDevice::present() {
 
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-    i32 x, y, w, h;
-    letterbox(dw, dh, m_width, m_height, &x, &y, &w, &h);
+    HostRect image = host_letterbox(dw, dh, m_width, m_height);
+    i32 x = image.x, y = image.y, w = image.w, h = image.h;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_front_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);

@@ -61,7 +61,8 @@ class cGLDevice {
               const u16* indices, u32 index_count);
 
     // Copies the back buffer to the presented frame, shows that frame on the window, scaled and
-    // letterboxed to the window's drawable size, and swaps.
+    // letterboxed to the window's drawable size (host_letterbox, which the pointer mapping
+    // inverts), and swaps.
     void present();
 
     // Reads w x h pixels at (x, y) (mode pixels, top-left origin) as RGBA bytes, rows from the
@@ -77,11 +78,6 @@ class cGLDevice {
     u64 batch_count() const { return m_batches; }
     // Sends any merged draws still pending; run before reading pixels or touching GL directly.
     void flush();
-
-    // The rectangle of the window drawable the frame is shown in: the mode's aspect kept,
-    // centred, as large as fits; x, y from the drawable's top-left corner.
-    static void letterbox(i32 drawable_w, i32 drawable_h, i32 mode_w, i32 mode_h, i32* x, i32* y, i32* w,
-                          i32* h);
 
   private:
     cGLDevice() = default;
