@@ -16,6 +16,8 @@ bool g_app_active = true;
 bool g_app_size_ok = true;
 bool g_app_suspended = false;
 void (*g_mouse_moved_hook)(i32 x, i32 y) = nullptr;
+Vector3 g_dialog_text_colour{1.0f, 1.0f, 1.0f};
+Vector3 g_dialog_back_colour{0.1f, 0.1f, 0.1f};
 
 namespace {
 constexpr u8 SCAN_ESCAPE = 1, SCAN_TAB = 15, SCAN_CTRL = 29, SCAN_LSHIFT = 42, SCAN_RSHIFT = 54,

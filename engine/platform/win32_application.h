@@ -5,6 +5,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/host/events.h"
+#include "engine/platform/maths.h"
 
 // Modifier and lock bits of cApplication::modifiers and of key events' param1.
 constexpr u32 MOD_RSHIFT = 0x0100;
@@ -68,6 +69,11 @@ extern RawKey g_saved_alt_message;
 extern bool g_app_active;    // the program is the active application
 extern bool g_app_size_ok;   // the window is at least 640 pixels wide
 extern bool g_app_suspended; // drawing is suspended; the display skips its work meanwhile
+
+// The colours of the game's message box and file dialog; the loading screen overwrites the
+// background with its own.
+extern Vector3 g_dialog_text_colour; // (1, 1, 1)
+extern Vector3 g_dialog_back_colour; // (0.1, 0.1, 0.1)
 
 // Told each pointer position in display pixels before it is queued (the GUI's cursor hooks in).
 extern void (*g_mouse_moved_hook)(i32 x, i32 y);
