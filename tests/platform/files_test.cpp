@@ -358,3 +358,10 @@ TEST_F(Files, EnumerateEntriesByExtension) {
     EXPECT_FALSE(arc->find_first("wav", &e));
     delete arc;
 }
+
+TEST_F(Files, WriteProfileIntTakesAGamePath) {
+    write("Cfg/options.ini", "[Options]\nSound=1\n");
+    EXPECT_TRUE(write_profile_int("VidOptions", "Width", 1024, make_absolute_path("CFG\\OPTIONS.INI")));
+    EXPECT_TRUE(write_profile_int("Options", "Sound", -3, "cfg/options.ini"));
+    EXPECT_EQ(read("Cfg/options.ini"), "[Options]\nSound=-3\n\n[VidOptions]\nWidth=1024\n");
+}
