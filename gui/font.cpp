@@ -112,6 +112,7 @@ bool parse_fnt(const u8* data, size_t size, FntImage* out, std::string* error) {
     f.width = le16(data + pos);
     f.height = le16(data + pos + 2);
     pos += 4;
+    if (f.width > FNT_MAX_BITMAP_SIDE || f.height > FNT_MAX_BITMAP_SIDE) return fail("bitmap too large");
     size_t bytes = static_cast<size_t>(f.width) * f.height;
     f.bitmap.assign(bytes, 0);
     size_t have = std::min(bytes, size - pos);

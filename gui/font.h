@@ -27,6 +27,9 @@ struct Glyph {
 
 constexpr u32 FNT_HEADER_SIZE = 8;
 constexpr u32 FNT_GLYPH_SIZE = 11;
+// The largest bitmap side accepted: no texture can be larger, and a short bitmap is zero-filled,
+// so the announced size is what gets allocated.
+constexpr u32 FNT_MAX_BITMAP_SIDE = 4096;
 
 // The contents of a .fnt file.
 struct FntImage {
@@ -37,8 +40,8 @@ struct FntImage {
 };
 
 // Reads a .fnt image from memory: false, with the reason, for a wrong magic, a last character
-// below the first or a glyph table or bitmap size cut short. A bitmap cut short is accepted and
-// zero-filled.
+// below the first, a glyph table or bitmap size cut short, or a bitmap side above 4096. A bitmap
+// cut short is accepted and zero-filled.
 bool parse_fnt(const u8* data, size_t size, FntImage* out, std::string* error);
 
 // draw_text flags.

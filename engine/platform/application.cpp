@@ -10,7 +10,6 @@
 #include <new>
 
 cApplication* g_app = nullptr;
-void (*g_pointer_moved_hook)(i32 x, i32 y) = nullptr;
 i32 g_screen_width = 640;
 i32 g_screen_height = 480;
 const char* g_app_title = "";

@@ -96,10 +96,6 @@ class cApplication {
 
 extern cApplication* g_app;
 
-// Told of every pointer message with the pointer in display pixels (the GUI's cursor installs
-// it); null when nobody listens.
-extern void (*g_pointer_moved_hook)(i32 x, i32 y);
-
 // The logical screen every pointer position and 2D coordinate is in: 640x480 until the game
 // sets 800x600.
 extern i32 g_screen_width;
