@@ -91,6 +91,14 @@ bool host_poll_event(HostEvent* out) {
                     case SDL_WINDOWEVENT_EXPOSED:
                         e.kind = HostEventKind::exposed;
                         break;
+                    case SDL_WINDOWEVENT_CLOSE: {
+                        // Closing the main window ends the program even when SDL has other
+                        // windows open (and so sends no quit event of its own).
+                        SDL_Window* win = host_main_window();
+                        if (!win || ev.window.windowID != SDL_GetWindowID(win)) continue;
+                        e.kind = HostEventKind::quit;
+                        break;
+                    }
                     default:
                         continue;
                 }
