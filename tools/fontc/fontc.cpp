@@ -20,14 +20,16 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: fontc --font FILE --size PIXELS -o OUT.fnt [--first N] [--last N] [--preview OUT.pgm]\n");
+    std::fprintf(
+        stderr,
+        "usage: fontc --font FILE --size PIXELS -o OUT.fnt [--first N] [--last N] [--preview OUT.pgm]\n");
     return 2;
 }
 
 struct Rendered {
-    int w = 0, h = 0;       // ink size
-    int left = 0, top = 0;  // bearing: ink left of the pen, ink top above the baseline
-    int advance = 0;        // pixels
+    int w = 0, h = 0;      // ink size
+    int left = 0, top = 0; // bearing: ink left of the pen, ink top above the baseline
+    int advance = 0;       // pixels
     std::vector<unsigned char> ink;
 };
 
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (font_path.empty() || out_path.empty() || size < 4 || size > 128 || first < 0 || last > 255 || last < first)
+    if (font_path.empty() || out_path.empty() || size < 4 || size > 128 || first < 0 || last > 255 ||
+        last < first)
         return usage();
 
     FT_Library lib;
