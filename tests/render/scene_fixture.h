@@ -30,6 +30,8 @@ class SceneTest : public TempDirTest {
         delete display;
         TempDirTest::TearDown();
     }
+
+  public:
     void save(const std::string& rel, const cByteWriter& w) {
         write(rel, std::string(reinterpret_cast<const char*>(w.data().data()), w.size()));
     }
