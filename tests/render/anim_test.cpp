@@ -64,7 +64,9 @@ bool record_events(cAnimChannel*, u32 event, i32 value) {
     return g_answer;
 }
 
-const AnimSeqState& state(cAnimChannel& c, u32 id) { return c.states[c.track->find_sequence(id)]; }
+const AnimSeqState& state(cAnimChannel& c, u32 id) {
+    return c.states[c.track->find_sequence(id)];
+}
 
 f32 sampled_x(cAnimChannel& c) {
     Quaternion q;
@@ -342,10 +344,10 @@ TEST_F(AnimTest, TheCacheIsByNameWithoutCaseAndInNameOrder) {
 TEST_F(AnimTest, BadCountsEndTheTrackAndBadSequencesAreDropped) {
     AnmData a;
     a.nodes = {test_track(), test_track()};
-    a.nodes[0].sequences.push_back({7, 7, 2, 1.0f});   // runs past the keys
-    a.nodes[0].sequences.push_back({8, 1, -3, 1.0f});  // runs below key 0
-    a.nodes[0].sequences.push_back({6, 9, 0, 1.0f});   // starts past the keys
-    a.nodes[0].sequences.push_back({0, 0, 1, 1.0f});   // out of order: sorted
+    a.nodes[0].sequences.push_back({7, 7, 2, 1.0f});  // runs past the keys
+    a.nodes[0].sequences.push_back({8, 1, -3, 1.0f}); // runs below key 0
+    a.nodes[0].sequences.push_back({6, 9, 0, 1.0f});  // starts past the keys
+    a.nodes[0].sequences.push_back({0, 0, 1, 1.0f});  // out of order: sorted
     save_anm("seq.anm", a);
     cAnimFile* f = anim_cache_get("seq.anm");
     ASSERT_NE(f, nullptr);

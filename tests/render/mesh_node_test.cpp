@@ -159,11 +159,11 @@ TEST_F(MeshNodeTest, RaysPassTheSphereBeforeTheTrianglesAreTested) {
         Vector3 origin, direction;
         bool exact, rough;
     } table[] = {
-        {Vector3(10.2f, 0.2f, 5), Vector3(0, 0, -1), true, true},   // through the triangle
-        {Vector3(10.2f, 0.2f, -5), Vector3(0, 0, 1), false, true},  // from behind: one-sided
-        {Vector3(10.9f, 0.9f, 5), Vector3(0, 0, -1), false, true},  // inside the sphere only
-        {Vector3(13, 3, 5), Vector3(0, 0, -1), false, false},       // outside the sphere
-        {Vector3(10.2f, 0.2f, -5), Vector3(0, 0, -1), true, true},  // behind the origin
+        {Vector3(10.2f, 0.2f, 5), Vector3(0, 0, -1), true, true},  // through the triangle
+        {Vector3(10.2f, 0.2f, -5), Vector3(0, 0, 1), false, true}, // from behind: one-sided
+        {Vector3(10.9f, 0.9f, 5), Vector3(0, 0, -1), false, true}, // inside the sphere only
+        {Vector3(13, 3, 5), Vector3(0, 0, -1), false, false},      // outside the sphere
+        {Vector3(10.2f, 0.2f, -5), Vector3(0, 0, -1), true, true}, // behind the origin
     };
     for (auto& c : table) {
         EXPECT_EQ(node->ray_hit(&c.origin, &c.direction, 1), c.exact) << c.origin.x << " " << c.origin.y;

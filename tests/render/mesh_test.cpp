@@ -109,7 +109,10 @@ TEST_F(MeshTest, SubMeshesThatWouldIndexOutsideThemselvesAreEmptied) {
         {"corner past the vertices", [](MshPartData& p) { p.indices[2] = 4; }},
         {"level with more vertices", [](MshPartData& p) { p.levels[2].first = 5; }},
         {"level with more triangles", [](MshPartData& p) { p.levels[2].second = 3; }},
-        {"triangles without vertices", [](MshPartData& p) { p.levels[3] = {0, 1}; }},
+        {"triangles without vertices",
+         [](MshPartData& p) {
+             p.levels[3] = {0, 1};
+         }},
         {"collapse target past the vertices", [](MshPartData& p) { p.collapse[3] = 9; }},
         {"collapse cycle among dropped vertices",
          [](MshPartData& p) {

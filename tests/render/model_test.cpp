@@ -107,7 +107,7 @@ TEST_F(ModelTest, TheBasePoseIsFoundFromTheUpperCasedNameOnACaseSensitiveFileSys
     write_skinned_model(this, "people/man.anm");
     cByteWriter w;
     write_bsc(w, 4, {xf_translate(0, 0, 0), xf_translate(-1, 0, 0)}); // two of three bones
-    save("people/man.bsc", w); // on disk in lower case
+    save("people/man.bsc", w);                                        // on disk in lower case
     cHierarchy h("people/man.hrc");
     std::unique_ptr<cModel> m(h.create_model(0));
     m->load_animation("people\\man.anm");
@@ -135,7 +135,8 @@ TEST_F(ModelTest, BadBasePosesLeaveTheBindTransforms) {
         std::unique_ptr<cModel> m(h.create_model(0));
         m->load_animation("people/man.anm");
         SCOPED_TRACE(c.what);
-        for (u32 i = 0; i < m->pose->bone_count; ++i) EXPECT_MAT_NEAR(mat_of(&m->pose->binds[i]), mat_identity());
+        for (u32 i = 0; i < m->pose->bone_count; ++i)
+            EXPECT_MAT_NEAR(mat_of(&m->pose->binds[i]), mat_identity());
     }
 }
 

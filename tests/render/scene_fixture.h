@@ -90,7 +90,9 @@ inline XformData xf_translate(f32 x, f32 y, f32 z) {
     return t;
 }
 
-inline Transform to_transform(const XformData& x) { return xf_from(x.data()); }
+inline Transform to_transform(const XformData& x) {
+    return xf_from(x.data());
+}
 
 inline Mat mat_of_xf(const XformData& x) {
     Mat m;
@@ -98,15 +100,15 @@ inline Mat mat_of_xf(const XformData& x) {
     return m;
 }
 
-#define EXPECT_MAT_NEAR(a, b)                                                                              \
-    do {                                                                                                   \
-        Mat a_ = (a), b_ = (b);                                                                            \
-        for (int i_ = 0; i_ < 12; ++i_) EXPECT_NEAR(a_[i_], b_[i_], 1e-4f) << "element " << i_;            \
+#define EXPECT_MAT_NEAR(a, b)                                                                                \
+    do {                                                                                                     \
+        Mat a_ = (a), b_ = (b);                                                                              \
+        for (int i_ = 0; i_ < 12; ++i_) EXPECT_NEAR(a_[i_], b_[i_], 1e-4f) << "element " << i_;              \
     } while (0)
 
-#define EXPECT_VEC_NEAR(v, X, Y, Z)                                                                        \
-    do {                                                                                                   \
-        EXPECT_NEAR((v).x, (X), 1e-4f);                                                                    \
-        EXPECT_NEAR((v).y, (Y), 1e-4f);                                                                    \
-        EXPECT_NEAR((v).z, (Z), 1e-4f);                                                                    \
+#define EXPECT_VEC_NEAR(v, X, Y, Z)                                                                          \
+    do {                                                                                                     \
+        EXPECT_NEAR((v).x, (X), 1e-4f);                                                                      \
+        EXPECT_NEAR((v).y, (Y), 1e-4f);                                                                      \
+        EXPECT_NEAR((v).z, (Z), 1e-4f);                                                                      \
     } while (0)
