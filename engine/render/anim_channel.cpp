@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/scene_math.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -28,6 +29,13 @@ f32 wrap_excess(f32 excess, f32 length) {
     if (!(length > 0)) return 0;
     f32 e = std::fmod(excess, length);
     return e < 0 ? e + length : e;
+}
+
+// The whole seconds of a time, as the end event's value.
+i32 whole_seconds(f32 t) {
+    if (!(t > -2147483648.0f)) return t < 0 ? INT32_MIN : 0; // NaN gives 0
+    if (t >= 2147483647.0f) return INT32_MAX;
+    return static_cast<i32>(t);
 }
 
 } // namespace
@@ -188,7 +196,7 @@ bool cAnimChannel::advance(f32 dt) {
             st.time_in_key = 0;
             st.time_left = 0;
             st.blend = 0;
-            if (callback && callback(this, ANIM_EVENT_END, static_cast<i32>(dt))) continue;
+            if (callback && callback(this, ANIM_EVENT_END, whole_seconds(dt))) continue;
             current = ANIM_SEQ_STOP;
             return changed;
         }
