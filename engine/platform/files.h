@@ -68,3 +68,7 @@ char* dir_of_path(const char* path, char* out, size_t out_size);
 
 // A new heap copy (free with delete[]); null for null or when memory runs out.
 char* str_dup(const char* text);
+
+// Writes the value as decimal text to a key of a profile (.ini) file, the file named by a game
+// path; false when the file cannot be written.
+bool write_profile_int(const char* section, const char* key, i32 value, const char* ini_path);

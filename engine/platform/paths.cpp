@@ -2,8 +2,10 @@
 #include "engine/platform/files.h"
 
 #include "engine/platform/host/host_paths.h"
+#include "engine/platform/host/profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -191,4 +193,11 @@ char* str_dup(const char* text) {
     char* copy = new (std::nothrow) char[n + 1];
     if (copy) std::memcpy(copy, text, n + 1);
     return copy;
+}
+
+bool write_profile_int(const char* section, const char* key, i32 value, const char* ini_path) {
+    if (!ini_path) return false;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return profile_write_string(section, key, text, host_resolve_path(ini_path).c_str());
 }

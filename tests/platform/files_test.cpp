@@ -241,6 +241,10 @@ TEST_F(Files, ArchivesAreReadOnceAndStayOpenUntilClosed) {
         EXPECT_TRUE(a.is_open() && b.is_open());
     }
     EXPECT_EQ(archive_count(), 1u);
+    // Paths with "." and ".." steps reach the same archive.
+    EXPECT_TRUE(cBinFile("tex\\..\\.\\TEX\\a.tex", 0).is_open());
+    EXPECT_TRUE(cBinFile("tex/./b.tex", 0).is_open());
+    EXPECT_EQ(archive_count(), 1u);
     ASSERT_NE(find_archive("TEX.MUK"), nullptr);
     EXPECT_EQ(find_archive("tex.muk")->entry_count(), 2u);
     // An archive already open answers even when its file has gone since.
@@ -357,4 +361,11 @@ TEST_F(Files, EnumerateEntriesByExtension) {
     EXPECT_FALSE(arc->find_next(&e));
     EXPECT_FALSE(arc->find_first("wav", &e));
     delete arc;
+}
+
+TEST_F(Files, WriteProfileIntTakesAGamePath) {
+    write("Cfg/options.ini", "[Options]\nSound=1\n");
+    EXPECT_TRUE(write_profile_int("VidOptions", "Width", 1024, make_absolute_path("CFG\\OPTIONS.INI")));
+    EXPECT_TRUE(write_profile_int("Options", "Sound", -3, "cfg/options.ini"));
+    EXPECT_EQ(read("Cfg/options.ini"), "[Options]\nSound=-3\n\n[VidOptions]\nWidth=1024\n");
 }

@@ -1,0 +1,156 @@
+// The content tools: the string-table source format, rescomp and mukpack run as the build runs
+// them, and the data folder the build wrote.
+#include "engine/platform/bin_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/string_table.h"
+#include "platform/temp_dir.h"
+#include "tools/rescomp/res_entry_kind.h"
+#include "tools/rescomp/string_table_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(StringTableSource, TextsEscapesAndComments) {
+    const char* src = "# comment\n"
+                      "\n"
+                      "  # indented comment\n"
+                      "31001 Plain text, with #, % and \"quotes\"   \n"
+                      "-5\t\"  kept blanks  \"\r\n"
+                      "7 \"\"\n"
+                      "8 a\\nb\\t\\\\\\\"\\x41\n"
+                      "9 \"ends in a backslash\\\\\"\n"
+                      "2147483647 top\n"
+                      "-2147483648 bottom";
+    std::map<i32, std::string> t;
+    std::string error;
+    ASSERT_TRUE(parse_string_table_source(src, t, error)) << error;
+    std::map<i32, std::string> expect = {
+        {31001, "Plain text, with #, % and \"quotes\""},
+        {-5, "  kept blanks  "},
+        {7, ""},
+        {8, "a\nb\t\\\"A"},
+        {9, "ends in a backslash\\"},
+        {2147483647, "top"},
+        {-2147483647 - 1, "bottom"},
+    };
+    EXPECT_EQ(t, expect);
+}
+
+TEST(StringTableSource, ErrorsNameTheLine) {
+    struct Case {
+        const char* src;
+        const char* error_start;
+    } cases[] = {
+        {"1 a\n1 b\n", "line 2: id 1 given twice"},
+        {"abc\n", "line 1: expected an id"},
+        {"12a text\n", "line 1: expected a blank"},
+        {"3\n", "line 1: no text"},
+        {"4294967296 big\n", "line 1: expected an id"},
+        {"1 \"open\n", "line 1: a text that starts"},
+        {"1 \"escaped end\\\"\n", "line 1: a text that starts"},
+        {"1 bad \\q\n", "line 1: unknown escape \\q"},
+        {"1 bad \\x4\n", "line 1: \\x needs two hex digits"},
+        {"1 ok\n2 caf\xc3\xa9\n", "line 2: only printable ASCII"},
+        {"1 trailing \\", "line 1: '\\' at the end"},
+    };
+    for (const Case& c : cases) {
+        std::map<i32, std::string> t;
+        std::string error;
+        EXPECT_FALSE(parse_string_table_source(c.src, t, error)) << c.src;
+        EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.src << " gave: " << error;
+    }
+}
+
+TEST(ResEntryKinds, StringsAreRegistered) {
+    const ResEntryKind* k = find_res_entry_kind("STRINGS");
+    ASSERT_NE(k, nullptr);
+    std::vector<u8> out;
+    std::string error;
+    EXPECT_TRUE(k->compile({"x.strings", "2 b\n1 a\n"}, out, error));
+    EXPECT_EQ(out.size(), 4u + 2 * (4 + 2 + 2 + 1));
+    EXPECT_EQ(find_res_entry_kind("nothing"), nullptr);
+}
+
+namespace {
+
+class Tools : public TempDirTest {
+  protected:
+    int run(const std::string& tool, const std::string& args) {
+        // The tools are built beside this test program.
+        std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        std::string cmd = bin + "/" + tool + " " + args + " 2>tool.err";
+        return WEXITSTATUS(std::system(cmd.c_str()));
+    }
+};
+
+} // namespace
+
+TEST_F(Tools, RescompWritesOneEntryPerSource) {
+    write("src/Messages.strings", "1017 The map could not be made.\n-1 minus one\n");
+    write("src/tips.STRINGS", "9654 Easy\n");
+    ASSERT_EQ(run("rescomp", "-o out.res src/Messages.strings src/tips.STRINGS"), 0) << read("tool.err");
+    cStringTable m("out.res", "messages");
+    EXPECT_EQ(m.count(), 2);
+    EXPECT_STREQ(m.get(1017), "The map could not be made.");
+    EXPECT_STREQ(m.get(-1), "minus one");
+    EXPECT_STREQ(cStringTable("OUT.RES", "Tips").get(9654), "Easy");
+}
+
+TEST_F(Tools, RescompRefusesBadSourcesAndWritesNothing) {
+    write("bad.strings", "1 a\n1 b\n");
+    write("good.strings", "1 a\n");
+    write("x.dialogue", "?");
+    write("entry_name_too_long.strings", "1 a\n");
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"-o o.res good.strings bad.strings", "bad.strings: line 2: id 1 given twice"},
+        {"-o o.res x.dialogue", "no entry kind"},
+        {"-o o.res missing.strings", "cannot be read"},
+        {"-o o.res good.strings entry_name_too_long.strings", "over 15 characters"},
+        {"-o o.res good.strings good.strings", "given twice"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run("rescomp", c.args), 1) << c.args;
+        EXPECT_NE(read("tool.err").find(c.message), std::string::npos) << c.args << ": " << read("tool.err");
+        EXPECT_FALSE(exists("o.res")) << c.args;
+    }
+    EXPECT_EQ(run("rescomp", "good.strings"), 2); // no output named
+}
+
+TEST_F(Tools, MukpackPacksFoldersAndNamedFiles) {
+    write("art/tiles/Grass.tex", "grass");
+    write("art/tiles/sub/b.tex", "b");
+    write("other.bin", "other");
+    ASSERT_EQ(run("mukpack", "-o tex.muk art extra\\\\o.bin=other.bin"), 0) << read("tool.err");
+    struct Case {
+        const char* path;
+        const char* data;
+    } cases[] = {
+        {"tex\\tiles\\grass.tex", "grass"}, {"TEX/TILES/SUB/B.TEX", "b"}, {"tex\\extra\\o.bin", "other"}};
+    for (const Case& c : cases) {
+        cBinFile f(c.path, 0);
+        ASSERT_TRUE(f.is_open()) << c.path;
+        char buf[16] = {};
+        f.read(buf, 1, sizeof buf - 1);
+        EXPECT_STREQ(buf, c.data) << c.path;
+    }
+    write("art2/a.tex", "1");
+    write("art2/A.TEX", "2");
+    EXPECT_EQ(run("mukpack", "-o dup.muk art2"), 1); // one name in two cases
+    EXPECT_FALSE(exists("dup.muk"));
+}
+
+// What the build put in the data folder, read as the game reads it.
+TEST(DataFolder, WindowTextsAreThere) {
+    const char* data = std::getenv("QV_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    std::string path = std::string(data) + "/WIN.RES";
+    cStringTable t(path.c_str(), "WindowMess");
+    for (i32 id : {30000, 30001, 30002, 30003, 30004, 31001, 31002, 31005})
+        EXPECT_STRNE(t.get(id), "(null)") << id;
+    EXPECT_STREQ(t.get(31005), "OK");
+    EXPECT_NE(std::string(t.get(30001)).find("%s"), std::string::npos);
+}

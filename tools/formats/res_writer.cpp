@@ -1,0 +1,46 @@
+// Writer of .res resource archives.
+#include "tools/formats/res_writer.h"
+
+#include "engine/platform/res_archive.h"
+
+namespace {
+bool equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+} // namespace
+
+bool cResWriter::add(std::string_view name, std::vector<u8> data) {
+    if (name.empty() || name.size() > RES_MAX_NAME || name.find('\0') != std::string_view::npos) return false;
+    for (const Entry& e : m_entries)
+        if (equal_folded(e.name, name)) return false;
+    m_entries.push_back({std::string(name), std::move(data)});
+    return true;
+}
+
+cByteWriter cResWriter::build() const {
+    cByteWriter w;
+    w.bytes(RES_SIGNATURE, RES_SIGNATURE_SIZE);
+    w.u32v(0);
+    // The directory, then the terminating record, then the data in the same order.
+    u32 at = RES_HEADER_SIZE + RES_RECORD_SIZE * static_cast<u32>(m_entries.size() + 1);
+    for (const Entry& e : m_entries) {
+        w.fixed_string(e.name, RES_NAME_SIZE);
+        w.u32v(at);
+        at += static_cast<u32>(e.data.size());
+    }
+    w.fixed_string("", RES_NAME_SIZE);
+    w.u32v(0);
+    for (const Entry& e : m_entries) w.bytes(e.data.data(), e.data.size());
+    return w;
+}
+
+bool cResWriter::save(const std::string& path, std::string* error) const {
+    return build().save(path, error);
+}

@@ -1,0 +1,84 @@
+// rescomp -o ARCHIVE.res SOURCE...: one entry per source, named after the file without its
+// extension, compiled by the entry kind the extension names (res_entry_kind.h).
+#include "tools/formats/res_writer.h"
+#include "tools/rescomp/res_entry_kind.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+int usage() {
+    std::fprintf(stderr, "usage: rescomp -o ARCHIVE.res SOURCE...\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    std::vector<std::string> sources;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (!a.empty() && a[0] == '-')
+            return usage();
+        else
+            sources.push_back(a);
+    }
+    if (out.empty()) return usage();
+
+    cResWriter archive;
+    bool ok = true;
+    for (const std::string& path : sources) {
+        std::filesystem::path p(path);
+        std::string ext = p.extension().string();
+        if (!ext.empty()) ext.erase(0, 1);
+        const ResEntryKind* kind = find_res_entry_kind(ext);
+        if (!kind) {
+            std::fprintf(stderr, "%s: no entry kind for the extension \".%s\"\n", path.c_str(), ext.c_str());
+            ok = false;
+            continue;
+        }
+        std::ifstream in(p, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+            ok = false;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ResSource src{path, text.str()};
+        std::vector<u8> bytes;
+        std::string error;
+        if (!kind->compile(src, bytes, error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            ok = false;
+            continue;
+        }
+        std::string name = p.stem().string();
+        if (!archive.add(name, std::move(bytes))) {
+            std::fprintf(stderr, "%s: entry name \"%s\" is empty, over 15 characters or given twice\n",
+                         path.c_str(), name.c_str());
+            ok = false;
+        }
+    }
+    if (!ok) return 1;
+    // Written beside the target and renamed over it, so a failed run leaves no half archive.
+    std::string tmp = out + ".tmp";
+    std::string error;
+    if (!archive.save(tmp, &error)) {
+        std::fprintf(stderr, "rescomp: %s\n", error.c_str());
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, out, ec);
+    if (ec) {
+        std::fprintf(stderr, "rescomp: %s: %s\n", out.c_str(), ec.message().c_str());
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return 0;
+}
