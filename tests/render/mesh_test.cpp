@@ -187,7 +187,9 @@ TEST_F(MeshTest, EveryTruncationOfAFileLoadsWithoutHarm) {
         mesh.scroll_textures(0.3f);
         Vector3 o(0.2f, 0.2f, 5), d(0, 0, -1);
         mesh.ray_hit(&o, &d);
-        if (n == full.size()) EXPECT_EQ(mesh.submeshes[0].vertex_count, 4u);
+        if (n == full.size()) {
+            EXPECT_EQ(mesh.submeshes[0].vertex_count, 4u);
+        }
     }
 }
 
