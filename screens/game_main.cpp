@@ -5,8 +5,10 @@
 //                        "target message param1 param2" line each, and "exit" from the exit
 //                        callback;
 //   QV_MODE=<w>x<h>      the display mode to use (32-bit) instead of the options.ini choice;
-//   QV_DISPLAY_TEST=1    draws the display's test scene every frame;
-//   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp).
+//   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
+//   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
+//                        instead of the bare event loop;
+//   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
 #include "engine/platform/application.h"
@@ -16,6 +18,7 @@
 #include "engine/render/display.h"
 #include "engine/render/display_mode.h"
 #include "screens/display_test_scene.h"
+#include "screens/gui_stand_in.h"
 
 #include <SDL.h>
 
@@ -60,6 +63,8 @@ int game_main(int, char**) {
 
     if (const char* path = std::getenv("QV_EVENT_LOG")) g_event_record = std::fopen(path, "a");
     g_app->add_exit_callback(record_exit);
+
+    if (std::getenv("QV_GUI_STAND_IN")) return run_gui_stand_in();
 
     for (;;) {
         uintptr_t target;
