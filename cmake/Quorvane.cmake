@@ -12,10 +12,11 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(NAME exe SOURCES files... LIBS libs... LABEL unit|gl|e2e ENV VAR=value...)
-# One GoogleTest executable; each test case becomes a ctest test with the label.
+# qv_test(NAME exe SOURCES files... LIBS libs... LABEL unit|gl|e2e ENV VAR=value... [PREFIX text])
+# One GoogleTest executable; each test case becomes a ctest test with the label, its name
+# preceded by PREFIX (for one set of tests built twice, e.g. under two video drivers).
 function(qv_test)
-  cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -24,14 +25,27 @@ function(qv_test)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   set(env ${A_ENV} "QV_DATA_DIR=${QV_DATA_DIR}" "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       "QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  if(QV_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   if(QV_SANITIZE AND NOT A_LABEL STREQUAL "unit")
     # Mesa and libdbus leak on purpose at unload; see the README's notes on testing.
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  set(extra_props)
+  if(A_LABEL STREQUAL "e2e")
+    # End-to-end tests drive the one shared X pointer and keyboard focus: one at a time.
+    set(extra_props RESOURCE_LOCK qv_x11_input)
+  endif()
+  # gtest_discover_tests flattens PROPERTIES, so a many-valued ENVIRONMENT would lose all but its
+  # first entry: the environment is set by running the tests (and their discovery) through
+  # `cmake -E env` instead.
+  set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${A_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()
 
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... DEPENDS files...): a build step that

@@ -3,6 +3,9 @@
 
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
+#include "engine/platform/host/host_paths.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -21,7 +24,7 @@ u32 le32(const u8* p) {
 // Relative to the base directory with '\' between folders: the form archive paths are kept in.
 std::string archive_key(const char* path) {
     if (!g_base_dir) init_base_dirs(nullptr);
-    std::string rel = relative_path_of(absolute_path_of(path ? path : ""));
+    std::string rel = relative_path_of(normalised_path_of(path ? path : ""));
     std::replace(rel.begin(), rel.end(), '/', '\\');
     return rel;
 }
@@ -38,6 +41,7 @@ bool equal_folded(std::string_view a, std::string_view b) {
 int muk_name_compare(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue; // names share long prefixes: fold only where bytes differ
         unsigned char x = fold(static_cast<unsigned char>(a[i]));
         unsigned char y = fold(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y ? -1 : 1;
@@ -67,6 +71,10 @@ cMukArchive::cMukArchive(const char* path) {
 void cMukArchive::load(const char* path) {
     cBinFile f(path, 0);
     if (!f.is_open()) return;
+    // An archive on disk (not itself inside another) is reopened by its host path directly.
+    bool missing = false;
+    std::string host = host_resolve_path(absolute_path_of(path).c_str(), &missing);
+    if (!missing && host_is_file(host.c_str())) m_host_path = std::move(host);
     u8 header[MUK_HEADER_SIZE];
     if (f.read_block(header, MUK_HEADER_SIZE) != MUK_HEADER_SIZE) return;
     if (le32(header + MUK_MAGIC_OFFSET) != MUK_MAGIC) return;
@@ -113,7 +121,14 @@ FILE* cMukArchive::open_entry_range(const char* name, u32* range_start, u32* ran
     const MukEntry* e = find_entry(name);
     if (!e) return nullptr;
     u32 outer_start = 0, outer_size = 0;
-    FILE* f = open_file_range(m_path.c_str(), "rb", &outer_start, &outer_size);
+    FILE* f = nullptr;
+    if (!m_host_path.empty() && (f = std::fopen(m_host_path.c_str(), "rb"))) {
+        struct stat st;
+        if (fstat(fileno(f), &st) == 0 && st.st_size >= 0)
+            outer_size = static_cast<u32>(std::min<u64>(static_cast<u64>(st.st_size), 0xffffffffu));
+    } else {
+        f = open_file_range(m_path.c_str(), "rb", &outer_start, &outer_size);
+    }
     if (!f) return nullptr;
     // An entry reaching past the archive's own range is cut to it.
     u32 off = std::min(e->offset, outer_size);

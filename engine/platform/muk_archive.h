@@ -67,6 +67,7 @@ class cMukArchive {
     std::string m_filter;
     std::vector<MukEntry> m_entries;
     std::string m_path;
+    std::string m_host_path; // empty when the archive is not a plain file on disk
     cMukArchive* m_next = nullptr;
 };
 

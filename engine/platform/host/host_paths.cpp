@@ -91,7 +91,8 @@ std::string getcwd_string() {
 
 } // namespace
 
-std::string host_resolve_path(const char* path) {
+std::string host_resolve_path(const char* path, bool* missing) {
+    if (missing) *missing = false;
     if (!path) return {};
     std::string_view p = path;
     std::string out;
@@ -129,6 +130,7 @@ std::string host_resolve_path(const char* path) {
             // Nothing by that name: keep the spelling, and the folders below it cannot exist.
             out = std::move(exact);
             resolving = false;
+            if (missing) *missing = true;
         } else {
             out += found;
         }
@@ -140,7 +142,12 @@ std::string host_resolve_path(const char* path) {
 
 FILE* host_fopen(const char* path, const char* mode) {
     if (!path || !mode || !*path) return nullptr;
-    std::string host = host_resolve_path(path);
+    bool missing = false;
+    std::string host = host_resolve_path(path, &missing);
+    if (missing && mode[0] == 'r') {
+        errno = ENOENT;
+        return nullptr;
+    }
     FILE* f = std::fopen(host.c_str(), mode);
     if (!f) return nullptr;
     struct stat st;

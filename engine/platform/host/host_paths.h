@@ -10,9 +10,11 @@
 // The host path a game path names. A name that matches nothing is kept as given, so a file
 // about to be created keeps its spelling; a name that matches an existing entry in another case
 // takes that entry's spelling. Relative paths are taken from the process's working directory.
-std::string host_resolve_path(const char* path);
+// missing (when given) tells whether some folder or file of the path does not exist.
+std::string host_resolve_path(const char* path, bool* missing = nullptr);
 
-// fopen through host_resolve_path; null for directories (and whatever fopen refuses).
+// fopen through host_resolve_path; null for directories (and whatever fopen refuses). A read
+// of a path that resolution already found missing fails without asking the host again.
 FILE* host_fopen(const char* path, const char* mode);
 
 bool host_is_file(const char* path);

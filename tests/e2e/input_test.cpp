@@ -1,0 +1,315 @@
+// The real program in a real X window, driven with real X input (xdotool): the events that reach
+// the application's ring, as its diagnostic event record (QV_EVENT_LOG) shows them.
+#include "e2e/x11_close.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Ev {
+    long target = 0;
+    unsigned message = 0;
+    long p1 = 0, p2 = 0;
+    bool operator==(const Ev& o) const { return message == o.message && p1 == o.p1 && p2 == o.p2; }
+};
+std::ostream& operator<<(std::ostream& os, const Ev& e) {
+    return os << "{" << e.message << ", 0x" << std::hex << e.p1 << std::dec << ", " << e.p2 << "}";
+}
+
+constexpr unsigned KD = 256, KU = 257, MOVE = 512, LDOWN = 513, LUP = 514, LDBL = 515, WHEEL = 522,
+                   ACTIVATE = 1047, TOOLTIP = 4097;
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+void xdo(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+}
+
+// One run of the game in its own folder, with the event record switched on.
+class Game {
+  public:
+    explicit Game(std::vector<std::string> env) {
+        char templ[] = "/tmp/qv_e2e_XXXXXX";
+        dir_ = mkdtemp(templ);
+        record_ = dir_ + "/events.txt";
+        env.push_back("QV_EVENT_LOG=" + record_);
+        std::string exe = std::string(std::getenv("QV_BIN_DIR")) + "/quorvane";
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(dir_.c_str()) != 0) _exit(127);
+            for (std::string& e : env) putenv(e.data());
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        window_ = run("xdotool search --sync --onlyvisible --name '^Quorvane$' | tail -1");
+        while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    }
+    ~Game() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::string& window() const { return window_; }
+    const std::string& dir() const { return dir_; }
+
+    // Every recorded event so far, and whether "exit" was recorded.
+    std::vector<Ev> events(bool* exit_seen = nullptr) const {
+        std::vector<Ev> out;
+        std::ifstream in(record_);
+        std::string line;
+        if (exit_seen) *exit_seen = false;
+        while (std::getline(in, line)) {
+            if (line == "exit") {
+                if (exit_seen) *exit_seen = true;
+                continue;
+            }
+            std::istringstream ls(line);
+            Ev e;
+            if (ls >> e.target >> e.message >> e.p1 >> e.p2) out.push_back(e);
+        }
+        return out;
+    }
+    // Waits (up to 10 s) until the record satisfies the condition.
+    bool wait_for(const std::function<bool(const std::vector<Ev>&)>& done) const {
+        for (int i = 0; i < 1000; ++i) {
+            if (done(events())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Waits for the process to end; its exit status, or -1 when it did not end in 10 s.
+    int wait_exit() {
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+  private:
+    std::string dir_, record_, window_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// Keys and buttons without the synthetic idle moves and tooltip requests.
+std::vector<Ev> input_only(const std::vector<Ev>& all, bool keep_moves = false) {
+    std::vector<Ev> out;
+    for (const Ev& e : all)
+        if (e.message != TOOLTIP && (keep_moves || e.message != MOVE)) out.push_back(e);
+    return out;
+}
+
+constexpr long F12 = 88;
+
+// Sends the xdotool commands, then an F12 tap as a marker, and answers the key and button events
+// between the previous marker and this one.
+struct Session {
+    Game& game;
+    size_t markers = 0;
+    size_t consumed = 0;
+    std::vector<Ev> step(const std::string& args, bool keep_moves = false) {
+        if (!args.empty()) xdo(args);
+        xdo("key F12");
+        ++markers;
+        size_t want = markers;
+        bool ok = game.wait_for([&](const std::vector<Ev>& evs) {
+            size_t n = 0;
+            for (const Ev& e : evs) n += e.message == KU && (e.p1 & 0x7f) == F12;
+            return n >= want;
+        });
+        EXPECT_TRUE(ok) << "no marker after: " << args;
+        std::vector<Ev> all = game.events();
+        std::vector<Ev> out;
+        size_t seen_markers = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Ev& e = all[i];
+            bool marker = (e.message == KD || e.message == KU) && (e.p1 & 0x7f) == F12;
+            if (marker) {
+                if (e.message == KU) ++seen_markers;
+                continue;
+            }
+            if (seen_markers == markers - 1 && (keep_moves || e.message != MOVE) && e.message != TOOLTIP)
+                out.push_back(e);
+        }
+        return out;
+    }
+};
+
+int window_origin(const std::string& window, int* x, int* y) {
+    std::string geo = run("xdotool getwindowgeometry " + window);
+    return std::sscanf(geo.c_str() + geo.find("Position:"), "Position: %d,%d", x, y);
+}
+
+TEST(GameInput, KeysReachTheRingAsScanCodesWithModifiersAndCharacters) {
+    Game game({"QV_WINDOWED=1", "QV_MODE=800x600"});
+    ASSERT_FALSE(game.window().empty());
+    xdo("windowfocus --sync " + game.window());
+    Session s{game};
+    s.step(""); // settle: the first marker
+    EXPECT_EQ(s.step("key alt"), (std::vector<Ev>{{0, KD, 56, 0}, {0, KU, 56, 0}})) << "lone Alt tap";
+    EXPECT_EQ(
+        s.step("keydown alt key x keyup alt"),
+        (std::vector<Ev>{
+            {0, KD, 56 | 0x2000, 0}, {0, KD, 45 | 0x2000, 'x'}, {0, KU, 45 | 0x2000, 'x'}, {0, KU, 56, 0}}))
+        << "Alt+X";
+    // Held past the system's auto-repeat delay: still one key-down.
+    EXPECT_EQ(
+        s.step("keydown shift sleep 1 key a keyup shift"),
+        (std::vector<Ev>{
+            {0, KD, 42 | 0x800, 0}, {0, KD, 30 | 0x800, 'A'}, {0, KU, 30 | 0x800, 'A'}, {0, KU, 42, 0}}))
+        << "Shift held";
+    EXPECT_EQ(s.step("key KP_Home"), (std::vector<Ev>{{0, KD, 71, 0}, {0, KU, 71, 0}}))
+        << "keypad 7, Num Lock off";
+    EXPECT_EQ(s.step("key Num_Lock key KP_Home key Num_Lock"),
+              (std::vector<Ev>{{0, KU, 69 | 0x80 | 0x8000, 0},
+                               {0, KD, 71 | 0x8000, '7'},
+                               {0, KU, 71 | 0x8000, '7'},
+                               {0, KU, 69 | 0x80, 0}}))
+        << "keypad 7, Num Lock on";
+    EXPECT_EQ(s.step("key Home"), (std::vector<Ev>{{0, KD, 71 | 0x80, 0}, {0, KU, 71 | 0x80, 0}}))
+        << "grey Home";
+    EXPECT_EQ(s.step("key Caps_Lock key a keydown shift key a key 1 keyup shift key Caps_Lock"),
+              (std::vector<Ev>{{0, KU, 58 | 0x4000, 0},
+                               {0, KD, 30 | 0x4000, 'A'},
+                               {0, KU, 30 | 0x4000, 'A'},
+                               {0, KD, 42 | 0x4800, 0},
+                               {0, KD, 30 | 0x4800, 'A'},
+                               {0, KU, 30 | 0x4800, 'A'},
+                               {0, KD, 2 | 0x4800, '!'},
+                               {0, KU, 2 | 0x4800, '!'},
+                               {0, KU, 42 | 0x4000, 0},
+                               {0, KU, 58, 0}}))
+        << "Caps with Shift";
+
+    // Focus loss: the activation event, and no modifier survives the trip.
+    std::string root = run("xwininfo -root | awk '/Window id/{print $4}'");
+    root.erase(root.find_last_not_of("\n") + 1);
+    xdo("keydown shift");
+    xdo("windowfocus " + root);
+    ASSERT_TRUE(game.wait_for([](const std::vector<Ev>& evs) {
+        for (const Ev& e : evs)
+            if (e.message == ACTIVATE && e.p1 == 0 && e.p2 == 0) return true;
+        return false;
+    })) << "no GWM_ACTIVATE (0, 0) after focus loss";
+    xdo("keyup shift");
+    xdo("windowfocus --sync " + game.window());
+    std::vector<Ev> back = s.step("key a");
+    EXPECT_EQ(back.back(), (Ev{0, KU, 30, 'a'}));
+    bool resumed = false;
+    for (const Ev& e : game.events()) resumed |= e.message == ACTIVATE && e.p1 == 1 && e.p2 == 1;
+    EXPECT_TRUE(resumed) << "no GWM_ACTIVATE (1, 1) after the focus came back";
+
+    // Alt+F4 closes the window: the exit callbacks run and the status is 0.
+    xdo("key alt+F4");
+    EXPECT_EQ(game.wait_exit(), 0);
+    bool exit_seen = false;
+    game.events(&exit_seen);
+    EXPECT_TRUE(exit_seen);
+}
+
+TEST(GameInput, PointerIsClampedToTheDisplayWithDoubleClicksAndTheWheel) {
+    Game game({"QV_WINDOWED=1", "QV_MODE=800x600"});
+    ASSERT_FALSE(game.window().empty());
+    int wx = 0, wy = 0;
+    ASSERT_EQ(window_origin(game.window(), &wx, &wy), 2);
+    ASSERT_GT(wx, 10) << "the test needs room left of the window";
+    ASSERT_GT(wy, 10);
+    xdo("windowfocus --sync " + game.window());
+    Session s{game};
+    s.step("");
+    auto at = [&](int x, int y) { return std::to_string(wx + x) + " " + std::to_string(wy + y); };
+
+    // A drag that leaves the window to the bottom right, then to the top left.
+    std::vector<Ev> drag =
+        s.step("mousemove " + at(400, 300) +
+                   " mousedown 1 mousemove 1279 1023 sleep 0.2 mousemove 2 2 sleep 0.2 mouseup 1",
+               true);
+    ASSERT_FALSE(drag.empty());
+    bool saw_far = false, saw_near = false;
+    for (const Ev& e : drag) {
+        EXPECT_TRUE(e.p1 >= 0 && e.p1 <= 799 && e.p2 >= 0 && e.p2 <= 599) << e;
+        saw_far |= e == Ev{0, MOVE, 799, 599};
+        saw_near |= e == Ev{0, MOVE, 0, 0};
+    }
+    EXPECT_TRUE(saw_far) << "no move clamped to (799, 599)";
+    EXPECT_TRUE(saw_near) << "no move clamped to (0, 0)";
+    std::vector<Ev> buttons = input_only(drag);
+    EXPECT_EQ(buttons, (std::vector<Ev>{{0, LDOWN, 400, 300}, {0, LUP, 0, 0}}));
+    // The system pointer was moved back onto the display.
+    std::string loc = run("xdotool getmouselocation");
+    int px = -1, py = -1;
+    std::sscanf(loc.c_str(), "x:%d y:%d", &px, &py);
+    EXPECT_EQ(px, wx);
+    EXPECT_EQ(py, wy);
+
+    EXPECT_EQ(
+        s.step("mousemove " + at(100, 120) + " sleep 0.1 click --repeat 2 --delay 80 1"),
+        (std::vector<Ev>{{0, LDOWN, 100, 120}, {0, LUP, 100, 120}, {0, LDBL, 100, 120}, {0, LUP, 100, 120}}))
+        << "double click";
+    EXPECT_EQ(s.step("click 4 click 5"), (std::vector<Ev>{{0, WHEEL, 120, 0}, {0, WHEEL, -120, 0}}))
+        << "wheel";
+}
+
+TEST(GameInput, FullScreenModeScalesThePointerAndClosingEndsWithStatusZero) {
+    Game game({"QV_MODE=1024x768"});
+    ASSERT_FALSE(game.window().empty());
+    xdo("windowfocus --sync " + game.window());
+    Session s{game};
+    s.step("");
+    std::string geo = run("xdotool getwindowgeometry " + game.window());
+    int sw = 0, sh = 0;
+    std::sscanf(geo.c_str() + geo.find("Geometry:"), "Geometry: %dx%d", &sw, &sh);
+    std::string screen = run("xdotool getdisplaygeometry");
+    EXPECT_EQ(geo.find("Position: 0,0") != std::string::npos, true) << geo;
+    EXPECT_EQ(std::to_string(sw) + " " + std::to_string(sh) + "\n", screen) << "not desktop-sized";
+    // The 1024x768 image letterboxed on the screen: its pixel (512, 384) is the logical (400, 300).
+    int ix = (sw - std::min(sw, sh * 1024 / 768)) / 2, iy = (sh - std::min(sh, sw * 768 / 1024)) / 2;
+    int cx = ix + std::min(sw, sh * 1024 / 768) / 2, cy = iy + std::min(sh, sw * 768 / 1024) / 2;
+    std::vector<Ev> moved =
+        s.step("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " click 1", true);
+    EXPECT_EQ(input_only(moved), (std::vector<Ev>{{0, LDOWN, 400, 300}, {0, LUP, 400, 300}}));
+
+    ASSERT_TRUE(x11_send_close(std::stoul(game.window())));
+    EXPECT_EQ(game.wait_exit(), 0);
+    bool exit_seen = false;
+    game.events(&exit_seen);
+    EXPECT_TRUE(exit_seen) << "the exit callbacks did not run";
+    // The quit path ends without the log's closing line.
+    std::ifstream log(game.dir() + "/log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("Log file opened at: "), std::string::npos);
+    EXPECT_EQ(text.str().find("Log file closed cleanly"), std::string::npos);
+}
+
+} // namespace
