@@ -115,6 +115,12 @@ void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
     if (blend) glUniformMatrix4fv(m_loc[U_BLEND_WORLD], 4, GL_FALSE, d.world[0]);
     glUniform1i(m_loc[U_NORMALIZE], d.rs.normalize_normals ? 1 : 0);
 
+    glUniform2f(m_loc[U_PIXEL_OFFSET], vw > 0 ? 1.0f / f32(vw) : 0.0f, vh > 0 ? 1.0f / f32(vh) : 0.0f);
+    if (!d.rs.lighting) {
+        // Unlit vertices need neither normals nor lights.
+        glUniform1i(m_loc[U_LIGHT_COUNT], 0);
+        return;
+    }
     // World x view's rotation part (row-vector), loaded column by column so that the GLSL
     // matrix is its transpose, as the shader's other matrices are; then its inverse transpose.
     glm::mat3 g;
@@ -126,12 +132,7 @@ void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
         }
     glm::mat3 nm = std::fabs(glm::determinant(g)) > 1e-30f ? glm::transpose(glm::inverse(g)) : g;
     glUniformMatrix3fv(m_loc[U_NORMAL_MATRIX], 1, GL_FALSE, &nm[0][0]);
-    glUniform2f(m_loc[U_PIXEL_OFFSET], vw > 0 ? 1.0f / f32(vw) : 0.0f, vh > 0 ? 1.0f / f32(vh) : 0.0f);
 
-    if (!d.rs.lighting) {
-        glUniform1i(m_loc[U_LIGHT_COUNT], 0);
-        return;
-    }
     GLint type[GL_LIGHT_SLOTS];
     f32 diffuse[GL_LIGHT_SLOTS][4], ambient[GL_LIGHT_SLOTS][4], pos[GL_LIGHT_SLOTS][3],
         dir[GL_LIGHT_SLOTS][3], atten[GL_LIGHT_SLOTS][4], spot[GL_LIGHT_SLOTS][3];
