@@ -463,3 +463,137 @@ TEST_F(GL3DTest, BuffersThatCannotBeDrawn) {
     EXPECT_EQ(d->device()->draw_count(), d->device()->draw_count());
     d->begin_2d();
 }
+
+TEST_F(GL3DTest, TextureStageModulatesColourAndSelectsOrModulatesAlpha) {
+    auto d = make();
+    // One texel (200, 100, 50) with alpha 128.
+    auto tex = texture(*d, TEX_FORMAT_RGBA, 1, 1, {200, 100, 50, 128});
+    const f32 ta = 128.0f / 255.0f;
+    struct Case {
+        f32 material_alpha;
+        f32 alpha; // the source alpha expected
+    } cases[] = {{1.0f, ta}, {0.5f, ta * 0.5f}, {1.0f, ta * 0.5f}};
+    // The third case follows the second: once a see-through material switched stage 0 to
+    // texture x diffuse alpha, an opaque one leaves it so (its diffuse alpha is 1 when lit, but
+    // this one is unlit with vertex alpha 0.5).
+    for (const Case& c : cases) {
+        start(*d, 0, 0, 1);
+        VB vb = quad(*d, -1, -1, 1, 1, 5, VB_DIFFUSE | 1, VB_UNLIT | VB_NO_SORT);
+        colour_all(vb.get(), 1, 0.5f, 1, 0.5f);
+        cMaterial* m = material(*d, {1, 1, 1}, c.material_alpha, 1, tex.get());
+        m->set_blend(0, BLEND_SRCALPHA, BLEND_INVSRCALPHA);
+        vb->set_material(m);
+        d->draw_vertex_buffer(vb.get());
+        // Colour: texel x vertex colour (green 127 / 255); blended over blue.
+        f32 a = c.alpha;
+        f32 vg = 127.0f / 255.0f;
+        Rgba e{channel(200.0f / 255.0f * a), channel(100.0f / 255.0f * vg * a),
+               channel(50.0f / 255.0f * a + (1 - a)), 255};
+        SCOPED_TRACE(c.material_alpha);
+        EXPECT_RGB_NEAR(px(*d, 400, 300), e, 2);
+    }
+    d->begin_2d();
+}
+
+TEST_F(GL3DTest, VertexBlendingBetweenTwoWorldTransforms) {
+    auto d = make();
+    struct Case {
+        f32 weight;
+        f32 x; // view x of the quad's centre
+    } cases[] = {{1.0f, 1.0f}, {0.0f, -1.0f}, {0.5f, 0.0f}};
+    for (const Case& c : cases) {
+        start(*d);
+        Transform w0, w1;
+        w0.t = Vector3{1, 0, 0};
+        w1.t = Vector3{-1, 0, 0};
+        d->set_matrix(&w0, 0);
+        d->set_matrix(&w1, 1);
+        VB vb = quad(*d, -0.3f, -0.3f, 0.3f, 0.3f, 8, 0x10 | VB_DIFFUSE, VB_UNLIT);
+        colour_all(vb.get(), 1, 1, 0, 1);
+        for (u32 i = 0; i < 4; ++i) vb->set_weight(i, c.weight, 0);
+        d->draw_vertex_buffer(vb.get());
+        // The quad's centre lands where the blended world puts it; nothing is drawn at the others.
+        Transform at;
+        at.t = Vector3{c.x, 0, 8};
+        d->set_matrix(&at, 0);
+        Vector3 origin{}, s;
+        VB probe = quad(*d, 0, 0, 0, 0, 0, 0, VB_UNLIT); // sends the world for project_point
+        d->draw_vertex_buffer(probe.get());
+        d->project_point(&s, &origin);
+        EXPECT_EQ(px(*d, int(s.x), int(s.y)), (Rgba{255, 255, 0, 255})) << "weight " << c.weight;
+        for (f32 other : {1.0f, -1.0f, 0.0f}) {
+            if (other == c.x) continue;
+            at.t = Vector3{other, 0, 8};
+            d->set_matrix(&at, 0);
+            d->draw_vertex_buffer(probe.get());
+            d->project_point(&s, &origin);
+            EXPECT_EQ(px(*d, int(s.x), int(s.y)), BLACK) << "weight " << c.weight << " at " << other;
+        }
+    }
+    Transform id;
+    d->set_matrix(&id, 0);
+    d->set_matrix(&id, 1);
+    d->begin_2d();
+}
+
+TEST_F(GL3DTest, PassesOfMultiTextureAndSingleTextureMaterials) {
+    auto d = make();
+    ASSERT_EQ(d->get_max_textures(), 2u);
+    auto tex = texture(*d, TEX_FORMAT_RGBA, 1, 1, {255, 255, 255, 255});
+    struct Case {
+        u32 textures;
+        bool multi;
+        u64 draws;
+    } cases[] = {{1, false, 1}, {2, false, 2}, {2, true, 1}, {3, true, 2}, {3, false, 3}};
+    for (const Case& c : cases) {
+        start(*d);
+        VB vb = quad(*d, -1, -1, 1, 1, 5, 3, VB_UNLIT);
+        cMaterial* m = material(*d, {1, 1, 1}, 1, c.textures, tex.get());
+        for (u32 s = 1; s < c.textures; ++s) {
+            m->set_blend(s, BLEND_ONE, BLEND_ZERO);
+            m->set_color_op(s, 3, 4, 0); // modulate texture with current
+        }
+        if (c.multi) m->set_flag();
+        vb->set_material(m);
+        u64 before = d->device()->draw_count();
+        d->draw_vertex_buffer(vb.get());
+        EXPECT_EQ(d->device()->draw_count() - before, c.draws)
+            << c.textures << " textures, multi " << c.multi;
+        EXPECT_EQ(px(*d, 400, 300), (Rgba{255, 255, 255, 255}));
+    }
+    // After a multi-texture draw the next single-texture draw puts stage 1 out of use again.
+    EXPECT_EQ(d->device()->stage[1].color_op, u32(TOP_DISABLE));
+    d->begin_2d();
+}
+
+TEST_F(GL3DTest, ScreenSpaceBuffersAndLineLists) {
+    auto d = make();
+    start(*d);
+    // Screen-space vertices in mode pixels, drawn unlit whatever the flags say.
+    VB tl(d->create_vertex_buffer(PRIM_TRIANGLE_STRIP, 4, VB_DIFFUSE, 4, VB_PRETRANSFORMED));
+    const f32 corners[4][2] = {{100, 100}, {200, 100}, {100, 150}, {200, 150}};
+    for (u32 i = 0; i < 4; ++i) {
+        tl->set_position(i, corners[i][0], corners[i][1], 0.9f);
+        tl->set_color(i, 0, 1, 1, 1);
+        tl->add_index(u16(i));
+    }
+    d->draw_vertex_buffer(tl.get());
+    EXPECT_EQ(px(*d, 150, 120), (Rgba{0, 255, 255, 255}));
+    EXPECT_EQ(px(*d, 250, 120), BLACK);
+    // A line list across the centre.
+    VB lines(d->create_vertex_buffer(PRIM_LINES, 2, VB_DIFFUSE, 2, VB_UNLIT));
+    lines->set_position(0, 2, 0, 5);
+    lines->set_position(1, -2, 0, 5);
+    lines->set_color(0, 1, 0, 1, 1);
+    lines->set_color(1, 1, 0, 1, 1);
+    lines->add_index(0);
+    lines->add_index(1);
+    d->draw_vertex_buffer(lines.get());
+    // Lines rasterise a little differently from the original device: one of the rows next to
+    // the line's own is allowed.
+    int lit = 0;
+    for (int y = 299; y <= 301; ++y) lit += px(*d, 400, y) == Rgba{255, 0, 255, 255};
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(px(*d, 400, 290), BLACK);
+    d->begin_2d();
+}
