@@ -12,6 +12,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/app_messages.h"
+#include "engine/platform/files.h"
 #include "engine/platform/host/window.h"
 #include "engine/render/display_mode.h"
 #include "screens/gui_stand_in.h"
@@ -60,6 +61,7 @@ int game_main(int, char**) {
     g_app->add_exit_callback(record_exit);
 
     if (std::getenv("QV_GUI_STAND_IN")) {
+        init_base_dirs(nullptr); // options.ini and the data are found from the working directory
         select_display();
         return run_gui_stand_in();
     }
