@@ -547,7 +547,11 @@ void cMesh::draw(cMeshNode* node, u32 flags) {
         node->box_min = Vector3(1e7f, 1e7f, 1e7f);
         node->box_max = Vector3(-1e7f, -1e7f, -1e7f);
         const XformF O = xf_get(bind_offset);
-        const XformF Oinv = xf_inverse_f(O);
+        // Back into the node's space through the inverse of its whole world transform, not of
+        // the bind offset alone: the skinned vertices are drawn with the world matrix, so a model
+        // placed anywhere but the origin would otherwise be moved by its placement twice. With
+        // the model at the origin the two are the same.
+        const XformF Oinv = xf_inverse_f(W);
         const u32 n = std::min<u32>(pose->bone_count, BONE_PALETTE_SIZE);
         for (u32 i = 0; i < n; ++i) {
             const XformF Binv = xf_inverse_f(xf_get(pose->binds[i]));
