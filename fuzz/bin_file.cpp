@@ -66,9 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
                 f.read_block(buf, arg);
                 break;
         }
+        // The position cBinFile keeps for itself is the stream's; reads never pass the range end.
         long pos = std::ftell(f.stream());
-        // Reads never go past the range end (a seek may, and then nothing more is read).
-        if (pos > 0 && u64(pos) > end && f.bytes_left() != 0) std::abort();
+        if (pos < 0) std::abort();
+        u64 left = u64(pos) >= end ? 0 : end - u64(pos);
+        if (left != f.bytes_left()) std::abort();
     }
     return 0;
 }

@@ -5,12 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 inline std::string fuzz_scratch_path(const char* name) {
     static const std::string dir = [] {
         char tmpl[] = "/tmp/qv_fuzz_files_XXXXXX";
         if (!mkdtemp(tmpl)) std::abort();
+        // Gone again when the fuzzer ends normally (its time is up).
+        static std::string made = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         return std::string(tmpl);
     }();
     return dir + "/" + name;

@@ -8,6 +8,7 @@
 
 class cTooltip;    // the GUI's tooltip box
 class cCursorAnim; // the GUI's animated cursor
+class cFont;       // the GUI's font
 
 // One event. target is a window pointer (0 for raw input, which the GUI routes itself) or, for
 // GWM_TIMER, the timer's id; parameters are pointer-sized because messages may carry pointers.
@@ -65,6 +66,8 @@ class cApplication {
     // How the application's destructor deletes the GUI-owned objects it holds; the GUI installs
     // these when it creates them.
     static void set_gui_deleters(void (*tooltip)(cTooltip*), void (*cursor)(cCursorAnim*));
+    // Makes a tooltip with the text at the pointer (defined by the GUI, gui/tooltip.cpp).
+    void show_tooltip(const char* text, cFont* font);
 
     bool ring_empty() const { return head == -1; }
     int queued_count() const;

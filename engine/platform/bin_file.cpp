@@ -23,6 +23,9 @@ cBinFile::cBinFile(const char* path, const char* mode) {
 void cBinFile::open(const char* path, const char* mode) {
     m_stream = open_file(path, mode, this);
     m_open = m_stream != nullptr;
+    m_append = mode && std::strchr(mode, 'a');
+    m_pos = m_range_start; // open_file leaves the stream at the range start
+    m_pos_known = !m_append;
     if (!m_open) {
         m_error = true;
         m_range_start = m_range_size = 0;
@@ -44,8 +47,13 @@ bool cBinFile::close() {
 
 u64 cBinFile::position() const {
     if (!m_stream) return 0;
-    long p = std::ftell(m_stream);
-    return p < 0 ? 0 : static_cast<u64>(p);
+    if (!m_pos_known) {
+        long p = std::ftell(m_stream);
+        if (p < 0) return 0;
+        m_pos = static_cast<u64>(p);
+        m_pos_known = true;
+    }
+    return m_pos;
 }
 
 u32 cBinFile::bytes_left() const {
@@ -72,12 +80,19 @@ bool cBinFile::seek(i32 kind, i32 offset) {
             target = static_cast<i64>(position()) + offset;
             break;
         default:
+            m_pos_known = false;
             if (std::fseek(m_stream, offset, kind) != 0) m_error = true;
             return !m_error;
     }
-    if (target < 0 || target > std::numeric_limits<long>::max() ||
-        std::fseek(m_stream, static_cast<long>(target), SEEK_SET) != 0)
+    if (target < 0 || target > std::numeric_limits<long>::max()) {
         m_error = true;
+    } else if (std::fseek(m_stream, static_cast<long>(target), SEEK_SET) != 0) {
+        m_error = true;
+        m_pos_known = false;
+    } else {
+        m_pos = static_cast<u64>(target);
+        m_pos_known = true;
+    }
     return !m_error;
 }
 
@@ -89,9 +104,15 @@ bool cBinFile::eof() const {
 
 u32 cBinFile::read(void* buffer, u32 item_size, u32 count) {
     if (!m_stream || !buffer || item_size == 0 || count == 0) return 0;
+    u64 pos = position();
     u32 items = std::min(count, bytes_left() / item_size);
     if (items == 0) return 0;
-    return static_cast<u32>(std::fread(buffer, item_size, items, m_stream));
+    u32 got = static_cast<u32>(std::fread(buffer, item_size, items, m_stream));
+    if (got == items || item_size == 1)
+        m_pos = pos + u64(got) * item_size;
+    else
+        m_pos_known = false; // a partial item may have been consumed
+    return got;
 }
 
 u32 cBinFile::read_block(void* buffer, u32 n) {
@@ -206,6 +227,7 @@ i32 cBinFile::get_one_line(char* dest, i32 size) {
     dest[0] = 0;
     if (!m_stream) return 0;
     // Never past the range end, so a line of an archive entry stops at the entry's last byte.
+    u64 pos = position();
     u32 left = bytes_left();
     i32 n = 0;
     while (n < size - 1 && left > 0) {
@@ -215,6 +237,7 @@ i32 cBinFile::get_one_line(char* dest, i32 size) {
         --left;
         if (c == '\n') break;
     }
+    m_pos = pos + static_cast<u64>(n);
     dest[n] = 0;
     if (char* lf = std::strchr(dest, '\n')) *lf = 0;
     if (char* cr = std::strchr(dest, '\r')) *cr = 0;
@@ -230,7 +253,14 @@ i32 cBinFile::count_lines(i32 line_buffer_size) {
     seek(0, 0);
     i32 count = 0;
     while (get_one_line(line, line_buffer_size) != 0) ++count;
-    if (m_stream) std::fseek(m_stream, static_cast<long>(m_range_start + rel), SEEK_SET);
+    if (m_stream) {
+        if (std::fseek(m_stream, static_cast<long>(m_range_start + rel), SEEK_SET) == 0) {
+            m_pos = static_cast<u64>(m_range_start + rel);
+            m_pos_known = true;
+        } else {
+            m_pos_known = false;
+        }
+    }
     delete[] line;
     return count;
 }
@@ -241,8 +271,13 @@ u32 cBinFile::write_block(const void* buffer, u32 n) {
         m_error = true;
         return 0;
     }
+    u64 before = m_append ? 0 : position();
     u32 w = static_cast<u32>(std::fwrite(buffer, 1, n, m_stream));
     if (w < n) m_error = true;
+    if (m_append)
+        m_pos_known = false;
+    else
+        m_pos = before + w;
     return w;
 }
 

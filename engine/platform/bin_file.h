@@ -33,6 +33,8 @@ class cBinFile {
         m_range_start = start;
         m_range_size = size;
     }
+    // The stream itself: code that moves it by other means must seek (kind 0) afterwards, as
+    // the object keeps its own copy of the position.
     FILE* stream() const { return m_stream; }
     // Bytes between the position and the range end (0 at or past it).
     u32 bytes_left() const;
@@ -113,4 +115,10 @@ class cBinFile {
     FILE* m_stream = nullptr;
     bool m_error = false;
     bool m_open = false;
+    // The stream position as this object moved it, so that reads need no ftell (a system call
+    // each); unknown after anything the stream may have moved otherwise (append writes, short
+    // multi-byte items, seeks by a raw origin).
+    mutable u64 m_pos = 0;
+    mutable bool m_pos_known = false;
+    bool m_append = false;
 };

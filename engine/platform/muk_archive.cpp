@@ -24,7 +24,7 @@ u32 le32(const u8* p) {
 // Relative to the base directory with '\' between folders: the form archive paths are kept in.
 std::string archive_key(const char* path) {
     if (!g_base_dir) init_base_dirs(nullptr);
-    std::string rel = relative_path_of(absolute_path_of(path ? path : ""));
+    std::string rel = relative_path_of(normalised_path_of(path ? path : ""));
     std::replace(rel.begin(), rel.end(), '/', '\\');
     return rel;
 }

@@ -39,7 +39,8 @@ FILE* open_file_range(const char* path, const char* mode, u32* range_start, u32*
     }
     if (!read_only_mode(mode)) return nullptr;
 
-    std::string rel = relative_path_of(full);
+    // Folded first, so that tex\..\tex\a.tex finds the archive tex.muk already open.
+    std::string rel = relative_path_of(normalised_path_of(full));
     std::replace(rel.begin(), rel.end(), '/', '\\');
     // From the deepest folder up: the first level whose archive is open or exists decides.
     for (size_t cut = rel.rfind('\\'); cut != std::string::npos && cut > 0; cut = rel.rfind('\\', cut - 1)) {

@@ -262,3 +262,30 @@ TEST_F(BinFile, FailedOpensAreUsableAndFlagged) {
         EXPECT_EQ(f.write_byte(1), 0u);
     }
 }
+
+TEST_F(BinFile, ReadsAndWritesOfOneStreamKeepItsPosition) {
+    write("rw.bin", "0123456789");
+    {
+        cBinFile f("rw.bin", "r+b");
+        ASSERT_TRUE(f.is_open());
+        char two[2];
+        EXPECT_EQ(f.read_block(two, 2), 2u);
+        EXPECT_EQ(f.bytes_left(), 8u);
+        ASSERT_TRUE(f.seek(2, 3)); // to 5
+        EXPECT_EQ(f.write_block("XY", 2), 2u);
+        ASSERT_TRUE(f.seek(2, -3)); // back to 4
+        u8 c = 0;
+        EXPECT_EQ(f.read_byte(&c), 1u);
+        EXPECT_EQ(c, '4');
+        EXPECT_EQ(f.bytes_left(), 5u);
+        EXPECT_EQ(std::ftell(f.stream()), 5);
+    }
+    EXPECT_EQ(read("rw.bin"), "01234XY789");
+    // A range reaching past the file's end: reads stop at the real end, the position stays true.
+    cBinFile g("rw.bin", 0);
+    g.set_range(8, 100);
+    ASSERT_TRUE(g.seek(0, 0));
+    u32 v = 0;
+    EXPECT_EQ(g.read(&v, 4, 3), 0u); // two bytes there, no whole item
+    EXPECT_EQ(g.bytes_left(), static_cast<u32>(108 - std::ftell(g.stream())));
+}

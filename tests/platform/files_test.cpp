@@ -241,6 +241,10 @@ TEST_F(Files, ArchivesAreReadOnceAndStayOpenUntilClosed) {
         EXPECT_TRUE(a.is_open() && b.is_open());
     }
     EXPECT_EQ(archive_count(), 1u);
+    // Paths with "." and ".." steps reach the same archive.
+    EXPECT_TRUE(cBinFile("tex\\..\\.\\TEX\\a.tex", 0).is_open());
+    EXPECT_TRUE(cBinFile("tex/./b.tex", 0).is_open());
+    EXPECT_EQ(archive_count(), 1u);
     ASSERT_NE(find_archive("TEX.MUK"), nullptr);
     EXPECT_EQ(find_archive("tex.muk")->entry_count(), 2u);
     // An archive already open answers even when its file has gone since.

@@ -1,0 +1,34 @@
+// The root window, built explicitly at start-up, and the toolkit's connections to the
+// application object.
+#include "engine/platform/application.h"
+#include "engine/platform/win32_application.h"
+#include "gui/cursor.h"
+#include "gui/dispatch.h"
+#include "gui/tooltip.h"
+
+namespace {
+void delete_tooltip(cTooltip* t) {
+    delete t;
+}
+void delete_cursor_anim(cCursorAnim* a) {
+    delete a;
+}
+} // namespace
+
+cWindow* create_root_window() {
+    if (g_root_window) return g_root_window;
+    cApplication::set_gui_deleters(delete_tooltip, delete_cursor_anim);
+    g_mouse_moved_hook = mouse_moved;
+    cWindow* root = new cWindow(nullptr, 0, 0, 0, 640, 480, 0, Vector3(0, 0, 0), Vector3(0, 0, 0));
+    g_root_window = root;
+    g_capture_window = root; // the root stands for no capture
+    return root;
+}
+
+void destroy_root_window() {
+    delete g_root_window; // clears g_root_window
+    g_capture_window = nullptr;
+    g_focus_window = nullptr;
+    g_hover_window = nullptr;
+    g_focus_stack.clear();
+}
