@@ -12,10 +12,11 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(NAME exe SOURCES files... LIBS libs... LABEL unit|gl|e2e ENV VAR=value...)
-# One GoogleTest executable; each test case becomes a ctest test with the label.
+# qv_test(NAME exe SOURCES files... LIBS libs... LABEL unit|gl|e2e ENV VAR=value... [PREFIX text])
+# One GoogleTest executable; each test case becomes a ctest test with the label, its name
+# preceded by PREFIX (for one set of tests built twice, e.g. under two video drivers).
 function(qv_test)
-  cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -42,6 +43,7 @@ function(qv_test)
   set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${A_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()

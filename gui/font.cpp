@@ -268,11 +268,14 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
 
     MarkupStep step;
     for (i32 i = 0; i < n && text[i]; ++i) {
-        if (!markup_step(text, n, &i, &step)) break;
+        bool more = markup_step(text, n, &i, &step);
         if (step.escape) {
-            g_text_escape.active = 1;
+            // An escape that resets ends the escape colour at once, so that one closing the text
+            // does not leak its predecessor's colour into the next call.
             std::memcpy(g_text_escape.escape, step.esc, sizeof g_text_escape.escape);
+            g_text_escape.active = is_no_colour(escape_colour(step.esc)) ? 0 : 1;
         }
+        if (!more) break;
         u8 ch = (flags & TEXT_PASSWORD) ? '*' : static_cast<u8>(text[i]);
         const Glyph* g = glyph(ch);
         if (!g) continue; // no glyph: skipped, takes no room

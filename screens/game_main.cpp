@@ -5,12 +5,16 @@
 //                        "target message param1 param2" line each, and "exit" from the exit
 //                        callback;
 //   QV_MODE=<w>x<h>      the display mode size to assume (default 800x600);
-//   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp).
+//   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
+//   QV_GUI_STAND_IN=1    makes the display and runs the GUI toolkit's stand-in scene
+//                        (screens/gui_stand_in.h) instead of the bare event loop.
 #include "screens/game_main.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/window.h"
+#include "engine/render/display_mode.h"
+#include "screens/gui_stand_in.h"
 
 #include <SDL.h>
 
@@ -54,6 +58,11 @@ int game_main(int, char**) {
 
     if (const char* path = std::getenv("QV_EVENT_LOG")) g_event_record = std::fopen(path, "a");
     g_app->add_exit_callback(record_exit);
+
+    if (std::getenv("QV_GUI_STAND_IN")) {
+        select_display();
+        return run_gui_stand_in();
+    }
 
     paint_black(window);
     for (;;) {

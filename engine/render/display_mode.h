@@ -41,6 +41,12 @@ void add_display_mode(const DisplayModeInfo* mode);
 i32 find_display_mode(const DisplayModeInfo* modes, i32 count, const char* name, i32 width, i32 height,
                       i32 depth);
 
+// Fills g_display_modes and chooses one from the [VidOptions] of the profile file at ini_path
+// (a host path): the first record matching Name (without regard to case), Width, Height and
+// Depth (the pixel format code), else record 0, which is then written back to all four keys.
+// -1 when no mode is usable.
+i32 choose_display_mode(const char* ini_path);
+
 // Enumerates, chooses from options.ini [VidOptions] (writing the first mode back when nothing
 // matches), creates the display and stores it in g_display. No usable mode, or a display that
 // cannot be made, ends the program with a message.

@@ -34,6 +34,11 @@ u32 tex_complete_levels(const TexEntry* entry);
 // Bytes of the whole chain the entry announces (levels with a zero side count nothing).
 u64 tex_chain_bytes(u32 format, u32 width, u32 height, u32 levels);
 
+// Converts one mip level of an entry into the bytes of a texture format (GLTEX_*): w x h pixels
+// from src into dst (w x h x the format's pixel size). Formats 0 and 2 write nothing and answer
+// false.
+bool tex_convert_level(u32 entry_format, u32 texture_format, const u8* src, u32 w, u32 h, u8* dst);
+
 class cTexture {
   public:
     virtual ~cTexture() = default;

@@ -169,6 +169,11 @@ TEST_F(Font, ColourEscapesLastUntilResetAcrossCalls) {
     EXPECT_EQ(display->sprites[2].colour, (Rgb{1, 1, 1}));
     EXPECT_EQ(g_text_escape.active, 0);
 
+    // a reset closing the text still resets
+    std::string closed = esc("[34m") + "7" + esc("[0m");
+    font.draw_text(0, 0, closed.c_str(), -1, &kWhite, &g_no_colour, &kAmber, 0);
+    EXPECT_EQ(g_text_escape.active, 0);
+
     std::string open_green = "a" + esc("[32M") + "b"; // case ignored
     display->reset_log();
     font.draw_text(0, 0, open_green.c_str(), -1, &kWhite, &g_no_colour, &kAmber, 0);

@@ -1,0 +1,601 @@
+// The GL device: context, back buffer and presented frame, the state block applied at each
+// draw, and the merging of consecutive screen-space quads into one GL draw.
+#include "engine/render/gl/gl_device.h"
+
+#include "engine/platform/host/window.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_texture.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+cGLDevice* s_current = nullptr;
+
+enum Uniform {
+    U_SCREEN_SPACE,
+    U_TARGET,
+    U_WORLD,
+    U_VIEW,
+    U_PROJ,
+    U_LIGHTING,
+    U_MAT_DIFFUSE,
+    U_MAT_AMBIENT,
+    U_MAT_EMISSIVE,
+    U_AMBIENT,
+    U_COLOR,
+    U_ALPHA,
+    U_TFACTOR,
+    U_ALPHA_TEST,
+    U_ALPHA_REF,
+    U_TEX0,
+    U_TEX1,
+    U_COUNT
+};
+const char* const UNIFORM_NAMES[U_COUNT] = {
+    "u_screen_space", "u_target",      "u_world",        "u_view",    "u_proj",  "u_lighting",
+    "u_mat_diffuse",  "u_mat_ambient", "u_mat_emissive", "u_ambient", "u_color", "u_alpha",
+    "u_tfactor",      "u_alpha_test",  "u_alpha_ref",    "u_tex0",    "u_tex1"};
+
+constexpr u32 BATCH_MAX_VERTICES = 16384;
+
+void identity(f32* m) {
+    std::memset(m, 0, 16 * sizeof(f32));
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+void unpack_argb(u32 c, f32* out) {
+    out[0] = f32((c >> 16) & 0xff) / 255.0f;
+    out[1] = f32((c >> 8) & 0xff) / 255.0f;
+    out[2] = f32(c & 0xff) / 255.0f;
+    out[3] = f32(c >> 24) / 255.0f;
+}
+
+GLenum gl_blend(u32 b) {
+    switch (b) {
+        case DBLEND_ZERO:
+            return GL_ZERO;
+        case DBLEND_ONE:
+            return GL_ONE;
+        case DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum gl_compare(u32 f) {
+    switch (f) {
+        case CMP_NEVER:
+            return GL_NEVER;
+        case CMP_LESS:
+            return GL_LESS;
+        case CMP_EQUAL:
+            return GL_EQUAL;
+        case CMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case CMP_GREATER:
+            return GL_GREATER;
+        case CMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case CMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum gl_primitive(u32 p) {
+    switch (p) {
+        case GLPRIM_POINTS:
+            return GL_POINTS;
+        case GLPRIM_LINES:
+            return GL_LINES;
+        case GLPRIM_LINE_STRIP:
+            return GL_LINE_STRIP;
+        case GLPRIM_TRIANGLE_STRIP:
+            return GL_TRIANGLE_STRIP;
+        case GLPRIM_TRIANGLE_FAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
+    }
+}
+
+GLuint compile(GLenum kind, const char* source, std::string* error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        if (error) *error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool formats_equal(const GLVertexFormat& a, const GLVertexFormat& b) {
+    return a.stride == b.stride && a.position_size == b.position_size && a.weights == b.weights &&
+           a.normal == b.normal && a.diffuse == b.diffuse && a.specular == b.specular &&
+           a.tex_sets == b.tex_sets && a.tex_offset == b.tex_offset;
+}
+
+bool stage_equal(const GLStageState& a, const GLStageState& b) {
+    return a.color_op == b.color_op && a.color_arg1 == b.color_arg1 && a.color_arg2 == b.color_arg2 &&
+           a.alpha_op == b.alpha_op && a.alpha_arg1 == b.alpha_arg1 && a.alpha_arg2 == b.alpha_arg2 &&
+           a.texcoord_index == b.texcoord_index && a.address == b.address && a.mag_filter == b.mag_filter &&
+           a.min_filter == b.min_filter && a.mip_filter == b.mip_filter && a.texture == b.texture;
+}
+
+bool render_equal(const GLRenderState& a, const GLRenderState& b) {
+    return a.z_enable == b.z_enable && a.z_write == b.z_write && a.z_func == b.z_func &&
+           a.cull_mode == b.cull_mode && a.lighting == b.lighting && a.alpha_blend == b.alpha_blend &&
+           a.src_blend == b.src_blend && a.dest_blend == b.dest_blend && a.alpha_test == b.alpha_test &&
+           a.alpha_func == b.alpha_func && a.alpha_ref == b.alpha_ref && a.texture_factor == b.texture_factor;
+}
+
+bool viewport_equal(const GLViewport& a, const GLViewport& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
+// Merged screen-space draws: quads become two triangles each, lines stay lines.
+struct cGLDevice::Batch {
+    bool active = false;
+    u32 primitive = 0; // GLPRIM_TRIANGLES or GLPRIM_LINES
+    GLVertexFormat format;
+    GLRenderState rs;
+    GLStageState stage[GL_STAGE_COUNT];
+    GLViewport viewport;
+    u32 vertices = 0;
+    std::vector<u8> vertex_bytes;
+    std::vector<u16> indices;
+};
+
+void gl_device_flush_current() {
+    if (s_current) s_current->flush();
+}
+
+cGLDevice* cGLDevice::create(SDL_Window* window, i32 width, i32 height, std::string* error) {
+    if (!window || width <= 0 || height <= 0) {
+        if (error) *error = "no window";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        if (error) *error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is not available";
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    // Frames are paced by the game's own clock.
+    SDL_GL_SetSwapInterval(0);
+    cGLDevice* d = new cGLDevice;
+    d->m_window = window;
+    d->m_context = context;
+    d->m_width = width;
+    d->m_height = height;
+    if (!d->init(error)) {
+        delete d;
+        return nullptr;
+    }
+    return d;
+}
+
+bool cGLDevice::init(std::string* error) {
+    for (auto& m : world) identity(m);
+    identity(view);
+    identity(projection);
+    // The device's own defaults: stage 0 modulates texture and current colour and takes the
+    // texture's alpha; later stages are off.
+    stage[0].color_op = TOP_MODULATE;
+    stage[0].alpha_op = TOP_SELECTARG1;
+    viewport = GLViewport{0, 0, m_width, m_height, 0.0f, 1.0f};
+
+    GLuint vs = compile(GL_VERTEX_SHADER, GL_VERTEX_SOURCE, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, GL_FRAGMENT_SOURCE, error) : 0;
+    if (!vs || !fs) return false;
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vs);
+    glAttachShader(m_program, fs);
+    glLinkProgram(m_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        if (error) *error = "shader program does not link";
+        return false;
+    }
+    glUseProgram(m_program);
+    for (int i = 0; i < U_COUNT; ++i) m_uniforms[i] = glGetUniformLocation(m_program, UNIFORM_NAMES[i]);
+    glUniform1i(m_uniforms[U_TEX0], 0);
+    glUniform1i(m_uniforms[U_TEX1], 1);
+
+    // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
+    // with the destination alpha sees an opaque screen; depth 24 bits.
+    glGenFramebuffers(1, &m_back_fbo);
+    glGenTextures(1, &m_back_colour);
+    glBindTexture(GL_TEXTURE_2D, m_back_colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &m_back_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_back_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_width, m_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_back_colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_back_depth);
+    bool back_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    // The presented frame, read by screenshots.
+    glGenFramebuffers(1, &m_front_fbo);
+    glGenTextures(1, &m_front_colour);
+    glBindTexture(GL_TEXTURE_2D, m_front_colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_front_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_front_colour, 0);
+    bool front_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!back_ok || !front_ok) {
+        if (error) *error = "the back buffer cannot be made";
+        return false;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glGenSamplers(GL_STAGE_COUNT, m_samplers);
+    glEnable(GL_SCISSOR_TEST);
+    m_batch = new Batch;
+    s_current = this;
+    return true;
+}
+
+cGLDevice::~cGLDevice() {
+    if (s_current == this) s_current = nullptr;
+    delete m_batch;
+    if (m_context) {
+        SDL_GL_MakeCurrent(m_window, m_context);
+        glDeleteSamplers(GL_STAGE_COUNT, m_samplers);
+        glDeleteBuffers(1, &m_vbo);
+        glDeleteBuffers(1, &m_ibo);
+        glDeleteVertexArrays(1, &m_vao);
+        glDeleteProgram(m_program);
+        glDeleteFramebuffers(1, &m_back_fbo);
+        glDeleteFramebuffers(1, &m_front_fbo);
+        glDeleteTextures(1, &m_back_colour);
+        glDeleteTextures(1, &m_front_colour);
+        glDeleteRenderbuffers(1, &m_back_depth);
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    }
+}
+
+void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, bool depth, u32 argb, f32 z) {
+    flush();
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
+    if (right <= left || bottom <= top || (!target && !depth)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, top, right - left, bottom - top);
+    GLbitfield bits = 0;
+    if (target) {
+        f32 c[4];
+        unpack_argb(argb, c);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The screen's alpha stays 1 whatever the clear colour says.
+        glClearColor(c[0], c[1], c[2], 1.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+}
+
+void cGLDevice::apply_state(bool screen_space) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glUseProgram(m_program);
+    glBindVertexArray(m_vao);
+
+    // Every draw is clipped to the device viewport; 3D geometry also maps into it.
+    const GLViewport& vp = viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, std::max(vp.width, 0), std::max(vp.height, 0));
+    if (screen_space) {
+        glViewport(0, 0, m_width, m_height);
+        glDepthRange(0.0, 1.0);
+    } else {
+        glViewport(vp.x, vp.y, vp.width, vp.height);
+        glDepthRange(vp.min_z, vp.max_z);
+    }
+
+    if (rs.z_enable) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(gl_compare(rs.z_func));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(rs.z_write ? GL_TRUE : GL_FALSE);
+    // The back buffer holds the screen upside down in GL's window space, so a face clockwise
+    // on screen is counter-clockwise (GL's front) there.
+    if (rs.cull_mode == CULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(rs.cull_mode == CULL_CCW ? GL_BACK : GL_FRONT);
+    }
+    if (rs.alpha_blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(gl_blend(rs.src_blend), gl_blend(rs.dest_blend));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    glUniform1i(m_uniforms[U_SCREEN_SPACE], screen_space ? 1 : 0);
+    glUniform2f(m_uniforms[U_TARGET], f32(m_width), f32(m_height));
+    if (!screen_space) {
+        glUniformMatrix4fv(m_uniforms[U_WORLD], 1, GL_FALSE, world[0]);
+        glUniformMatrix4fv(m_uniforms[U_VIEW], 1, GL_FALSE, view);
+        glUniformMatrix4fv(m_uniforms[U_PROJ], 1, GL_FALSE, projection);
+        glUniform1i(m_uniforms[U_LIGHTING], rs.lighting ? 1 : 0);
+        glUniform4fv(m_uniforms[U_MAT_DIFFUSE], 1, material.diffuse);
+        glUniform4fv(m_uniforms[U_MAT_AMBIENT], 1, material.ambient);
+        glUniform4fv(m_uniforms[U_MAT_EMISSIVE], 1, material.emissive);
+        f32 amb[4];
+        unpack_argb(rs.ambient, amb);
+        glUniform4fv(m_uniforms[U_AMBIENT], 1, amb);
+    }
+    GLint colour[8], alpha[8];
+    for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
+        const GLStageState& st = stage[s];
+        cGLTexture* t = st.texture;
+        bool has_tex = t && t->name() && t->filled_levels() > 0;
+        colour[s * 4 + 0] = GLint(st.color_op);
+        colour[s * 4 + 1] = GLint(st.color_arg1);
+        colour[s * 4 + 2] = GLint(st.color_arg2);
+        colour[s * 4 + 3] = has_tex ? 1 : 0;
+        alpha[s * 4 + 0] = GLint(st.alpha_op);
+        alpha[s * 4 + 1] = GLint(st.alpha_arg1);
+        alpha[s * 4 + 2] = GLint(st.alpha_arg2);
+        alpha[s * 4 + 3] = 0;
+        glActiveTexture(GL_TEXTURE0 + s);
+        glBindTexture(GL_TEXTURE_2D, has_tex ? t->name() : 0);
+        GLuint smp = m_samplers[s];
+        GLint wrap = st.address == TADDRESS_CLAMP    ? GL_CLAMP_TO_EDGE
+                     : st.address == TADDRESS_MIRROR ? GL_MIRRORED_REPEAT
+                                                     : GL_REPEAT;
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
+                            st.mag_filter == TFILTER_POINT ? GL_NEAREST : GL_LINEAR);
+        bool min_lin = st.min_filter != TFILTER_POINT;
+        GLint minf = min_lin ? GL_LINEAR : GL_NEAREST;
+        if (st.mip_filter == TMIP_POINT)
+            minf = min_lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
+        glBindSampler(s, smp);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform4iv(m_uniforms[U_COLOR], 2, colour);
+    glUniform4iv(m_uniforms[U_ALPHA], 2, alpha);
+    f32 tf[4];
+    unpack_argb(rs.texture_factor, tf);
+    glUniform4fv(m_uniforms[U_TFACTOR], 1, tf);
+    glUniform2i(m_uniforms[U_ALPHA_TEST], rs.alpha_test ? 1 : 0, GLint(rs.alpha_func));
+    glUniform1f(m_uniforms[U_ALPHA_REF], f32(rs.alpha_ref & 0xff) / 255.0f);
+}
+
+void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
+                      const u16* indices, u32 index_count) {
+    bool screen_space = f.position_size == 4;
+    apply_state(screen_space);
+    ++m_batches;
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertex_count) * f.stride, vertices, GL_STREAM_DRAW);
+    auto ptr = [](i32 offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, GLint(f.position_size), GL_FLOAT, GL_FALSE, GLsizei(f.stride), ptr(0));
+    if (f.normal >= 0) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, GLsizei(f.stride), ptr(f.normal));
+    } else {
+        glDisableVertexAttribArray(1);
+        glVertexAttrib3f(1, 0, 0, 0);
+    }
+    // Packed ARGB words are B, G, R, A bytes in memory.
+    if (f.diffuse >= 0) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(f.stride), ptr(f.diffuse));
+    } else {
+        glDisableVertexAttribArray(2);
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+    }
+    if (f.specular >= 0) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(f.stride), ptr(f.specular));
+    } else {
+        glDisableVertexAttribArray(3);
+        glVertexAttrib4f(3, 0, 0, 0, 0);
+    }
+    for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
+        GLuint loc = 4 + s;
+        u32 set = stage[s].texcoord_index;
+        if (f.tex_offset >= 0 && set < f.tex_sets) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 2, GL_FLOAT, GL_FALSE, GLsizei(f.stride),
+                                  ptr(f.tex_offset + i32(set * 8)));
+        } else {
+            glDisableVertexAttribArray(loc);
+            glVertexAttrib2f(loc, 0, 0);
+        }
+    }
+    if (f.weights > 0 && !screen_space) {
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, GLint(f.weights), GL_FLOAT, GL_FALSE, GLsizei(f.stride),
+                              ptr(i32(f.position_size * 4)));
+    } else {
+        glDisableVertexAttribArray(6);
+    }
+    GLenum mode = gl_primitive(primitive);
+    if (indices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index_count) * 2, indices, GL_STREAM_DRAW);
+        glDrawElements(mode, GLsizei(index_count), GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, GLsizei(vertex_count));
+    }
+}
+
+void cGLDevice::flush() {
+    Batch& b = *m_batch;
+    if (!b.active) return;
+    b.active = false;
+    // Draw with the state the batch was made under, then put the caller's state back.
+    GLRenderState keep_rs = rs;
+    GLStageState keep_stage[GL_STAGE_COUNT] = {stage[0], stage[1]};
+    GLViewport keep_vp = viewport;
+    rs = b.rs;
+    stage[0] = b.stage[0];
+    stage[1] = b.stage[1];
+    viewport = b.viewport;
+    issue(b.primitive, b.format, b.vertex_bytes.data(), b.vertices, b.indices.data(), u32(b.indices.size()));
+    rs = keep_rs;
+    stage[0] = keep_stage[0];
+    stage[1] = keep_stage[1];
+    viewport = keep_vp;
+    b.vertices = 0;
+    b.vertex_bytes.clear();
+    b.indices.clear();
+}
+
+void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
+                     const u16* indices, u32 index_count) {
+    if (!vertices || vertex_count == 0 || f.stride == 0) return;
+    ++m_draws;
+    // Screen-space quads (strips of 4) and lines merge with the draws before them while the
+    // state block and the format stay the same; the result and the draw order are unchanged.
+    bool quad = primitive == GLPRIM_TRIANGLE_STRIP && vertex_count == 4 && !indices;
+    bool line = primitive == GLPRIM_LINES && vertex_count == 2 && !indices;
+    if (f.position_size != 4 || !(quad || line)) {
+        flush();
+        issue(primitive, f, vertices, vertex_count, indices, index_count);
+        return;
+    }
+    Batch& b = *m_batch;
+    u32 prim = quad ? GLPRIM_TRIANGLES : GLPRIM_LINES;
+    if (b.active && (b.primitive != prim || !formats_equal(b.format, f) || !render_equal(b.rs, rs) ||
+                     !stage_equal(b.stage[0], stage[0]) || !stage_equal(b.stage[1], stage[1]) ||
+                     !viewport_equal(b.viewport, viewport) || b.vertices + vertex_count > BATCH_MAX_VERTICES))
+        flush();
+    if (!b.active) {
+        b.active = true;
+        b.primitive = prim;
+        b.format = f;
+        b.rs = rs;
+        b.stage[0] = stage[0];
+        b.stage[1] = stage[1];
+        b.viewport = viewport;
+    }
+    u16 base = u16(b.vertices);
+    const u8* src = static_cast<const u8*>(vertices);
+    b.vertex_bytes.insert(b.vertex_bytes.end(), src, src + size_t(vertex_count) * f.stride);
+    if (quad) {
+        // The strip's two triangles, winding kept: (0, 1, 2) and (2, 1, 3).
+        const u16 tri[6] = {0, 1, 2, 2, 1, 3};
+        for (u16 i : tri) b.indices.push_back(u16(base + i));
+    } else {
+        b.indices.push_back(base);
+        b.indices.push_back(u16(base + 1));
+    }
+    b.vertices += vertex_count;
+}
+
+void cGLDevice::present() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_back_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_front_fbo);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+    HostRect image = host_letterbox(dw, dh, m_width, m_height);
+    i32 x = image.x, y = image.y, w = image.w, h = image.h;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_front_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Whole multiples of the mode keep every pixel sharp; other sizes are filtered.
+    bool exact = (w % m_width == 0) && (h % m_height == 0);
+    // Row 0 of the frame is the screen's top: it goes to the top of the window.
+    glBlitFramebuffer(0, 0, m_width, m_height, x, dh - y, x + w, dh - (y + h), GL_COLOR_BUFFER_BIT,
+                      exact ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+bool cGLDevice::read_pixels(bool presented, i32 x, i32 y, i32 w, i32 h, u8* rgba) {
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height) return false;
+    flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presented ? m_front_fbo : m_back_fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL's row 0 is the screen's top row.
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    return glGetError() == GL_NO_ERROR;
+}
