@@ -30,7 +30,8 @@ void cButton::notify(u32 msg) {
 }
 
 void cButton::press() {
-    if (visual_state != BUTTON_NORMAL && visual_state != BUTTON_HOT && visual_state != BUTTON_BLINKING) return;
+    if (visual_state != BUTTON_NORMAL && visual_state != BUTTON_HOT && visual_state != BUTTON_BLINKING)
+        return;
     take_capture();
     if (!multi_state()) press_time = host_time_ms();
     visual_state = BUTTON_PRESSED;

@@ -117,38 +117,42 @@ void cDialog::build_controls(const char* archive) {
         cWindow* made = nullptr;
         switch (r->type) {
             case 1: {
-                cTextButton* b =
-                    new (std::nothrow) cTextButton(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, r->string1());
+                cTextButton* b = new (std::nothrow)
+                    cTextButton(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, r->string1());
                 if (b && (r->style & 0x11) && r->string2()) b->set_caption(r->string2(), 1);
                 made = b;
                 break;
             }
             case 2:
                 if (!(r->style & 0x01)) {
-                    made = new (std::nothrow) cStatic(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, r->string1());
+                    made = new (std::nothrow)
+                        cStatic(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, r->string1());
                 } else {
                     cTexture* t = get_dialog_bitmap(tpl, r->string1());
-                    cStaticImage* s = new (std::nothrow) cStaticImage(this, r->id, r->x, r->y, r->w, r->h, r->style,
-                                                                      Vector3(1, 1, 1), Vector3(0, 0, 0), r->string1());
+                    cStaticImage* s =
+                        new (std::nothrow) cStaticImage(this, r->id, r->x, r->y, r->w, r->h, r->style,
+                                                        Vector3(1, 1, 1), Vector3(0, 0, 0), r->string1());
                     if (s && t) s->set_texture(t);
                     made = s;
                 }
                 break;
             case 3:
-                made = new (std::nothrow) cEdit(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc,
-                                                static_cast<i32>(r->value1));
+                made = new (std::nothrow)
+                    cEdit(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, static_cast<i32>(r->value1));
                 break;
             case 4:
-                made = new (std::nothrow) cScrollBar(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc,
-                                                     static_cast<i32>(r->value1), static_cast<i32>(r->value2));
+                made =
+                    new (std::nothrow) cScrollBar(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc,
+                                                  static_cast<i32>(r->value1), static_cast<i32>(r->value2));
                 break;
             case 5:
-                made = new (std::nothrow) cListBox(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, nullptr);
+                made = new (std::nothrow)
+                    cListBox(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, nullptr);
                 break;
             case 6: {
                 const char* list = r->string1();
-                cImageButton* b = new (std::nothrow) cImageButton(this, r->id, r->x, r->y, r->w, r->h, r->style,
-                                                                  Vector3(1, 1, 1), Vector3(0, 0, 0), list);
+                cImageButton* b = new (std::nothrow) cImageButton(
+                    this, r->id, r->x, r->y, r->w, r->h, r->style, Vector3(1, 1, 1), Vector3(0, 0, 0), list);
                 if (b && list && *list) {
                     std::unique_ptr<cBinFile> e(res_open_entry(archive, list, nullptr));
                     if (e) {
@@ -170,7 +174,8 @@ void cDialog::build_controls(const char* archive) {
                 made = create_3d_button(this, r->id, r->style, r->string1());
                 break;
             case 8:
-                made = new (std::nothrow) cDropDown(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, nullptr);
+                made = new (std::nothrow)
+                    cDropDown(this, r->id, r->x, r->y, r->w, r->h, r->style, tc, bc, nullptr);
                 break;
             default:
                 break;
@@ -212,8 +217,10 @@ void cDialog::prepare_controls() {
     for (cWindow* c : control_vector()) {
         c->handle_message(GWM_INIT, 0, 0);
         int k = std::toupper(static_cast<int>(c->hotkey() & 0xff));
-        if (k >= 'A' && k <= 'Z') slot = k - 'A';
-        else if (k >= '0' && k <= '9') slot = 26 + (k - '0');
+        if (k >= 'A' && k <= 'Z')
+            slot = k - 'A';
+        else if (k >= '0' && k <= '9')
+            slot = 26 + (k - '0');
         if (slot >= 0 && !hotkeys[slot] && strcasecmp(c->type_name(), "STATIC") != 0) hotkeys[slot] = c;
     }
     handle_message(GWM_INIT, 0, 0);
@@ -427,8 +434,8 @@ intptr_t cDialog::hand_over_word(intptr_t word) {
     for (i32 i = 0; i < n; ++i)
         if (v[i] == focused) at = i;
     cWindow* next = n ? v[(at + 1) % n] : nullptr;
-    if (next && next != focused && !(next->style & GWS_NOINPUT) && strncasecmp(next->type_name(), "EDIT", 4) == 0 &&
-        (next->style & 0x40)) {
+    if (next && next != focused && !(next->style & GWS_NOINPUT) &&
+        strncasecmp(next->type_name(), "EDIT", 4) == 0 && (next->style & 0x40)) {
         next->handle_message(GWM_SETVALUE, 0, word);
         set_focus(next);
         next->handle_message(GWM_KEYDOWN, 72, 0);

@@ -70,7 +70,7 @@ class cDialog : public cWindow {
     cCamera* camera = nullptr;                 // owned
     cAnimMixer* mixer = nullptr;               // owned
 
-    u8 drawing = 0;        // inside draw(): an ending modeless dialog is deleted after it
+    u8 drawing = 0; // inside draw(): an ending modeless dialog is deleted after it
     u8 delete_pending = 0;
 
   private:

@@ -53,7 +53,7 @@ struct DialogTemplate {
     u16 control_count = 0;
     u16 x = 0, y = 0, w = 0, h = 0; // taken as signed 16-bit when applied
     u32 style = 0;
-    char* backdrop = nullptr;       // owned, null for none
+    char* backdrop = nullptr;         // owned, null for none
     cDialogBitmap* bitmaps = nullptr; // owned chain
     ControlRecord* records = nullptr; // owned chain
 

@@ -17,8 +17,8 @@ constexpr u32 WINDOW_BITS = 0xFD000000;
 cTexture* g_drop_down_arrow = nullptr; // shared; stays loaded
 } // namespace
 
-cDropDown::cDropDown(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text,
-                     Vector3 back, cList* items)
+cDropDown::cDropDown(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_,
+                     Vector3 text, Vector3 back, cList* items)
     : cWindow(parent_window, id_, x_, y_, w_, h_, style_, text, back) {
     open = 0;
     chosen = 0;
@@ -32,7 +32,8 @@ cDropDown::cDropDown(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i3
         cs |= 0x80;
     if (style & 0x04) cs |= 0x04;
     label = new cStatic(this, DROP_LABEL, 0, 0, w - 26, lh, cs, text_colour, back_colour, " ");
-    if (!g_drop_down_arrow && g_display) g_drop_down_arrow = g_display->load_texture("tex\\dropdown.tex", 0, 1);
+    if (!g_drop_down_arrow && g_display)
+        g_drop_down_arrow = g_display->load_texture("tex\\dropdown.tex", 0, 1);
     arrow = new cImageButton(this, DROP_ARROW, w - 26, 0, 26, 20, cs, text_colour, back_colour, nullptr);
     for (u32 i = 0; i < 4; ++i) arrow->set_state_image(i, g_drop_down_arrow, 0, static_cast<i32>(i) * 20);
     arrow->set_image_size(26, 20);

@@ -30,9 +30,9 @@ class cDropDown : public cWindow {
     // The text of item index, copied into the shared buffer (kept when there is no such item).
     const char* item_text(i32 index);
 
-    cStatic* label = nullptr;     // owned child, id 22
+    cStatic* label = nullptr;      // owned child, id 22
     cImageButton* arrow = nullptr; // owned child, id 23
-    cListBox* list = nullptr;     // owned child, id 21
+    cListBox* list = nullptr;      // owned child, id 21
     i32 chosen = 0;
     u8 open = 0;
 

@@ -302,7 +302,8 @@ intptr_t cEdit::character(intptr_t p1, intptr_t p2) {
         const char* sp = std::strrchr(text.data(), ' ');
         i32 word_at = n;
         if (sp && sp[1] && c != ' ') word_at = static_cast<i32>(sp - text.data()) + 1;
-        if (!parent->handle_message(GWM_SETDATA, id, reinterpret_cast<intptr_t>(text.data() + word_at))) return 1;
+        if (!parent->handle_message(GWM_SETDATA, id, reinterpret_cast<intptr_t>(text.data() + word_at)))
+            return 1;
         text[static_cast<size_t>(word_at)] = 0;
         cursor = std::min(cursor, length());
         update_view();

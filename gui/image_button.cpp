@@ -89,7 +89,8 @@ i32 cImageButton::current_image() {
     }
     if (part < 0 || part > 3) return -1;
     i32 index = part + 4 * state_index;
-    if (index < 0 || index >= static_cast<i32>(images.size()) || !images[static_cast<size_t>(index)]) return -1;
+    if (index < 0 || index >= static_cast<i32>(images.size()) || !images[static_cast<size_t>(index)])
+        return -1;
     return index;
 }
 

@@ -37,8 +37,8 @@ cListBox::cListBox(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 
     bool framed = !(style & GWS_NOFRAME);
     i32 sc = scroll_count();
     scroll_bar = new cScrollBar(this, LIST_SCROLL_BAR, framed ? w - 17 : w - 16, framed ? 1 : 0, 16,
-                                framed ? h - 2 : h, (style & WINDOW_BITS) | GWS_CONTROL, text_colour, back_colour,
-                                sc ? sc : 1, visible_rows);
+                                framed ? h - 2 : h, (style & WINDOW_BITS) | GWS_CONTROL, text_colour,
+                                back_colour, sc ? sc : 1, visible_rows);
 }
 
 cListBox::~cListBox() {
@@ -151,13 +151,26 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             i32 sel = selected;
             i32 delta;
             switch (p1 & 127) {
-                case 71: delta = -sel; break;
-                case 72: delta = -step; break;
-                case 73: delta = -visible_rows; break;
-                case 79: delta = item_count - sel; break;
-                case 80: delta = step; break;
-                case 81: delta = visible_rows; break;
-                default: return 0;
+                case 71:
+                    delta = -sel;
+                    break;
+                case 72:
+                    delta = -step;
+                    break;
+                case 73:
+                    delta = -visible_rows;
+                    break;
+                case 79:
+                    delta = item_count - sel;
+                    break;
+                case 80:
+                    delta = step;
+                    break;
+                case 81:
+                    delta = visible_rows;
+                    break;
+                default:
+                    return 0;
             }
             move_selection(delta, false);
             return 1;
@@ -179,7 +192,8 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             return scroll_bar->handle_message(msg, p1, p2);
         case GWM_CHANGED:
             if (p1 != LIST_SCROLL_BAR) return cWindow::handle_message(msg, p1, p2);
-            move_selection(static_cast<i32>(p2) - (view_only() ? first_visible : std::max(selected, 0)), true);
+            move_selection(static_cast<i32>(p2) - (view_only() ? first_visible : std::max(selected, 0)),
+                           true);
             return 1;
         case GWM_SETFOCUS:
             scroll_bar->handle_message(msg, 0, 0);

@@ -3,6 +3,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/sound_manager.h"
+#include "engine/platform/win32_application.h"
 #include "engine/render/display.h"
 #include "gui/dialog.h"
 #include "gui/font.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 
 LoadingScreen g_loading;
-Vector3 g_dialog_back_colour(0, 0, 0);
 
 namespace {
 constexpr i32 BAR_HEIGHT = 16;
@@ -36,7 +36,8 @@ void loading_screen_step(i32 step, const char* caption) {
 bool loading_screen_open(cWindow* parent, const char* caption, i32 step_count, f32 r, f32 g, f32 b) {
     if (g_sound) g_sound->play("s\\start1.wav", 0, 0, 0);
     if (!g_loading.dialog)
-        g_loading.dialog = new cDialog(parent, 2, 0, 0, 800, 600, GWS_NOFRAME, Vector3(1, 1, 1), Vector3(0, 0, 0));
+        g_loading.dialog =
+            new cDialog(parent, 2, 0, 0, 800, 600, GWS_NOFRAME, Vector3(1, 1, 1), Vector3(0, 0, 0));
     loading_screen_set_steps(step_count, r, g, b);
     // Laid out in the logical screen the box and bar are drawn in, whatever the mode's size.
     i32 W = g_screen_width, H = g_screen_height;
@@ -78,8 +79,9 @@ bool loading_screen_hook(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
         case GWM_PAINT_OVER:
             if (g_loading.caption && game_font()) {
                 Vector3 white(1, 1, 1);
-                game_font()->draw_text(dialog->screen_rect.left + 8, dialog->screen_rect.top + 8, g_loading.caption,
-                                       dialog->w - 16, &g_loading.caption_colour, &g_no_colour, &white, TEXT_BOX);
+                game_font()->draw_text(dialog->screen_rect.left + 8, dialog->screen_rect.top + 8,
+                                       g_loading.caption, dialog->w - 16, &g_loading.caption_colour,
+                                       &g_no_colour, &white, TEXT_BOX);
             }
             loading_screen_draw_bar();
             return true;
@@ -115,6 +117,6 @@ void loading_screen_draw_bar() {
         g_display->fill_rect(&rest, &g_loading.remaining_colour);
     }
     if (game_font())
-        game_font()->draw_text(W / 2, y, text, -1, &g_loading.percent_colour, &g_no_colour, &g_loading.percent_colour,
-                               TEXT_CENTRE_X);
+        game_font()->draw_text(W / 2, y, text, -1, &g_loading.percent_colour, &g_no_colour,
+                               &g_loading.percent_colour, TEXT_CENTRE_X);
 }

@@ -26,8 +26,6 @@ struct LoadingScreen {
     i32 bar_row = 0; // the bar's top is bar_row x 16
 };
 extern LoadingScreen g_loading;
-// The background colour of the box, taken from the dialog's parent at every paint.
-extern Vector3 g_dialog_back_colour;
 
 bool loading_screen_open(cWindow* parent, const char* caption, i32 step_count, f32 r, f32 g, f32 b);
 void loading_screen_set_steps(i32 step_count, f32 r, f32 g, f32 b);

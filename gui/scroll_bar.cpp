@@ -39,8 +39,8 @@ void free_scroll_bar_textures() {
     t = ScrollBarTextures();
 }
 
-cScrollBar::cScrollBar(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text,
-                       Vector3 back, i32 range_, i32 page_)
+cScrollBar::cScrollBar(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_,
+                       Vector3 text, Vector3 back, i32 range_, i32 page_)
     : cWindow(parent_window, id_, x_, y_, w_, h_, style_, text, back) {
     load_shared();
     bool framed = !(style & GWS_NOFRAME);
@@ -132,15 +132,44 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             i32 delta = 0;
             bool handled = true;
             switch (p1 & 127) {
-                case 71: delta = -position; break;
-                case 72: if (horizontal()) handled = false; else delta = -vstep; break;
-                case 73: delta = -page; break;
-                case 75: if (!horizontal()) handled = false; else delta = -1; break;
-                case 77: if (!horizontal()) handled = false; else delta = 1; break;
-                case 79: delta = range - 1 - position; break;
-                case 80: if (horizontal()) handled = false; else delta = vstep; break;
-                case 81: delta = page; break;
-                default: handled = false;
+                case 71:
+                    delta = -position;
+                    break;
+                case 72:
+                    if (horizontal())
+                        handled = false;
+                    else
+                        delta = -vstep;
+                    break;
+                case 73:
+                    delta = -page;
+                    break;
+                case 75:
+                    if (!horizontal())
+                        handled = false;
+                    else
+                        delta = -1;
+                    break;
+                case 77:
+                    if (!horizontal())
+                        handled = false;
+                    else
+                        delta = 1;
+                    break;
+                case 79:
+                    delta = range - 1 - position;
+                    break;
+                case 80:
+                    if (horizontal())
+                        handled = false;
+                    else
+                        delta = vstep;
+                    break;
+                case 81:
+                    delta = page;
+                    break;
+                default:
+                    handled = false;
             }
             if (!handled) return 0;
             if ((p1 & 127) == 72 || (p1 & 127) == 80) {
@@ -187,7 +216,8 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             if (msg == GWM_MOUSEMOVE) {
                 if (!track_repeating()) return 0;
                 u32 now = host_time_ms();
-                if (std::abs(static_cast<i32>(now - repeat_time)) <= static_cast<i32>(SCROLL_REPEAT_MS)) return 0;
+                if (std::abs(static_cast<i32>(now - repeat_time)) <= static_cast<i32>(SCROLL_REPEAT_MS))
+                    return 0;
                 repeat_time = now;
                 page_track(p, o);
                 return 1;

@@ -49,7 +49,7 @@ class cScrollBar : public cWindow {
     i32 position = 0;
     i32 thumb_offset = SCROLL_BUTTON;
     i32 button_size = SCROLL_BUTTON;
-    u32 repeat_time = 0xffffffffu; // -1: no track press
+    u32 repeat_time = 0xffffffffu;        // -1: no track press
     cImageButton* first_arrow = nullptr;  // owned child, id 11
     cImageButton* second_arrow = nullptr; // owned child, id 12
 

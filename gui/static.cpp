@@ -22,7 +22,8 @@ i32 line_height() {
 
 cStatic::cStatic(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text_c,
                  Vector3 back, const char* t)
-    : cWindow(parent_window, id_, x_, y_, w_, h_, style_ | GWS_NOINPUT, text_c, back), hotkey_colour(g_colour_white) {
+    : cWindow(parent_window, id_, x_, y_, w_, h_, style_ | GWS_NOINPUT, text_c, back),
+      hotkey_colour(g_colour_white) {
     if (t) set_text(t);
 }
 
@@ -126,10 +127,11 @@ void cStatic::draw_self() {
         const WrapLine& l = lines->lines[static_cast<size_t>(i)];
         i32 ly = top + i * lh;
         if (style & 0x40) {
-            font->draw_text(screen_rect.left, ly, l.start, l.length, &text_colour, &g_no_colour, &hotkey_colour, 0);
+            font->draw_text(screen_rect.left, ly, l.start, l.length, &text_colour, &g_no_colour,
+                            &hotkey_colour, 0);
         } else if (style & 0x80) {
-            font->draw_text(screen_rect.left + w, ly, l.start, l.length, &text_colour, &g_no_colour, &hotkey_colour,
-                            TEXT_RIGHT);
+            font->draw_text(screen_rect.left + w, ly, l.start, l.length, &text_colour, &g_no_colour,
+                            &hotkey_colour, TEXT_RIGHT);
         } else {
             i32 cx = screen_rect.left + w / 2;
             if (style & 0x200) {
@@ -141,7 +143,8 @@ void cStatic::draw_self() {
                                     TEXT_CENTRE_X);
                 g_text_no_inverse = old;
             }
-            font->draw_text(cx, ly, l.start, l.length, &text_colour, &g_no_colour, &hotkey_colour, TEXT_CENTRE_X);
+            font->draw_text(cx, ly, l.start, l.length, &text_colour, &g_no_colour, &hotkey_colour,
+                            TEXT_CENTRE_X);
         }
     }
 }
@@ -201,6 +204,6 @@ intptr_t cStaticImage::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
 void cStaticImage::draw_self() {
     if ((style & GWS_HIDDEN) || !texture || !g_display) return;
     Vector3 white(1, 1, 1);
-    g_display->draw_sprite_ex(texture, screen_rect.left, screen_rect.top, w, h, src_x, src_y, src_w, src_h, &white,
-                              (style & 0x100) ? 0 : 1);
+    g_display->draw_sprite_ex(texture, screen_rect.left, screen_rect.top, w, h, src_x, src_y, src_w, src_h,
+                              &white, (style & 0x100) ? 0 : 1);
 }

@@ -11,8 +11,8 @@
 
 #include <cstring>
 
-cTextButton::cTextButton(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text,
-                         Vector3 back, const char* text_caption)
+cTextButton::cTextButton(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_,
+                         Vector3 text, Vector3 back, const char* text_caption)
     : cButton(parent_window, id_, x_, y_, w_, h_, style_, text, back), hotkey_colour(g_colour_white) {
     light_colour = g_colour_light;
     dark_colour = g_colour_dark;

@@ -23,8 +23,8 @@ class cTextButton : public cButton {
     // The caption the button shows now.
     const char* current_caption();
 
-    char* caption = nullptr;      // owned in single mode; in per-state mode one of captions
-    std::vector<char*> captions;  // per-state mode: one owned caption (or null) per state
+    char* caption = nullptr;     // owned in single mode; in per-state mode one of captions
+    std::vector<char*> captions; // per-state mode: one owned caption (or null) per state
     Vector3 hotkey_colour;
 
   protected:
