@@ -4,16 +4,20 @@
 //   QV_EVENT_LOG=<file>  appends every event taken from the application's ring to <file>, one
 //                        "target message param1 param2" line each, and "exit" from the exit
 //                        callback;
-//   QV_MODE=<w>x<h>      the display mode size to assume (default 800x600);
+//   QV_MODE=<w>x<h>      the display mode to use (32-bit) instead of the options.ini choice;
 //   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
-//   QV_GUI_STAND_IN=1    makes the display and runs the GUI toolkit's stand-in scene
-//                        (screens/gui_stand_in.h) instead of the bare event loop.
+//   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
+//                        instead of the bare event loop;
+//   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/app_messages.h"
+#include "engine/platform/host/clock.h"
 #include "engine/platform/host/window.h"
+#include "engine/render/display.h"
 #include "engine/render/display_mode.h"
+#include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
 
 #include <SDL.h>
@@ -31,12 +35,6 @@ void record_exit() {
     std::fflush(g_event_record);
 }
 
-void paint_black(SDL_Window* window) {
-    if (SDL_Surface* s = SDL_GetWindowSurface(window)) {
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        SDL_UpdateWindowSurface(window);
-    }
-}
 } // namespace
 
 int game_main(int, char**) {
@@ -44,38 +42,46 @@ int game_main(int, char**) {
     g_screen_height = 600;
     g_app_title = "Quorvane";
 
-    int mode_w = 800, mode_h = 600;
-    if (const char* mode = std::getenv("QV_MODE")) {
-        int w = 0, h = 0;
-        if (std::sscanf(mode, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
-            mode_w = w;
-            mode_h = h;
-        }
+    static const DisplayModeSize kModes[] = {{800, 600}, {1024, 768}, {1280, 1024}, {0, 0}};
+    g_display_mode_filter = kModes;
+    int mode_w = 0, mode_h = 0;
+    if (const char* mode = std::getenv("QV_MODE")) std::sscanf(mode, "%dx%d", &mode_w, &mode_h);
+    if (mode_w > 0 && mode_h > 0) {
+        g_display_mode_count = 0;
+        enumerate_displays(add_display_mode);
+        i32 i = find_display_mode(g_display_modes, g_display_mode_count, g_display_modes[0].description,
+                                  mode_w, mode_h, PIXEL_FORMAT_32);
+        if (i < 0) g_app->fatal_exit("No display mode %dx%d", mode_w, mode_h);
+        create_display(&g_display_modes[i]);
+    } else {
+        select_display();
     }
-    SDL_Window* window = create_main_window(mode_w, mode_h);
-    if (!window) g_app->fatal_exit("Failed to open the main window");
-    host_set_mode_size(mode_w, mode_h);
+    g_display->set_projection(0.6108652f, 1.0f, 65500.0f);
+    const char* test_scene = std::getenv("QV_DISPLAY_TEST");
+    bool draw_test_scene = test_scene && *test_scene == '1';
+    if (draw_test_scene) g_app->add_exit_callback(free_display_test_scene);
 
     if (const char* path = std::getenv("QV_EVENT_LOG")) g_event_record = std::fopen(path, "a");
     g_app->add_exit_callback(record_exit);
 
-    if (std::getenv("QV_GUI_STAND_IN")) {
-        select_display();
-        return run_gui_stand_in();
-    }
+    if (std::getenv("QV_GUI_STAND_IN")) return run_gui_stand_in();
 
-    paint_black(window);
     for (;;) {
         uintptr_t target;
         u32 message;
         intptr_t p1, p2;
         while (g_app->get_event(&target, &message, &p1, &p2)) {
-            if (message == GWM_ACTIVATE && p1 == 1) paint_black(window);
             if (g_event_record) {
                 std::fprintf(g_event_record, "%" PRIuPTR " %u %" PRIdPTR " %" PRIdPTR "\n", target, message,
                              p1, p2);
                 std::fflush(g_event_record);
             }
         }
+        if (g_display) {
+            g_display->clear();
+            if (draw_test_scene) draw_display_test_scene();
+            g_display->present();
+        }
+        host_sleep_ms(20);
     }
 }

@@ -1,5 +1,6 @@
 // .muk archive directories: read once, searched by binary search without regard to case.
 #include "engine/platform/muk_archive.h"
+#include "engine/platform/ascii_fold.h"
 
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
@@ -13,10 +14,6 @@ cMukArchive* g_archives = nullptr;
 
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 u32 le32(const u8* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24);
 }
@@ -29,21 +26,14 @@ std::string archive_key(const char* path) {
     return rel;
 }
 
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 } // namespace
 
 int muk_name_compare(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         if (a[i] == b[i]) continue; // names share long prefixes: fold only where bytes differ
-        unsigned char x = fold(static_cast<unsigned char>(a[i]));
-        unsigned char y = fold(static_cast<unsigned char>(b[i]));
+        unsigned char x = static_cast<unsigned char>(ascii_lower(a[i]));
+        unsigned char y = static_cast<unsigned char>(ascii_lower(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -1,5 +1,6 @@
 // The base directory and the path helpers of the game's Windows-style paths.
 #include "engine/platform/files.h"
+#include "engine/platform/ascii_fold.h"
 
 #include "engine/platform/host/host_paths.h"
 #include "engine/platform/host/profile.h"
@@ -19,17 +20,6 @@ std::string g_path_result;
 
 bool is_sep(char c) {
     return c == '\\' || c == '/';
-}
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
 }
 
 bool absolute(std::string_view p) {

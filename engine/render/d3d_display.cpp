@@ -16,10 +16,11 @@
 #include <new>
 #include <string>
 
-
 namespace {
 
-void set_identity(Transform* t) { *t = Transform{}; }
+void set_identity(Transform* t) {
+    *t = Transform{};
+}
 
 // Pre-transformed vertices of the shared quad: x, y, z, rhw, diffuse, specular, u, v.
 GLVertexFormat tl_format() {

@@ -118,6 +118,10 @@ class cD3DDisplay : public cDisplay {
     bool setup_projection();
     bool setup_default_lighting();
     void flush_transparent();
+    // The view-cone test of a buffer with the world transform on top of stack 0.
+    bool is_visible(cVertexBuffer* vb);
+    // Draws a buffer now with the given tops of the four stacks.
+    void draw_now(cVertexBuffer* vb, const Transform matrices[MATRIX_STACK_COUNT]);
     void release_all();
     void draw_quad(u32 primitive, u32 count);
 
@@ -146,6 +150,9 @@ class cD3DDisplay : public cDisplay {
     u32 m_depths[MATRIX_STACK_COUNT] = {};
     TLVertex m_quad[4];
     cLight* m_lights[8] = {};
+    // Faults reported once per display rather than at every frame.
+    bool m_queue_full_logged = false;
+    bool m_bad_indices_logged = false;
     i32 m_screenshot_counter = 0;
     cGLDevice* m_device = nullptr;
     char m_error[256] = {};

@@ -118,13 +118,9 @@ i32 choose_display_mode(const char* ini_path) {
     return 0;
 }
 
-void select_display() {
-    std::string ini = host_resolve_path(make_absolute_path("options.ini"));
-    i32 chosen = choose_display_mode(ini.c_str());
-    // Without a usable mode, or a display that cannot draw, the game cannot run: end with a
-    // message instead of going on with no display.
-    if (chosen < 0) g_app->fatal_exit("No usable display mode");
-    const DisplayModeInfo* mode = &g_display_modes[chosen];
+void create_display(const DisplayModeInfo* mode) {
+    // Without a display that can draw the game cannot run: end with a message instead of going
+    // on with no display.
     cDisplay* d = mode->factory ? mode->factory(mode) : nullptr;
     if (!d) g_app->fatal_exit("The display could not be created");
     cD3DDisplay* gl = static_cast<cD3DDisplay*>(d);
@@ -132,6 +128,13 @@ void select_display() {
     g_display = d;
     host_set_mode_size(i32(mode->width), i32(mode->height));
     host_set_display_hooks(delete_display, resume_display);
+}
+
+void select_display() {
+    std::string ini = host_resolve_path(make_absolute_path("options.ini"));
+    i32 chosen = choose_display_mode(ini.c_str());
+    if (chosen < 0) g_app->fatal_exit("No usable display mode");
+    create_display(&g_display_modes[chosen]);
 }
 
 cDisplay* create_d3d_display(const DisplayModeInfo* mode) {

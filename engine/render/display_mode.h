@@ -52,5 +52,10 @@ i32 choose_display_mode(const char* ini_path);
 // cannot be made, ends the program with a message.
 void select_display();
 
+// Creates the display of a mode record and stores it in g_display, tells the window layer the
+// mode's size and how to delete and resume the display. A display that cannot be made ends the
+// program with a message.
+void create_display(const DisplayModeInfo* mode);
+
 // The factory of every mode record.
 cDisplay* create_d3d_display(const DisplayModeInfo* mode);

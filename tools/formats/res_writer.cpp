@@ -1,20 +1,8 @@
 // Writer of .res resource archives.
 #include "tools/formats/res_writer.h"
+#include "engine/platform/ascii_fold.h"
 
 #include "engine/platform/res_archive.h"
-
-namespace {
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-} // namespace
 
 bool cResWriter::add(std::string_view name, std::vector<u8> data) {
     if (name.empty() || name.size() > RES_MAX_NAME || name.find('\0') != std::string_view::npos) return false;

@@ -1,5 +1,6 @@
 // Game paths to host paths: separators, drive letters and case-insensitive name resolution.
 #include "engine/platform/host/host_paths.h"
+#include "engine/platform/ascii_fold.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,13 +25,6 @@ struct Listing {
 
 std::unordered_map<std::string, Listing> g_listings;
 
-std::string fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool same_time(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -46,7 +40,7 @@ bool read_listing(const std::string& dir, const struct stat& st, Listing& out) {
     closedir(d);
     std::sort(names.begin(), names.end());
     out.by_folded.clear();
-    for (const std::string& n : names) out.by_folded.emplace(fold(n), n);
+    for (const std::string& n : names) out.by_folded.emplace(folded(n), n);
     out.mtime = st.st_mtim;
     clock_gettime(CLOCK_REALTIME, &out.read_at);
     return true;
@@ -58,7 +52,7 @@ bool read_listing(const std::string& dir, const struct stat& st, Listing& out) {
 std::string find_in_listing(const std::string& dir, std::string_view name) {
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    std::string key = fold(name);
+    std::string key = folded(name);
     auto it = g_listings.find(dir);
     bool fresh = it != g_listings.end() && same_time(it->second.mtime, st.st_mtim);
     if (fresh) {

@@ -1,6 +1,7 @@
 // Profile (.ini) files over plain POSIX files: whole-file read, line classification, and a
 // rewrite through a temporary file and rename().
 #include "engine/platform/host/profile.h"
+#include "engine/platform/ascii_fold.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,17 +23,6 @@ constexpr u32 INT_BUFFER_SIZE = 30;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-char fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
 }
 
 std::string_view trim(std::string_view s) {
@@ -163,7 +153,7 @@ bool replace_file(const char* path, const std::string& text) {
 // *end (exclusive). False when there is none.
 bool find_section(const std::vector<Line>& lines, std::string_view name, size_t* header, size_t* end) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != LineKind::Section || !same_name(lines[i].name, name)) continue;
+        if (lines[i].kind != LineKind::Section || !equal_folded(lines[i].name, name)) continue;
         size_t j = i + 1;
         while (j < lines.size() && lines[j].kind != LineKind::Section) ++j;
         *header = i;
@@ -176,7 +166,7 @@ bool find_section(const std::vector<Line>& lines, std::string_view name, size_t*
 // First key line called key in [from, to); to when none.
 size_t find_key(const std::vector<Line>& lines, size_t from, size_t to, std::string_view key) {
     for (size_t i = from; i < to; ++i)
-        if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) return i;
+        if (lines[i].kind == LineKind::Key && equal_folded(lines[i].name, key)) return i;
     return to;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/gl/gl_device.h"
 
 #include "engine/platform/host/window.h"
+#include "engine/render/gl/gl_fixed_function.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_texture.h"
 
@@ -225,13 +226,16 @@ bool cGLDevice::init(std::string* error) {
     viewport = GLViewport{0, 0, m_width, m_height, 0.0f, 1.0f};
 
     GLuint vs = compile(GL_VERTEX_SHADER, GL_VERTEX_SOURCE, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, GL_FRAGMENT_SOURCE, error) : 0;
-    if (!vs || !fs) return false;
+    GLuint ff = vs ? compile(GL_VERTEX_SHADER, GL_FIXED_FUNCTION_SOURCE, error) : 0;
+    GLuint fs = ff ? compile(GL_FRAGMENT_SHADER, GL_FRAGMENT_SOURCE, error) : 0;
+    if (!vs || !ff || !fs) return false;
     m_program = glCreateProgram();
     glAttachShader(m_program, vs);
+    glAttachShader(m_program, ff);
     glAttachShader(m_program, fs);
     glLinkProgram(m_program);
     glDeleteShader(vs);
+    glDeleteShader(ff);
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
@@ -243,6 +247,8 @@ bool cGLDevice::init(std::string* error) {
     for (int i = 0; i < U_COUNT; ++i) m_uniforms[i] = glGetUniformLocation(m_program, UNIFORM_NAMES[i]);
     glUniform1i(m_uniforms[U_TEX0], 0);
     glUniform1i(m_uniforms[U_TEX1], 1);
+    m_fixed_function = new cGLFixedFunction;
+    m_fixed_function->init(m_program);
 
     // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
     // with the destination alpha sees an opaque screen; depth 24 bits.
@@ -297,6 +303,7 @@ bool cGLDevice::init(std::string* error) {
 cGLDevice::~cGLDevice() {
     if (s_current == this) s_current = nullptr;
     delete m_batch;
+    delete m_fixed_function;
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, m_context);
         glDeleteSamplers(GL_STAGE_COUNT, m_samplers);
@@ -395,6 +402,7 @@ void cGLDevice::apply_state(bool screen_space) {
         f32 amb[4];
         unpack_argb(rs.ambient, amb);
         glUniform4fv(m_uniforms[U_AMBIENT], 1, amb);
+        m_fixed_function->upload(*this, vp.width, vp.height);
     }
     GLint colour[8], alpha[8];
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct SDL_Window;
+class cGLFixedFunction;
 
 // A light as the device keeps it in a slot (filled by the 3D part of the display).
 struct GLLight {
@@ -100,6 +101,8 @@ class cGLDevice {
     // state block, drawn as one indexed triangle list.
     struct Batch;
     Batch* m_batch = nullptr;
+    // Uniforms of the 3D vertex processing.
+    cGLFixedFunction* m_fixed_function = nullptr;
 };
 
 // Sends the merged draws of the device made last, if any: textures call it before they change

@@ -29,7 +29,13 @@ out vec4 v_specular;
 out vec2 v_tex0;
 out vec2 v_tex1;
 
+// Fixed-function vertex processing (gl_fixed_function.cpp).
+void ff_transform(vec3 position, vec3 normal, vec3 weights, out vec3 view_position, out vec3 view_normal);
+vec4 ff_pixel_centres(vec4 clip);
+vec4 ff_lighting(vec3 p, vec3 n, vec4 mat_diffuse, vec4 mat_ambient, vec4 mat_emissive, vec4 ambient);
+
 void main() {
+    vec3 view_position = vec3(0.0), view_normal = vec3(0.0);
     if (u_screen_space != 0) {
         // Mode pixels, y down, pixel centres on integers. The back buffer keeps the screen's
         // top row as GL's row 0, so y runs up GL's window as it runs down the screen.
@@ -38,17 +44,15 @@ void main() {
                         (a_position.y + 0.5) * 2.0 / u_target.y - 1.0);
         gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
     } else {
-        vec4 p = u_proj * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
+        ff_transform(a_position.xyz, a_normal, a_weights, view_position, view_normal);
+        vec4 p = ff_pixel_centres(u_proj * vec4(view_position, 1.0));
         // Clip-space depth runs 0..w; GL wants -w..w. Clip-space y up is the screen's top,
         // which is GL's row 0 here.
         gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
     }
     v_diffuse = a_diffuse;
-    if (u_lighting != 0 && u_screen_space == 0) {
-        // Lit vertices take their colour from the material: ambient light and emission.
-        v_diffuse = vec4(clamp(u_mat_ambient.rgb * u_ambient.rgb + u_mat_emissive.rgb, 0.0, 1.0),
-                         u_mat_diffuse.a);
-    }
+    if (u_lighting != 0 && u_screen_space == 0)
+        v_diffuse = ff_lighting(view_position, view_normal, u_mat_diffuse, u_mat_ambient, u_mat_emissive, u_ambient);
     v_specular = a_specular;
     v_tex0 = a_tex0;
     v_tex1 = a_tex1;

@@ -1,0 +1,47 @@
+// Fixed-function vertex processing of the GL device's 3D draws: world and view transforms
+// with optional vertex blending, and per-vertex lighting by up to 8 directional, point and
+// spot lights in view space, as the device the game was made for computed it:
+//
+//   colour = Me + Ma x Ga + sum over lights of atten x spot x (Md x Ld x max(0, N . L) + Ma x La)
+//
+// clamped to 0..1, alpha Md.a; Ga is the ambient render state, M the device material, L the
+// lights. Normals are taken through the inverse transpose of world x view and are not made unit
+// length again unless vertex blending is on.
+//
+// The source is a separate vertex shader object linked into the device's program; the main
+// vertex shader calls its functions.
+#pragma once
+
+#include "engine/platform/types.h"
+
+class cGLDevice;
+
+extern const char* const GL_FIXED_FUNCTION_SOURCE;
+
+class cGLFixedFunction {
+  public:
+    // Looks up the uniforms in the linked program.
+    void init(u32 program);
+    // Sends the device's transforms, lights, material and ambient for a 3D draw into a
+    // viewport of vw x vh pixels.
+    void upload(const cGLDevice& device, i32 vw, i32 vh);
+
+  private:
+    enum {
+        U_BLEND,
+        U_BLEND_WORLD,
+        U_NORMAL_MATRIX,
+        U_NORMALIZE,
+        U_PIXEL_OFFSET,
+        U_LIGHT_COUNT,
+        U_LIGHT_TYPE,
+        U_LIGHT_DIFFUSE,
+        U_LIGHT_AMBIENT,
+        U_LIGHT_POSITION,
+        U_LIGHT_DIRECTION,
+        U_LIGHT_ATTEN,
+        U_LIGHT_SPOT,
+        U_COUNT
+    };
+    i32 m_loc[U_COUNT] = {};
+};
