@@ -26,7 +26,7 @@ struct Scene {
     std::unique_ptr<cTexture> texture;
     std::vector<std::unique_ptr<cVertexBuffer>> quads;
 
-    bool open(int count) {
+    bool open(int count, f32 size) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) return false;
@@ -57,7 +57,7 @@ struct Scene {
             auto* vb = display->create_vertex_buffer(PRIM_TRIANGLE_STRIP, 4, 1, 4, VB_UNLIT);
             const f32 c[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
             for (u32 k = 0; k < 4; ++k) {
-                vb->set_position(k, x + c[k][0], -2.0f, z + c[k][1]);
+                vb->set_position(k, x + size * c[k][0], -2.0f, z + size * c[k][1]);
                 vb->set_uv(k, c[k][0], c[k][1], 0);
                 vb->add_index(u16(k));
             }
@@ -79,7 +79,7 @@ struct Scene {
 
 void BM_DrawSmallVertexBuffers(benchmark::State& state) {
     Scene scene;
-    if (!scene.open(int(state.range(0)))) {
+    if (!scene.open(int(state.range(0)), f32(state.range(1)) / 100.0f)) {
         state.SkipWithError("no GL display (set DISPLAY or SDL_VIDEODRIVER=offscreen)");
         scene.close();
         return;
@@ -103,4 +103,11 @@ void BM_DrawSmallVertexBuffers(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DrawSmallVertexBuffers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: buffers, tile size in hundredths (100: a closed floor; 1: specks, so that the
+// figure is the cost per draw rather than per pixel).
+BENCHMARK(BM_DrawSmallVertexBuffers)
+    ->Args({1000, 100})
+    ->Args({4000, 100})
+    ->Args({4000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -131,6 +131,8 @@ void create_display(const DisplayModeInfo* mode) {
 }
 
 void select_display() {
+    // The first file access fixes the base directory; options.ini lies there.
+    if (!g_base_dir) init_base_dirs(nullptr);
     std::string ini = host_resolve_path(make_absolute_path("options.ini"));
     i32 chosen = choose_display_mode(ini.c_str());
     if (chosen < 0) g_app->fatal_exit("No usable display mode");

@@ -1,6 +1,7 @@
 // Display modes: the list the device offers, the filter, the choice from options.ini and its
 // write-back.
 #include "engine/platform/application.h"
+#include "support/fake_app.h"
 #include "engine/platform/host/profile.h"
 #include "engine/render/display.h"
 #include "engine/render/display_mode.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -142,4 +144,43 @@ TEST(DisplayModeFind, MatchesAllFourFields) {
     EXPECT_EQ(find_display_mode(modes, 2, "Dev", 800, 600, 3), -1);
     EXPECT_EQ(find_display_mode(modes, 2, "Dev", 801, 600, 2), -1);
     EXPECT_EQ(find_display_mode(modes, 2, "Other", 800, 600, 2), -1);
+}
+
+// No usable mode, and a display that cannot be made, end the program with a message in the log
+// instead of running on without a display.
+TEST(DisplaySelectionDeathTest, UnusableDisplayEndsWithAMessage) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("qv_fatal_" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    std::string log = dir + "/log.txt";
+    struct Case {
+        const char* name;
+        bool no_modes;
+        const char* message;
+    } cases[] = {
+        {"no usable mode", true, "Dump Exited: No usable display mode"},
+        {"no GL display", false, "Dump Exited: The display could not be created"},
+    };
+    static const DisplayModeSize nothing[] = {{0, 0}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(log);
+        EXPECT_DEATH(
+            {
+                cFakeApplication app(log.c_str());
+                g_app = &app;
+                g_screen_width = 800;
+                g_screen_height = 600;
+                g_display_mode_filter = c.no_modes ? nothing : nullptr;
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                if (chdir(dir.c_str()) != 0) std::abort();
+                select_display();
+                std::exit(0);
+            },
+            "")
+            << c.name;
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+    }
+    std::filesystem::remove_all(dir);
 }
