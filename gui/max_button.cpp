@@ -1,12 +1,31 @@
-// 3D buttons. The scene graph (models, cameras, animation players) is not part of this build
-// yet: a 3D button's model can't be loaded, so it behaves as a button whose files are missing
-// (never hit, never drawn, answering no message), as a missing model file does.
+// 3D buttons: the model and its sequences, the pick ray through the dialog's camera.
 #include "gui/max_button.h"
 
 #include "engine/platform/host/clock.h"
+#include "engine/render/anim_channel.h"
+#include "engine/render/anim_player.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/hierarchy.h"
+#include "engine/render/model.h"
+#include "engine/render/scene_node.h"
+#include "gui/dialog.h"
 
+#include <cstring>
 #include <new>
 #include <string>
+
+namespace {
+// End callbacks: the idle sequences that follow unfocusing and releasing.
+bool play_idle_at_end(cAnimChannel* channel, u32 event, i32) {
+    if (event == ANIM_EVENT_END) channel->play(MAXBUTTON_SEQ_IDLE, 0, nullptr);
+    return true;
+}
+bool play_focused_at_end(cAnimChannel* channel, u32 event, i32) {
+    if (event == ANIM_EVENT_END) channel->play(MAXBUTTON_SEQ_FOCUSED, 0, nullptr);
+    return true;
+}
+} // namespace
 
 std::string max_button_animation_name(const char* model_file) {
     std::string s = model_file ? model_file : "";
@@ -22,35 +41,67 @@ cWindow* create_3d_button(cWindow* parent_window, i32 id_, u32 style_, const cha
 cMaxButton::cMaxButton(cWindow* parent_window, i32 id_, u32 style_, const char* model_file)
     : cButton(parent_window, id_, 0, 0, 0, 0, style_, g_no_colour, g_no_colour) {
     reset_state();
-    (void)model_file; // no model loader in this build: the button stays without a model
-    model = nullptr;
+    if (model_file && *model_file) {
+        cHierarchy h(model_file);
+        model = h.create_model(0);
+    }
+    if (model) model->load_animation(max_button_animation_name(model_file).c_str());
+    if (model && model->root && model->player) {
+        play(MAXBUTTON_SEQ_APPEAR);
+    } else {
+        delete model;
+        model = nullptr;
+    }
 }
 
-cMaxButton::~cMaxButton() = default;
+cMaxButton::~cMaxButton() {
+    delete model;
+}
 
 void cMaxButton::play(u32 sequence) {
-    if (model) playing = sequence;
+    if (!model || !model->player) return;
+    AnimCallback cb = nullptr;
+    switch (sequence) {
+        case MAXBUTTON_SEQ_CLOSE:
+            cb = anim_stop_at_end;
+            break;
+        case MAXBUTTON_SEQ_UNFOCUS:
+            cb = play_idle_at_end;
+            break;
+        case MAXBUTTON_SEQ_RELEASE:
+            cb = play_focused_at_end;
+            break;
+        default:
+            cb = anim_play_next_at_end;
+            break;
+    }
+    model->player->play(sequence, ANIM_PLAY_ONCE, cb);
+    playing = sequence;
 }
 
 void cMaxButton::update(u32 dt_ms) {
     if (next_sibling) next_sibling->update(dt_ms);
+    if (model && model->player) model->player->update(static_cast<f32>(dt_ms) * 0.001f);
     if (first_child) first_child->update(dt_ms);
 }
 
 void cMaxButton::render(cCamera* camera) {
-    (void)camera;
+    if (model && model->player) model->render(camera, 0);
 }
 
 bool cMaxButton::ray_hit(const Vector3& origin, const Vector3& direction) {
-    (void)origin;
-    (void)direction;
-    return false;
+    return model && model->root && model->root->ray_hit(&origin, &direction, 0);
 }
 
 bool cMaxButton::contains_point(i32 px, i32 py) {
-    (void)px;
-    (void)py;
-    return false; // hit only by the backdrop camera's pick ray
+    if (!parent || std::strcmp(parent->type_name(), "DIALOG") != 0 || !g_display) return false;
+    cDialog* d = static_cast<cDialog*>(parent);
+    if (!d->camera) return false;
+    g_display->set_viewport(&d->screen_rect);
+    Vector3 view, dir;
+    g_display->pick_ray(&view, static_cast<f32>(px), static_cast<f32>(py));
+    mat3_mul_vec3(&dir, d->camera->local.rotation(), &view);
+    return ray_hit(d->camera->local.t, dir);
 }
 
 void cMaxButton::press3d() {
