@@ -25,6 +25,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cstdlib>
@@ -36,6 +37,8 @@ void (*g_dialog_notice)(const char* text) = nullptr;
 namespace {
 
 constexpr u32 DISABLED_MARK = 0x20000000;
+constexpr uintptr_t MAX_EDIT_LENGTH = 64000;    // the longest text any string holds
+constexpr uintptr_t MAX_SCROLL_RANGE = 1 << 20; // far beyond any list, well inside i32 sums
 
 intptr_t as_param(cWindow* w) {
     return reinterpret_cast<intptr_t>(w);
@@ -114,6 +117,14 @@ void cDialog::build_controls(const char* archive) {
     for (u32 i = 0; r && i < tpl->control_count; ++i, r = r->next) {
         if (!r->complete) break;
         Vector3 tc = colour_of(r->text_colour), bc = colour_of(r->back_colour);
+        // Rectangles from the file stay within the 16-bit screen space of the dialog header, so
+        // that screen rectangles can't overflow; lengths and ranges are bounded likewise.
+        for (i32* v : {&r->x, &r->y, &r->w, &r->h}) *v = std::clamp(*v, -32768, 32767);
+        if (r->type == 3) r->value1 = std::min<uintptr_t>(r->value1, MAX_EDIT_LENGTH);
+        if (r->type == 4) {
+            r->value1 = std::min<uintptr_t>(r->value1, MAX_SCROLL_RANGE);
+            r->value2 = std::min<uintptr_t>(r->value2, MAX_SCROLL_RANGE);
+        }
         cWindow* made = nullptr;
         switch (r->type) {
             case 1: {

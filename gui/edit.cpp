@@ -137,7 +137,7 @@ void cEdit::place_caret() {
         ++caret_line;
     }
     if (py >= screen_rect.bottom) return;
-    set_caret_from_font(font, g_edit_insert_mode == 0);
+    if (font) set_caret_from_font(font, g_edit_insert_mode == 0);
     const Vector3& c = anchor > cursor ? back_colour : text_colour;
     set_caret_colour(c.x, c.y, c.z);
     set_caret_position(px, py);
@@ -220,7 +220,7 @@ intptr_t cEdit::key_down(intptr_t p1, intptr_t p2) {
             break;
         case 82:
             g_edit_insert_mode = g_edit_insert_mode ? 0 : 1;
-            set_caret_from_font(font, g_edit_insert_mode == 0);
+            if (font) set_caret_from_font(font, g_edit_insert_mode == 0);
             break;
         case 83:
             if (anchor >= 0)

@@ -43,6 +43,8 @@ cListBox::cListBox(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 
 
 cListBox::~cListBox() {
     delete scroll_bar;
+    // A list the caller handed over stays the caller's; one the box made for its items is its own.
+    if (owns_items) delete items;
 }
 
 i32 cListBox::scroll_count() const {
@@ -238,6 +240,7 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         case GWM_SETDATA:
             if (p1 != 0xFFFF && items != reinterpret_cast<cList*>(p2)) delete items;
             items = reinterpret_cast<cList*>(p2);
+            owns_items = 0;
             item_count = items ? static_cast<i32>(items->count()) : 0;
             scroll_bar->handle_message(GWM_SETVALUE, 0, 0);
             reset_scroll_bar();
@@ -257,7 +260,10 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         case GWM_ADDITEM: {
             const char* t = reinterpret_cast<const char*>(p2);
             if (!t) return 0;
-            if (!items) items = new (std::nothrow) cList();
+            if (!items) {
+                items = new (std::nothrow) cList();
+                owns_items = 1;
+            }
             if (!items) return 0;
             char* copy = str_dup(t);
             if (!copy || !items->append(copy, false)) {
@@ -273,6 +279,7 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         case GWM_CLEAR:
             delete items;
             items = nullptr;
+            owns_items = 0;
             item_count = 0;
             scroll_bar->handle_message(GWM_SETVALUE, 0, 0);
             reset_scroll_bar();

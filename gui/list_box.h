@@ -34,7 +34,8 @@ class cListBox : public cWindow {
     i32 visible_rows = 1;
     i32 row_height = 1;
     cScrollBar* scroll_bar = nullptr; // owned child, id 21
-    cList* items = nullptr;           // held by pointer; deleted only when replaced or cleared
+    cList* items = nullptr;           // held by pointer; deleted when replaced or cleared
+    u8 owns_items = 0;                // the list was made by GWM_ADDITEM: deleted with the box
 
   private:
     void reset_scroll_bar();

@@ -14,7 +14,9 @@ class BackdropTest : public DialogTest {
   protected:
     void SetUp() override {
         old = std::filesystem::current_path();
-        std::filesystem::current_path(std::getenv("QV_DATA_DIR"));
+        const char* data = std::getenv("QV_DATA_DIR");
+        if (!data) GTEST_SKIP() << "QV_DATA_DIR names the data folder the build made";
+        std::filesystem::current_path(data);
         close_all_archives();
         init_base_dirs(nullptr);
         ProcLog::reset();

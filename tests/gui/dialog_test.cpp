@@ -249,8 +249,11 @@ TEST_F(DialogTest, ImageListsAreReadOnceAndBitmapsShared) {
     std::string path = archive({{"D.dialog", "dialog\nimagebutton 1\n rect 0 0 20 20\n images \"Looks\"\n"
                                              "imagebutton 2\n rect 0 30 20 20\n images \"Looks\"\n"
                                              "imagebutton 3\n rect 0 60 20 20\n images \"\"\n"
-                                             "image 4\n rect 0 90 20 20\n file \"" + dir.file("A.TEX") + "\"\n"
-                                             "image 5\n rect 0 90 20 20\n file \"" + dir.file("a.tex") + "\"\n"},
+                                             "image 4\n rect 0 90 20 20\n file \"" +
+                                                 dir.file("A.TEX") +
+                                                 "\"\n"
+                                                 "image 5\n rect 0 90 20 20\n file \"" +
+                                                 dir.file("a.tex") + "\"\n"},
                                 {"Looks.images", LOOKS}});
     cDialog d(nullptr, path.c_str(), "D");
     int lists = 0;

@@ -280,14 +280,15 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
 }
 
 TEST_F(WidgetTest, ViewOnlyAndPickLists) {
-    cListBox v(parent, 31, 0, 0, 200, 48, 0x02, WHITE, BLACK,
-               strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    std::unique_ptr<cList> ten(strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    std::unique_ptr<cList> two(strings({"a", "b"}));
+    cListBox v(parent, 31, 0, 0, 200, 48, 0x02, WHITE, BLACK, ten.get());
     // 64 high at least, 12-pixel rows: 5 visible; range 10 + 1 - 5.
     EXPECT_EQ(v.visible_rows, 5);
     EXPECT_EQ(v.scroll_bar->range, 6);
     for (int i = 0; i < 10; ++i) v.handle_message(GWM_KEYDOWN, 80, 0);
     EXPECT_EQ(v.first_visible, 5);
-    cListBox p(parent, 32, 0, 100, 200, 64, 0x08, WHITE, BLACK, strings({"a", "b"}));
+    cListBox p(parent, 32, 0, 100, 200, 64, 0x08, WHITE, BLACK, two.get());
     parent->got.clear();
     p.handle_message(GWM_LBUTTONDOWN, 10, 100 + 13);
     ASSERT_EQ(notes(GWM_SELECT).size(), 1u);
@@ -357,7 +358,9 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     delete g_gui_font;
     font_bytes = make_test_font(8, 14);
     g_gui_font = new cFont(font_bytes.data(), font_bytes.size(), true);
-    cDropDown d(parent, 50, 0, 0, 150, 30, 0, WHITE, BLACK, strings({"red", "green", "blue"}));
+    std::unique_ptr<cList> colours(strings({"red", "green", "blue"}));
+    std::unique_ptr<cList> one(strings({"one"}));
+    cDropDown d(parent, 50, 0, 0, 150, 30, 0, WHITE, BLACK, colours.get());
     EXPECT_EQ(d.h, 80);
     EXPECT_EQ(d.list->y, 16);
     EXPECT_STREQ(d.label->text, "red");
@@ -385,7 +388,7 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     d.handle_message(GWM_SHOW, 0, 0);
     EXPECT_FALSE(d.open);
     EXPECT_EQ(d.z_layer, 10);
-    d.handle_message(GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(strings({"one"})));
+    d.handle_message(GWM_GETVALUE, 0xFFFF, reinterpret_cast<intptr_t>(one.get())); // the old list stays ours
     EXPECT_STREQ(d.label->text, "one");
     EXPECT_EQ(d.chosen, 0);
 }
