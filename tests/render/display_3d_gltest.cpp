@@ -3,6 +3,7 @@
 // matrix stacks, light slots, queue and indices.
 #include "gl_fixture.h"
 
+#include "engine/render/d3d_material.h"
 #include "engine/render/d3d_vertex_buffer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -596,4 +597,53 @@ TEST_F(GL3DTest, ScreenSpaceBuffersAndLineLists) {
     EXPECT_EQ(lit, 1);
     EXPECT_EQ(px(*d, 400, 290), BLACK);
     d->begin_2d();
+}
+
+TEST_F(GL3DTest, MaterialsSetTheDeviceStates) {
+    auto d = make();
+    cGLDevice& g = *d->device();
+    auto tex = texture(*d, TEX_FORMAT_RGBA, 1, 1, {255, 255, 255, 255});
+    // No textures: one stage, no texture bound, blending off.
+    std::unique_ptr<cMaterial> none(material(*d, {0.5f, 0.25f, 1}, 1));
+    g.rs.alpha_blend = true;
+    none->apply(0);
+    EXPECT_FALSE(g.rs.alpha_blend);
+    EXPECT_EQ(g.stage[0].texture, nullptr);
+    EXPECT_EQ(g.material.diffuse[1], 0.25f);
+    EXPECT_EQ(g.material.ambient[2], 1.0f);
+    EXPECT_EQ(g.stage[0].alpha_op, u32(TOP_SELECTARG1)); // the device's own default
+    // Alpha 0.5: texture alpha times diffuse alpha, and it stays so after an opaque material.
+    std::unique_ptr<cMaterial> half(material(*d, {1, 1, 1}, 0.5f, 1, tex.get()));
+    half->set_blend(0, BLEND_SRCALPHA, BLEND_INVSRCALPHA);
+    half->apply(0);
+    EXPECT_TRUE(g.rs.alpha_blend);
+    EXPECT_EQ(g.rs.src_blend, u32(DBLEND_SRCALPHA));
+    EXPECT_EQ(g.rs.dest_blend, u32(DBLEND_INVSRCALPHA));
+    EXPECT_EQ(g.stage[0].alpha_op, u32(TOP_MODULATE));
+    EXPECT_EQ(g.stage[0].alpha_arg1, u32(TA_TEXTURE));
+    EXPECT_EQ(g.stage[0].alpha_arg2, u32(TA_DIFFUSE));
+    EXPECT_EQ(g.material.diffuse[3], 0.5f);
+    EXPECT_NE(g.stage[0].texture, nullptr);
+    none->apply(0);
+    EXPECT_EQ(g.stage[0].alpha_op, u32(TOP_MODULATE));
+    // Three stages, multi-texture, two device stages: pass 0 takes stages 0 and 1, pass 1
+    // stage 2 on device stage 0 with texture coordinate set 2.
+    std::unique_ptr<cMaterial> three(material(*d, {1, 1, 1}, 1, 3, tex.get()));
+    auto* m = static_cast<cD3DMaterial*>(three.get());
+    three->set_color_op(1, 6, 4, 0); // ADD texture, current
+    three->set_color_op(2, 1, 4, 1); // SELECTARG1 texture
+    three->set_blend(2, BLEND_ONE, BLEND_ONE);
+    m->apply_stages(0, 3);
+    EXPECT_EQ(g.stage[0].texcoord_index, 0u);
+    EXPECT_EQ(g.stage[1].texcoord_index, 1u);
+    EXPECT_EQ(g.stage[0].color_op, u32(TOP_MODULATE));
+    EXPECT_EQ(g.stage[1].color_op, u32(TOP_ADD));
+    EXPECT_EQ(g.stage[1].color_arg2, u32(TA_CURRENT));
+    EXPECT_FALSE(g.rs.alpha_blend);
+    m->apply_stages(1, 3);
+    EXPECT_EQ(g.stage[0].texcoord_index, 2u);
+    EXPECT_EQ(g.stage[0].color_op, u32(TOP_SELECTARG1));
+    EXPECT_EQ(g.stage[0].color_arg2, u32(TA_DIFFUSE));
+    EXPECT_TRUE(g.rs.alpha_blend);
+    EXPECT_EQ(g.stage[1].texcoord_index, 1u); // device stage 1 not touched
 }
