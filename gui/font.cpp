@@ -234,20 +234,24 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
     i32 n = (length < 0 || (flags & TEXT_BOX)) ? static_cast<i32>(std::strlen(text)) : length;
 
     bool has_back = back && back->x >= 0;
+    // Glyphs of a scaled font are enlarged by the whole part of the mode's ratio to the logical
+    // screen (sharp pixels); the width and height used for the background and the alignment
+    // are enlarged the same way, so that the box fits the text drawn in every mode.
+    i32 fx = (s && scaled && mw > lw) ? mw / lw : 1;
+    i32 fy = (s && scaled && mh > lh) ? mh / lh : 1;
     i32 W = 0;
     if (flags & TEXT_BOX) {
         W = length;
         if (s) W = to_mode(static_cast<i64>(x) + length, mw, lw) - X;
     } else if (has_back || (flags & (TEXT_CENTRE_X | TEXT_RIGHT))) {
         W = text_width(text, n);
-        if (s && scaled) W = to_mode(W, mw, lw);
+        W *= fx;
     }
     if (flags & TEXT_CENTRE_X)
         X -= W / 2;
     else if (flags & TEXT_RIGHT)
         X -= W;
-    i32 L = stored_line_height;
-    if (s && scaled) L = to_mode(L, mh, lh);
+    i32 L = stored_line_height * fy;
     if (flags & TEXT_CENTRE_Y)
         Y -= L / 2;
     else if (flags & TEXT_BOTTOM)
@@ -262,9 +266,6 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
     }
     const Vector3 plain = colour ? *colour : g_colour_white;
     const Vector3 hot_colour = hotkey_colour ? *hotkey_colour : plain;
-    // Integer enlargement of scaled fonts in modes larger than the logical screen.
-    i32 fx = (s && scaled && mw > lw) ? mw / lw : 1;
-    i32 fy = (s && scaled && mh > lh) ? mh / lh : 1;
 
     MarkupStep step;
     for (i32 i = 0; i < n && text[i]; ++i) {

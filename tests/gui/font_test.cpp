@@ -264,3 +264,31 @@ TEST_F(FontIn1600, ScaledFontKeepsItsLogicalMetrics) {
     EXPECT_EQ(scaled.line_height(), 12);
     EXPECT_EQ(pixel.line_height(), (12 + 1) / 2);
 }
+
+TEST_F(Font, BackgroundAndCentringFitTheDrawnTextInEveryMode) {
+    struct Case {
+        i32 mode_w, mode_h;
+        i32 factor_x, factor_y; // whole part of the mode's ratio to 800x600
+    } cases[] = {{800, 600, 1, 1}, {1024, 768, 1, 1}, {1280, 1024, 1, 1}, {1600, 1200, 2, 2}};
+    for (const Case& c : cases) {
+        display->mode_width = c.mode_w;
+        display->mode_height = c.mode_h;
+        cFont font(bytes.data(), bytes.size(), true);
+        SCOPED_TRACE(testing::Message() << c.mode_w << "x" << c.mode_h);
+        display->reset_log();
+        font.draw_text(400, 300, "abcd", -1, &kDark, &kPale, &kAmber, TEXT_CENTRE_X | TEXT_CENTRE_Y);
+        ASSERT_EQ(display->fills.size(), 1u);
+        const Rect box = display->fills[0].r; // mode pixels
+        EXPECT_EQ(box.width(), 4 * 8 * c.factor_x);
+        EXPECT_EQ(box.height(), 12 * c.factor_y);
+        // centred on the logical point's mode position
+        const i32 cx = c.mode_w * 400 / 800, cy = c.mode_h * 300 / 600;
+        EXPECT_LE(std::abs(box.left + box.width() / 2 - cx), 1);
+        EXPECT_LE(std::abs(box.top + box.height() / 2 - cy), 1);
+        // the glyphs lie inside the box
+        ASSERT_EQ(display->sprites.size(), 4u);
+        EXPECT_GE(display->sprites[0].x, box.left);
+        EXPECT_LE(display->sprites[3].x + display->sprites[3].w, box.right);
+        EXPECT_LE(display->sprites[3].y + display->sprites[3].h, box.bottom);
+    }
+}

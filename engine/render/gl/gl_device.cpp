@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -182,6 +183,10 @@ void gl_device_flush_current() {
     if (s_current) s_current->flush();
 }
 
+void gl_device_forget_state() {
+    if (s_current) s_current->forget_gl_state();
+}
+
 cGLDevice* cGLDevice::create(SDL_Window* window, i32 width, i32 height, std::string* error) {
     if (!window || width <= 0 || height <= 0) {
         if (error) *error = "no window";
@@ -323,6 +328,7 @@ cGLDevice::~cGLDevice() {
 
 void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, bool depth, u32 argb, f32 z) {
     flush();
+    forget_gl_state();
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_width);
@@ -348,49 +354,77 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     glClear(bits);
 }
 
+void cGLDevice::forget_gl_state() {
+    m_shadow.valid = false;
+}
+
 void cGLDevice::apply_state(bool screen_space) {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
-    glUseProgram(m_program);
-    glBindVertexArray(m_vao);
+    // GL calls are made only for what differs from the state last sent; the shadow is dropped
+    // whenever something else touches GL (clear, present, reads, texture uploads).
+    GLShadow& sh = m_shadow;
+    if (!sh.valid) {
+        sh = GLShadow{};
+        sh.valid = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+        glUseProgram(m_program);
+        glBindVertexArray(m_vao);
+        glEnable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glFrontFace(GL_CCW);
+        for (u32 s = 0; s < GL_STAGE_COUNT; ++s) glBindSampler(s, m_samplers[s]);
+    }
+    auto differs = [](auto& cached, const auto& value) {
+        if (cached == value) return false;
+        cached = value;
+        return true;
+    };
 
     // Every draw is clipped to the device viewport; 3D geometry also maps into it.
     const GLViewport& vp = viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, std::max(vp.width, 0), std::max(vp.height, 0));
-    if (screen_space) {
-        glViewport(0, 0, m_width, m_height);
-        glDepthRange(0.0, 1.0);
-    } else {
-        glViewport(vp.x, vp.y, vp.width, vp.height);
-        glDepthRange(vp.min_z, vp.max_z);
-    }
+    std::array<GLint, 4> scissor{vp.x, vp.y, std::max(vp.width, 0), std::max(vp.height, 0)};
+    if (differs(sh.scissor, scissor)) glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    std::array<GLint, 4> port = screen_space ? std::array<GLint, 4>{0, 0, m_width, m_height}
+                                             : std::array<GLint, 4>{vp.x, vp.y, vp.width, vp.height};
+    if (differs(sh.viewport, port)) glViewport(port[0], port[1], port[2], port[3]);
+    std::array<f32, 2> range =
+        screen_space ? std::array<f32, 2>{0.0f, 1.0f} : std::array<f32, 2>{vp.min_z, vp.max_z};
+    if (differs(sh.depth_range, range)) glDepthRange(range[0], range[1]);
 
-    if (rs.z_enable) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(gl_compare(rs.z_func));
-    } else {
-        glDisable(GL_DEPTH_TEST);
+    GLint depth = rs.z_enable ? GLint(gl_compare(rs.z_func)) : 0;
+    if (differs(sh.depth, depth)) {
+        if (depth) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GLenum(depth));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
     }
-    glDepthMask(rs.z_write ? GL_TRUE : GL_FALSE);
+    if (differs(sh.depth_mask, GLint(rs.z_write))) glDepthMask(rs.z_write ? GL_TRUE : GL_FALSE);
     // The back buffer holds the screen upside down in GL's window space, so a face clockwise
     // on screen is counter-clockwise (GL's front) there.
-    if (rs.cull_mode == CULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(rs.cull_mode == CULL_CCW ? GL_BACK : GL_FRONT);
+    GLint cull = rs.cull_mode == CULL_NONE ? 0 : rs.cull_mode == CULL_CCW ? GLint(GL_BACK) : GLint(GL_FRONT);
+    if (differs(sh.cull, cull)) {
+        if (cull) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GLenum(cull));
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
     }
-    if (rs.alpha_blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(gl_blend(rs.src_blend), gl_blend(rs.dest_blend));
-    } else {
-        glDisable(GL_BLEND);
+    std::array<GLint, 3> blend{rs.alpha_blend ? 1 : 0, rs.alpha_blend ? GLint(gl_blend(rs.src_blend)) : 0,
+                               rs.alpha_blend ? GLint(gl_blend(rs.dest_blend)) : 0};
+    if (differs(sh.blend, blend)) {
+        if (blend[0]) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GLenum(blend[1]), GLenum(blend[2]));
+        } else {
+            glDisable(GL_BLEND);
+        }
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
-    glUniform1i(m_uniforms[U_SCREEN_SPACE], screen_space ? 1 : 0);
-    glUniform2f(m_uniforms[U_TARGET], f32(m_width), f32(m_height));
+    if (differs(sh.screen_space, GLint(screen_space)))
+        glUniform1i(m_uniforms[U_SCREEN_SPACE], screen_space ? 1 : 0);
+    if (differs(sh.target_set, true)) glUniform2f(m_uniforms[U_TARGET], f32(m_width), f32(m_height));
     if (!screen_space) {
         glUniformMatrix4fv(m_uniforms[U_WORLD], 1, GL_FALSE, world[0]);
         glUniformMatrix4fv(m_uniforms[U_VIEW], 1, GL_FALSE, view);
@@ -404,7 +438,7 @@ void cGLDevice::apply_state(bool screen_space) {
         glUniform4fv(m_uniforms[U_AMBIENT], 1, amb);
         m_fixed_function->upload(*this, vp.width, vp.height);
     }
-    GLint colour[8], alpha[8];
+    std::array<GLint, 8> colour, alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         const GLStageState& st = stage[s];
         cGLTexture* t = st.texture;
@@ -417,32 +451,38 @@ void cGLDevice::apply_state(bool screen_space) {
         alpha[s * 4 + 1] = GLint(st.alpha_arg1);
         alpha[s * 4 + 2] = GLint(st.alpha_arg2);
         alpha[s * 4 + 3] = 0;
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, has_tex ? t->name() : 0);
+        GLuint name = has_tex ? t->name() : 0;
+        if (differs(sh.texture[s], name)) {
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glActiveTexture(GL_TEXTURE0);
+        }
         GLuint smp = m_samplers[s];
         GLint wrap = st.address == TADDRESS_CLAMP    ? GL_CLAMP_TO_EDGE
                      : st.address == TADDRESS_MIRROR ? GL_MIRRORED_REPEAT
                                                      : GL_REPEAT;
-        glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
-        glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
-        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
-                            st.mag_filter == TFILTER_POINT ? GL_NEAREST : GL_LINEAR);
+        if (differs(sh.wrap[s], wrap)) {
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+        }
+        GLint mag = st.mag_filter == TFILTER_POINT ? GL_NEAREST : GL_LINEAR;
+        if (differs(sh.mag[s], mag)) glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, mag);
         bool min_lin = st.min_filter != TFILTER_POINT;
         GLint minf = min_lin ? GL_LINEAR : GL_NEAREST;
         if (st.mip_filter == TMIP_POINT)
             minf = min_lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
-        glBindSampler(s, smp);
+        if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform4iv(m_uniforms[U_COLOR], 2, colour);
-    glUniform4iv(m_uniforms[U_ALPHA], 2, alpha);
-    f32 tf[4];
-    unpack_argb(rs.texture_factor, tf);
-    glUniform4fv(m_uniforms[U_TFACTOR], 1, tf);
-    glUniform2i(m_uniforms[U_ALPHA_TEST], rs.alpha_test ? 1 : 0, GLint(rs.alpha_func));
-    glUniform1f(m_uniforms[U_ALPHA_REF], f32(rs.alpha_ref & 0xff) / 255.0f);
+    if (differs(sh.colour, colour)) glUniform4iv(m_uniforms[U_COLOR], 2, colour.data());
+    if (differs(sh.alpha, alpha)) glUniform4iv(m_uniforms[U_ALPHA], 2, alpha.data());
+    std::array<f32, 4> tf;
+    unpack_argb(rs.texture_factor, tf.data());
+    if (differs(sh.tfactor, tf)) glUniform4fv(m_uniforms[U_TFACTOR], 1, tf.data());
+    std::array<GLint, 2> test{rs.alpha_test ? 1 : 0, GLint(rs.alpha_func)};
+    if (differs(sh.alpha_test, test)) glUniform2i(m_uniforms[U_ALPHA_TEST], test[0], test[1]);
+    f32 ref = f32(rs.alpha_ref & 0xff) / 255.0f;
+    if (differs(sh.alpha_ref, ref)) glUniform1f(m_uniforms[U_ALPHA_REF], ref);
 }
 
 void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
@@ -452,6 +492,28 @@ void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertic
     ++m_batches;
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertex_count) * f.stride, vertices, GL_STREAM_DRAW);
+    // The attribute layout stays with the vertex array while the format and the coordinate
+    // sets the stages read stay the same.
+    bool same_layout = m_layout_valid && formats_equal(m_layout, f) &&
+                       m_layout_sets[0] == stage[0].texcoord_index &&
+                       m_layout_sets[1] == stage[1].texcoord_index;
+    if (!same_layout) set_layout(f);
+    GLenum mode = gl_primitive(primitive);
+    if (indices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index_count) * 2, indices, GL_STREAM_DRAW);
+        glDrawElements(mode, GLsizei(index_count), GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, GLsizei(vertex_count));
+    }
+}
+
+void cGLDevice::set_layout(const GLVertexFormat& f) {
+    bool screen_space = f.position_size == 4;
+    m_layout = f;
+    m_layout_sets[0] = stage[0].texcoord_index;
+    m_layout_sets[1] = stage[1].texcoord_index;
+    m_layout_valid = true;
     auto ptr = [](i32 offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, GLint(f.position_size), GL_FLOAT, GL_FALSE, GLsizei(f.stride), ptr(0));
@@ -495,14 +557,6 @@ void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertic
                               ptr(i32(f.position_size * 4)));
     } else {
         glDisableVertexAttribArray(6);
-    }
-    GLenum mode = gl_primitive(primitive);
-    if (indices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index_count) * 2, indices, GL_STREAM_DRAW);
-        glDrawElements(mode, GLsizei(index_count), GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        glDrawArrays(mode, 0, GLsizei(vertex_count));
     }
 }
 
@@ -572,6 +626,7 @@ void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertice
 
 void cGLDevice::present() {
     flush();
+    forget_gl_state();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_back_fbo);
@@ -600,6 +655,7 @@ void cGLDevice::present() {
 bool cGLDevice::read_pixels(bool presented, i32 x, i32 y, i32 w, i32 h, u8* rgba) {
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height) return false;
     flush();
+    forget_gl_state();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, presented ? m_front_fbo : m_back_fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL's row 0 is the screen's top row.

@@ -12,10 +12,12 @@
 #include "engine/platform/types.h"
 #include "engine/render/gl/gl_states.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+using GLint_ = i32; // GLint without the GL headers
 class cGLFixedFunction;
 
 // A light as the device keeps it in a slot (filled by the 3D part of the display).
@@ -80,10 +82,15 @@ class cGLDevice {
     // Sends any merged draws still pending; run before reading pixels or touching GL directly.
     void flush();
 
+    // Drops what the device remembers of the GL state it last sent; run after touching GL
+    // state directly (bindings, enables) outside the device.
+    void forget_gl_state();
+
   private:
     cGLDevice() = default;
     bool init(std::string* error);
     void apply_state(bool screen_space);
+    void set_layout(const GLVertexFormat& format);
     void issue(u32 primitive, const GLVertexFormat& format, const void* vertices, u32 vertex_count,
                const u16* indices, u32 index_count);
 
@@ -97,6 +104,28 @@ class cGLDevice {
     i32 m_uniforms[32] = {};
     u64 m_draws = 0, m_batches = 0;
 
+    // The GL state last sent by apply_state (valid until forget_gl_state).
+    struct GLShadow {
+        bool valid = false;
+        std::array<GLint_, 4> scissor{-1, -1, -1, -1};
+        std::array<GLint_, 4> viewport{-1, -1, -1, -1};
+        std::array<f32, 2> depth_range{-1.0f, -1.0f};
+        GLint_ depth = -1, depth_mask = -1, cull = -1, screen_space = -1;
+        bool target_set = false;
+        std::array<GLint_, 3> blend{-1, -1, -1};
+        std::array<u32, GL_STAGE_COUNT> texture{~0u, ~0u};
+        std::array<GLint_, GL_STAGE_COUNT> wrap{-1, -1}, mag{-1, -1}, min{-1, -1};
+        std::array<GLint_, 8> colour{-1, -1, -1, -1, -1, -1, -1, -1}, alpha{-1, -1, -1, -1, -1, -1, -1, -1};
+        std::array<f32, 4> tfactor{-1.0f, -1.0f, -1.0f, -1.0f};
+        std::array<GLint_, 2> alpha_test{-1, -1};
+        f32 alpha_ref = -1.0f;
+    };
+    GLShadow m_shadow;
+    // The vertex layout last set on the vertex array: format and the sets stages 0 and 1 read.
+    GLVertexFormat m_layout;
+    u32 m_layout_sets[GL_STAGE_COUNT] = {~0u, ~0u};
+    bool m_layout_valid = false;
+
     // Sprites waiting to be drawn together: screen-space quads with one vertex format and one
     // state block, drawn as one indexed triangle list.
     struct Batch;
@@ -108,3 +137,5 @@ class cGLDevice {
 // Sends the merged draws of the device made last, if any: textures call it before they change
 // or go away, so that pending draws still see them as they were.
 void gl_device_flush_current();
+// Drops the remembered GL state of the device made last (after a texture upload bound a texture).
+void gl_device_forget_state();

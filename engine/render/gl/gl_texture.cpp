@@ -64,12 +64,17 @@ cGLTexture::cGLTexture(u32 format, u32 width, u32 height, u32 levels)
         m_levels = 0;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    gl_device_forget_state();
 }
 
 cGLTexture::~cGLTexture() {
     --s_live_textures;
     if (m_name) gl_device_flush_current();
-    if (m_name) glDeleteTextures(1, &m_name);
+    if (m_name) {
+        glDeleteTextures(1, &m_name);
+        // A later texture may get the same name: the device must bind it anew.
+        gl_device_forget_state();
+    }
 }
 
 bool cGLTexture::fill_level(u32 level, const void* pixels) {
@@ -89,5 +94,6 @@ bool cGLTexture::fill_level(u32 level, const void* pixels) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_filled - 1));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    gl_device_forget_state();
     return true;
 }
