@@ -204,6 +204,13 @@ TEST_F(WidgetTest, EditingTable) {
     char buf[4];
     e.handle_message(GWM_GETVALUE, 3, reinterpret_cast<intptr_t>(buf));
     EXPECT_STREQ(buf, "a*?");
+    // A number formatted longer than the box is cut at its maximum length, not at a buffer's end.
+    std::string wide(300, '#');
+    wide += "%d";
+    e.handle_message(GWM_SETNUMBER, 7, reinterpret_cast<intptr_t>(wide.c_str()));
+    EXPECT_EQ(e.length(), 20);
+    e.handle_message(GWM_SETNUMBER, 42, 0);
+    EXPECT_STREQ(e.get_text(), "42");
 }
 
 TEST_F(WidgetTest, EndAndHomeOnEmptyLinesOfAMultiLineBox) {
