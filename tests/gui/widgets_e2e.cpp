@@ -159,9 +159,13 @@ int row_y(int row) {
 TEST(WidgetsDialog, DrivenByRealInput) {
     Program game("widgets");
     ASSERT_FALSE(game.window().empty());
-    wait_ms(800);
     Image img;
-    ASSERT_TRUE(game.shot(&img, "open"));
+    // The first frames may take a moment on a loaded machine: wait for the list to show.
+    for (int i = 0; i < 50; ++i) {
+        wait_ms(200);
+        ASSERT_TRUE(game.shot(&img, "open"));
+        if (img.count(DX + 25, row_y(2) + 1, DX + 180, row_y(2) + 15, white) > 800) break;
+    }
     ASSERT_EQ(img.w, 800);
     // The list's selected row (2) is a white band; row 5 is not.
     EXPECT_GT(img.count(DX + 25, row_y(2) + 1, DX + 180, row_y(2) + 15, white), 800);
