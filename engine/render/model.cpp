@@ -54,13 +54,16 @@ bool read_base_pose(const char* bsc_file, BonePose* pose) {
 }
 
 void cModel::load_animation(const char* anm_file) {
+    // An earlier player goes first: its destructor frees the channels of the tree, which the new
+    // player is about to attach.
+    delete player;
+    player = nullptr;
     cAnimPlayer* p = new (std::nothrow) cAnimPlayer(anm_file, root);
     if (!p) return;
     if (!p->file) {
         delete p;
         return;
     }
-    delete player;
     player = p;
     player->set_owner(this);
     if (!pose) return;

@@ -387,3 +387,38 @@ TEST_F(GLDisplayTest, ConsecutiveSpritesMergeWithoutChangingTheResult) {
     EXPECT_LE(d->device()->batch_count() - before, 3u);
     EXPECT_RGB_NEAR(px(*d, 300, 300), (Rgba{0, 0, 223, 255}), 2);
 }
+
+TEST_F(GLDisplayTest, UploadRefillsOnlyFromAnEntryOfTheTexturesSize) {
+    auto d = make();
+    auto t = texture(*d, TEX_FORMAT_RGBA, 2, 1, {255, 0, 0, 255, 255, 0, 0, 255});
+    std::vector<u8> blue = {0, 0, 255, 255, 0, 0, 255, 255};
+    TexEntry e;
+    e.format = TEX_FORMAT_RGBA;
+    e.width = 2;
+    e.height = 1;
+    e.mip_levels = 1;
+    e.pixels = blue.data();
+    e.data_size = u32(blue.size());
+    ASSERT_TRUE(t->upload(&e));
+    d->draw_sprite(t.get(), 0, 0, 2, 1, 0, 0, 0);
+    EXPECT_EQ(px(*d, 1, 0), (Rgba{0, 0, 255, 255}));
+    // A larger entry, or one whose data is short, is refused rather than read past its end.
+    std::vector<u8> big(4 * 4 * 4, 9);
+    TexEntry wrong = e;
+    wrong.width = 4;
+    wrong.height = 4;
+    wrong.pixels = big.data();
+    wrong.data_size = u32(big.size());
+    EXPECT_FALSE(t->upload(&wrong));
+    TexEntry short_data = e;
+    short_data.data_size = 4;
+    EXPECT_FALSE(t->upload(&short_data));
+    EXPECT_FALSE(t->upload(nullptr));
+}
+
+TEST_F(GLDisplayTest, TexturesMayOutliveTheDisplay) {
+    auto d = make();
+    auto t = texture(*d, TEX_FORMAT_RGBA, 1, 1, {1, 2, 3, 4});
+    d.reset();
+    t.reset();
+}

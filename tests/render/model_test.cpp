@@ -154,8 +154,16 @@ TEST_F(ModelTest, AModelWithoutSkinnedMeshesReadsNoBasePose) {
     EXPECT_EQ(m->pose, nullptr);
     m->load_animation("props/box.anm");
     EXPECT_NE(m->player, nullptr);
-    m->load_animation("props/none.anm"); // a missing animation keeps the player it had
-    EXPECT_NE(m->player, nullptr);
+    // Loading again replaces the player; the new one's channels are the tree's.
+    m->load_animation("props/box.anm");
+    ASSERT_NE(m->player, nullptr);
+    ASSERT_NE(m->root->channel, nullptr);
+    m->player->play(2, 0, nullptr);
+    m->player->update(0.5f);
+    EXPECT_TRUE(m->player->is_playing());
+    m->load_animation("props/none.anm"); // a missing animation leaves no player
+    EXPECT_EQ(m->player, nullptr);
+    EXPECT_EQ(m->root->channel, nullptr);
     cModel empty;
     empty.load_animation("props/none.anm");
     EXPECT_EQ(empty.player, nullptr);

@@ -183,6 +183,10 @@ void gl_device_flush_current() {
     if (s_current) s_current->flush();
 }
 
+bool gl_device_exists() {
+    return s_current != nullptr;
+}
+
 void gl_device_forget_state() {
     if (s_current) s_current->forget_gl_state();
 }

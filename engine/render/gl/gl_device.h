@@ -137,5 +137,7 @@ class cGLDevice {
 // Sends the merged draws of the device made last, if any: textures call it before they change
 // or go away, so that pending draws still see them as they were.
 void gl_device_flush_current();
+// Whether a device (and so a GL context) exists: textures outliving the display skip GL calls.
+bool gl_device_exists();
 // Drops the remembered GL state of the device made last (after a texture upload bound a texture).
 void gl_device_forget_state();

@@ -70,7 +70,8 @@ cGLTexture::cGLTexture(u32 format, u32 width, u32 height, u32 levels)
 cGLTexture::~cGLTexture() {
     --s_live_textures;
     if (m_name) gl_device_flush_current();
-    if (m_name) {
+    // After the display is gone its context went with it, and the texture with that.
+    if (m_name && gl_device_exists()) {
         glDeleteTextures(1, &m_name);
         // A later texture may get the same name: the device must bind it anew.
         gl_device_forget_state();
