@@ -48,14 +48,35 @@ function(qv_test)
     PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()
 
-# qv_content(NAME name OUTPUTS files... COMMAND cmd... DEPENDS files...): a build step that
-# writes files into the data folder; every such step is part of the `content` target.
+# qv_content(NAME name OUTPUTS files... COMMAND cmd... [COMMAND cmd...] DEPENDS files...): a build
+# step that writes files into the data folder; every such step is part of the `content` target.
+# Each COMMAND starts a command of its own, as in add_custom_command.
 function(qv_content)
-  cmake_parse_arguments(A "" "NAME" "OUTPUTS;COMMAND;DEPENDS" ${ARGN})
-  add_custom_command(OUTPUT ${A_OUTPUTS} COMMAND ${A_COMMAND} DEPENDS ${A_DEPENDS}
+  set(mode "")
+  set(name "")
+  set(outputs)
+  set(commands)
+  set(depends)
+  foreach(arg IN LISTS ARGN)
+    if(arg STREQUAL "NAME" OR arg STREQUAL "OUTPUTS" OR arg STREQUAL "DEPENDS")
+      set(mode ${arg})
+    elseif(arg STREQUAL "COMMAND")
+      set(mode COMMAND)
+      list(APPEND commands COMMAND)
+    elseif(mode STREQUAL "NAME")
+      set(name ${arg})
+    elseif(mode STREQUAL "OUTPUTS")
+      list(APPEND outputs ${arg})
+    elseif(mode STREQUAL "COMMAND")
+      list(APPEND commands ${arg})
+    elseif(mode STREQUAL "DEPENDS")
+      list(APPEND depends ${arg})
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${depends}
                      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} VERBATIM)
-  add_custom_target(content_${A_NAME} ALL DEPENDS ${A_OUTPUTS})
-  set_property(GLOBAL APPEND PROPERTY QV_CONTENT_TARGETS content_${A_NAME})
+  add_custom_target(content_${name} ALL DEPENDS ${outputs})
+  set_property(GLOBAL APPEND PROPERTY QV_CONTENT_TARGETS content_${name})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.

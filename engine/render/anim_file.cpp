@@ -1,6 +1,7 @@
 // .ANM reading, the track trees and the animation cache.
 #include "engine/render/anim_file.h"
 
+#include "engine/platform/ascii_fold.h"
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/scene_node.h"
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <strings.h>
+#include <string>
 
 cAnimFile* g_anim_cache = nullptr;
 
@@ -183,7 +184,8 @@ cAnimFile::~cAnimFile() {
 
 void cAnimFile::link() {
     cAnimFile** p = &g_anim_cache;
-    while (*p && strcasecmp((*p)->name, name) < 0) p = &(*p)->next;
+    const std::string key = folded(name);
+    while (*p && folded((*p)->name) < key) p = &(*p)->next;
     next = *p;
     *p = this;
 }
@@ -213,7 +215,7 @@ void cAnimFile::apply_to_nodes(cSceneNode* root_node) {
 cAnimFile* anim_cache_get(const char* file) {
     if (!file) return nullptr;
     for (cAnimFile* a = g_anim_cache; a; a = a->next)
-        if (strcasecmp(a->name, file) == 0) return a;
+        if (equal_folded(a->name, file)) return a;
     cAnimFile* a = new (std::nothrow) cAnimFile(file);
     if (!a) return nullptr;
     if (!a->nodes) {

@@ -2,6 +2,7 @@
 // texture scrolling, deep copies and the texture swap.
 #include "engine/render/mesh.h"
 
+#include "engine/platform/ascii_fold.h"
 #include "engine/platform/bin_file.h"
 #include "engine/render/display.h"
 #include "engine/render/material.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -525,7 +525,7 @@ bool texture_matches(const SubMesh& s, const char* name, u8 full_path) {
         const char* slash = std::strrchr(p, '\\');
         if (slash) p = slash + 1;
     }
-    return strcasecmp(p, name) == 0;
+    return equal_folded(p, name);
 }
 } // namespace
 
@@ -547,7 +547,11 @@ void cMesh::draw(cMeshNode* node, u32 flags) {
         node->box_min = Vector3(1e7f, 1e7f, 1e7f);
         node->box_max = Vector3(-1e7f, -1e7f, -1e7f);
         const XformF O = xf_get(bind_offset);
-        const XformF Oinv = xf_inverse_f(O);
+        // Back into the node's space through the inverse of its whole world transform, not of
+        // the bind offset alone: the skinned vertices are drawn with the world matrix, so a model
+        // placed anywhere but the origin would otherwise be moved by its placement twice. With
+        // the model at the origin the two are the same.
+        const XformF Oinv = xf_inverse_f(W);
         const u32 n = std::min<u32>(pose->bone_count, BONE_PALETTE_SIZE);
         for (u32 i = 0; i < n; ++i) {
             const XformF Binv = xf_inverse_f(xf_get(pose->binds[i]));
@@ -556,6 +560,7 @@ void cMesh::draw(cMeshNode* node, u32 flags) {
         }
     }
     const u32 bone_limit = pose ? std::min<u32>(pose->bone_count, BONE_PALETTE_SIZE) : 0;
+    static const Transform identity;
     for (u32 si = 0; si < submesh_count; ++si) {
         SubMesh& s = submeshes[si];
         if (flags & s.flags) continue;
@@ -574,8 +579,10 @@ void cMesh::draw(cMeshNode* node, u32 flags) {
                     const u8 b = s.bones[wi + k];
                     const f32 w = s.weights[wi + k];
                     // A bone the pose does not have stays where it was bound.
-                    const XformF P = b < bone_limit ? xf_get(g_bone_palette[b]) : xf_identity_f();
-                    const Vector3 tp = xf_point(P, p), tm = xf_vector(P, m);
+                    const Transform& P = b < bone_limit ? g_bone_palette[b] : identity;
+                    Vector3 tp, tm;
+                    transform_point(&tp, &P, &p);
+                    mat3_mul_vec3(&tm, P.rotation(), &m);
                     if (wc == 1) {
                         pp = v3_add(p, v3_mul(v3_sub(tp, p), w));
                         mm = v3_add(m, v3_mul(v3_sub(tm, m), w));

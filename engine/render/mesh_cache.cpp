@@ -1,20 +1,20 @@
 // Mesh cache: a reference-counted list keyed by base-relative path, mirroring and render flags.
 #include "engine/render/mesh_cache.h"
 
+#include "engine/platform/ascii_fold.h"
 #include "engine/platform/files.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture_cache.h"
 
 #include <new>
 #include <string>
-#include <strings.h>
 
 MeshCacheEntry* g_mesh_cache = nullptr;
 u32 g_mesh_cache_count = 0;
 
 MeshCacheEntry* mesh_cache_find(const char* key) {
     for (MeshCacheEntry* e = g_mesh_cache; e; e = e->next)
-        if (strcasecmp(e->key, key) == 0) return e;
+        if (equal_folded(e->key, key)) return e;
     return nullptr;
 }
 
@@ -31,8 +31,7 @@ cMesh* mesh_cache_get(const char* path, const char* dir, u8 mirrored, u32 render
     // A variant built with another mirroring or other render flags has other culling and
     // vertex formats, so it is a mesh of its own.
     for (MeshCacheEntry* e = g_mesh_cache; e; e = e->next)
-        if (e->mirrored == mirrored && e->render_flags == render_flags &&
-            strcasecmp(e->key, key.c_str()) == 0) {
+        if (e->mirrored == mirrored && e->render_flags == render_flags && equal_folded(e->key, key)) {
             e->references += 1;
             return e->mesh;
         }

@@ -8,7 +8,6 @@
 #include "engine/render/scene_math.h"
 #include "engine/render/scene_node.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -28,7 +27,8 @@ void cModel::clear() {
 void bsc_name_of(const char* anm_file, char* out, u32 out_size) {
     if (!out || out_size == 0) return;
     std::string s = anm_file ? anm_file : "";
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     size_t at = s.find(".ANM");
     if (at != std::string::npos) s.replace(at, 4, ".BSC");
     std::snprintf(out, out_size, "%s", s.c_str());

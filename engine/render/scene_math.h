@@ -66,14 +66,16 @@ inline void xf_inverse(Transform* out, const Transform& a) {
 }
 
 inline Vector3 xf_point(const XformF& x, const Vector3& p) {
-    return Vector3(p.x * x.r[0][0] + p.y * x.r[1][0] + p.z * x.r[2][0] + x.t[0],
-                   p.x * x.r[0][1] + p.y * x.r[1][1] + p.z * x.r[2][1] + x.t[1],
-                   p.x * x.r[0][2] + p.y * x.r[1][2] + p.z * x.r[2][2] + x.t[2]);
+    Transform t;
+    xf_put(&t, x);
+    Vector3 o;
+    return *transform_point(&o, &t, &p);
 }
 inline Vector3 xf_vector(const XformF& x, const Vector3& p) {
-    return Vector3(p.x * x.r[0][0] + p.y * x.r[1][0] + p.z * x.r[2][0],
-                   p.x * x.r[0][1] + p.y * x.r[1][1] + p.z * x.r[2][1],
-                   p.x * x.r[0][2] + p.y * x.r[1][2] + p.z * x.r[2][2]);
+    Transform t;
+    xf_put(&t, x);
+    Vector3 o;
+    return *mat3_mul_vec3(&o, t.rotation(), &p);
 }
 inline Vector3 xf_row(const XformF& x, int i) {
     return Vector3(x.r[i][0], x.r[i][1], x.r[i][2]);
@@ -87,18 +89,23 @@ inline Vector3 xf_translation(const XformF& x) {
     return Vector3(x.t[0], x.t[1], x.t[2]);
 }
 
+// Value forms of the maths operations.
 inline Vector3 v3_add(const Vector3& a, const Vector3& b) {
-    return Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+    Vector3 o;
+    return *vec3_add(&o, &a, &b);
 }
 inline Vector3 v3_sub(const Vector3& a, const Vector3& b) {
-    return Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
+    Vector3 o;
+    return *vec3_sub(&o, &a, &b);
 }
 inline Vector3 v3_mul(const Vector3& a, f32 s) {
-    return Vector3(a.x * s, a.y * s, a.z * s);
+    Vector3 o;
+    return *vec3_scale(&o, &a, &s);
 }
 inline f32 v3_dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+    return a.dot(b);
 }
 inline Vector3 v3_cross(const Vector3& a, const Vector3& b) {
-    return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    Vector3 o;
+    return *a.cross(&o, b);
 }

@@ -1,13 +1,13 @@
 // Texture cache: a reference-counted list keyed by base-relative path.
 #include "engine/render/texture_cache.h"
 
+#include "engine/platform/ascii_fold.h"
 #include "engine/platform/files.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
 
 #include <new>
 #include <string>
-#include <strings.h>
 
 TextureCacheEntry* g_texture_cache = nullptr;
 u32 g_texture_cache_count = 0;
@@ -19,7 +19,7 @@ std::string cache_key_of(const char* path) {
 
 TextureCacheEntry* texture_cache_find(const char* key) {
     for (TextureCacheEntry* e = g_texture_cache; e; e = e->next)
-        if (strcasecmp(e->key, key) == 0) return e;
+        if (equal_folded(e->key, key)) return e;
     return nullptr;
 }
 

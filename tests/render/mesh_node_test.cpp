@@ -82,6 +82,7 @@ TEST_F(MeshNodeTest, ThePaletteTakesTheBindOffsetAndTheBindTransforms) {
     Pose pose({xf_translate(0, 5, 0)});
     pose.block.binds[0] = to_transform(xf_translate(0, 1, 0));
     node.mesh->bind_offset = to_transform(xf_translate(10, 0, 0));
+    node.world = node.mesh->bind_offset; // as built: the offset then the local transform, at the origin
     node.pose = &pose.block;
     node.draw(0);
     // O then inverse(B) then N then inverse(O): the net move is N - B with pure translations.

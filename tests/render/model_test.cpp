@@ -95,6 +95,26 @@ TEST_F(ModelTest, ASkinnedModelFollowsItsAnimatedBone) {
     EXPECT_NEAR(hi.x, 3.0f, 1e-5f);
 }
 
+TEST_F(ModelTest, APlacedSkinnedModelIsMovedByItsPlacementOnce) {
+    write_skinned_model(this, "people/man.anm");
+    cHierarchy h("people/man.hrc");
+    std::unique_ptr<cModel> m(h.create_model(0));
+    m->load_animation("people/man.anm");
+    m->player->play(2, 0, nullptr);
+    m->player->update(0.5f);
+    cCamera cam;
+    Transform placed = to_transform(xf_translate(10, 0, 0));
+    m->render_with_transform(&cam, &placed, 0);
+    // The bone moved the skin by 2 in model space; the placement moves the drawing by 10.
+    auto* skin = static_cast<cMeshNode*>(m->root->first_child->next_sibling);
+    EXPECT_NEAR(skin->mesh->submeshes[0].skinned_positions[0].x, 2.0f, 1e-4f);
+    ASSERT_EQ(display->draws.size(), 1u);
+    EXPECT_NEAR(display->draws[0].world[9], 10.0f, 1e-4f);
+    // Picking a placed, posed mesh: the ray meets it at model x 2.2 plus the placement.
+    Vector3 o(12.2f, 0.2f, 5), d(0, 0, -1);
+    EXPECT_TRUE(m->root->ray_hit(&o, &d, 1));
+}
+
 TEST_F(ModelTest, TheBasePoseIsFoundFromTheUpperCasedNameOnACaseSensitiveFileSystem) {
     char name[64];
     bsc_name_of("people\\man.anm", name, sizeof name);
