@@ -7,7 +7,8 @@
 //   QV_MODE=<w>x<h>      the display mode to use (32-bit) instead of the options.ini choice;
 //   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
 //   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
-//                        instead of the bare event loop;
+//                        instead of the bare event loop; =widgets the test dialog of every
+//                        control type, =loading the loading screen (screens/widget_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
@@ -19,12 +20,14 @@
 #include "engine/render/display_mode.h"
 #include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
+#include "screens/widget_stand_in.h"
 
 #include <SDL.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 std::FILE* g_event_record = nullptr;
@@ -64,7 +67,11 @@ int game_main(int, char**) {
     if (const char* path = std::getenv("QV_EVENT_LOG")) g_event_record = std::fopen(path, "a");
     g_app->add_exit_callback(record_exit);
 
-    if (std::getenv("QV_GUI_STAND_IN")) return run_gui_stand_in();
+    if (const char* stand_in = std::getenv("QV_GUI_STAND_IN")) {
+        if (std::string_view(stand_in) == "widgets") return run_widget_stand_in();
+        if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
+        return run_gui_stand_in();
+    }
 
     for (;;) {
         uintptr_t target;
