@@ -1,82 +1,28 @@
 // The real program's display as the player sees it: the display test scene in each mode, read
 // from the X screen (ImageMagick's import), letterboxed on the desktop-sized window and scaled
 // from the 800x600 logical screen.
+#include "support/game_process.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-std::string command_output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
+// The program in a scratch folder whose tex\ is the data folder's, drawing the test scene full
+// screen; the screen is read whole.
+GameProcessOptions scene_run(const std::string& mode) {
+    GameProcessOptions o;
+    o.scratch_prefix = "qv_e2e_display_";
+    o.data_entries = {"tex"};
+    o.link_data = true;
+    o.env = {"QV_MODE=" + mode, "QV_DISPLAY_TEST=1"};
+    o.window_name.clear();
+    return o;
 }
-
-// The program in a scratch folder whose tex\ is the data folder's, drawing the test scene.
-class SceneRun {
-  public:
-    explicit SceneRun(const std::string& mode) {
-        char templ[] = "/tmp/qv_e2e_display_XXXXXX";
-        m_dir = mkdtemp(templ);
-        std::filesystem::create_directory_symlink(std::filesystem::path(std::getenv("QV_DATA_DIR")) / "tex",
-                                                  std::filesystem::path(m_dir) / "tex");
-        std::string exe = std::string(std::getenv("QV_BIN_DIR")) + "/quorvane";
-        std::string mode_env = "QV_MODE=" + mode;
-        m_pid = fork();
-        if (m_pid == 0) {
-            if (chdir(m_dir.c_str()) != 0) _exit(127);
-            setenv("QV_MODE", mode.c_str(), 1);
-            setenv("QV_DISPLAY_TEST", "1", 1);
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~SceneRun() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    // The whole X screen as RGB bytes; false when it cannot be read.
-    bool grab(int* w, int* h, std::vector<unsigned char>* rgb) {
-        if (std::sscanf(command_output("xdotool getdisplaygeometry").c_str(), "%d %d", w, h) != 2)
-            return false;
-        std::string raw = m_dir + "/screen.rgb";
-        if (std::system(("import -window root -depth 8 rgb:" + raw + " 2>/dev/null").c_str()) != 0)
-            return false;
-        std::ifstream in(raw, std::ios::binary);
-        rgb->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return rgb->size() == size_t(*w) * *h * 3;
-    }
-    const std::string& log() {
-        std::ifstream in(m_dir + "/log.txt");
-        m_log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return m_log;
-    }
-
-  private:
-    std::string m_dir, m_log;
-    pid_t m_pid = -1;
-};
 
 using Rgb = std::array<int, 3>;
 
@@ -110,9 +56,10 @@ TEST(DisplayOnScreen, TestSceneInEachModeIsScaledAndLetterboxed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        SceneRun run(c.mode);
-        int w = 0, h = 0;
-        std::vector<unsigned char> rgb;
+        cGameProcess run(scene_run(c.mode));
+        Screenshot shot;
+        const int& w = shot.w;
+        const int& h = shot.h;
         // The image sits where the window layer letterboxes it: the mode's aspect, centred.
         auto where = [&](int lx, int ly, int* sx, int* sy) {
             double scale = std::min(double(w) / c.mode_w, double(h) / c.mode_h);
@@ -124,18 +71,18 @@ TEST(DisplayOnScreen, TestSceneInEachModeIsScaledAndLetterboxed) {
             *sy = oy + int((my + 0.5) * scale);
         };
         auto pixel = [&](int x, int y) {
-            const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+            const unsigned char* p = shot.at(x, y);
             return Rgb{p[0], p[1], p[2]};
         };
         bool shown = false;
         for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!run.grab(&w, &h, &rgb)) continue;
+            wait_ms(100);
+            if (!run.screenshot(&shot, true)) continue;
             int sx, sy;
             where(samples[0].x, samples[0].y, &sx, &sy);
             shown = near(pixel(sx, sy), samples[0].colour, 3);
         }
-        ASSERT_TRUE(shown) << "the scene did not appear; log: " << run.log();
+        ASSERT_TRUE(shown) << "the scene did not appear; log: " << run.read("log.txt");
         for (const Sample& s : samples) {
             int sx, sy;
             where(s.x, s.y, &sx, &sy);

@@ -1,21 +1,13 @@
 // The real program in a real X window, driven with real X input (xdotool): the events that reach
 // the application's ring, as its diagnostic event record (QV_EVENT_LOG) shows them.
-#include "e2e/x11_close.h"
+#include "support/game_process.h"
+#include "support/x11_close.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,54 +25,21 @@ std::ostream& operator<<(std::ostream& os, const Ev& e) {
 constexpr unsigned KD = 256, KU = 257, MOVE = 512, LDOWN = 513, LUP = 514, LDBL = 515, WHEEL = 522,
                    ACTIVATE = 1047, TOOLTIP = 4097;
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 void xdo(const std::string& args) {
-    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+    ASSERT_TRUE(xdotool(args)) << args;
 }
 
 // One run of the game in its own folder, with the event record switched on.
 class Game {
   public:
-    explicit Game(std::vector<std::string> env) {
-        char templ[] = "/tmp/qv_e2e_XXXXXX";
-        dir_ = mkdtemp(templ);
-        record_ = dir_ + "/events.txt";
-        env.push_back("QV_EVENT_LOG=" + record_);
-        std::string exe = std::string(std::getenv("QV_BIN_DIR")) + "/quorvane";
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(127);
-            for (std::string& e : env) putenv(e.data());
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        window_ = run("xdotool search --sync --onlyvisible --name '^Quorvane$' | tail -1");
-        while (!window_.empty() && window_.back() == '\n') window_.pop_back();
-    }
-    ~Game() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    const std::string& window() const { return window_; }
-    const std::string& dir() const { return dir_; }
+    explicit Game(std::vector<std::string> env) : process_(options(std::move(env))) {}
+    const std::string& window() const { return process_.window(); }
+    std::string log() const { return process_.read("log.txt"); }
 
     // Every recorded event so far, and whether "exit" was recorded.
     std::vector<Ev> events(bool* exit_seen = nullptr) const {
         std::vector<Ev> out;
-        std::ifstream in(record_);
+        std::istringstream in(process_.read("events.txt"));
         std::string line;
         if (exit_seen) *exit_seen = false;
         while (std::getline(in, line)) {
@@ -96,29 +55,19 @@ class Game {
     }
     // Waits (up to 10 s) until the record satisfies the condition.
     bool wait_for(const std::function<bool(const std::vector<Ev>&)>& done) const {
-        for (int i = 0; i < 1000; ++i) {
-            if (done(events())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return wait_until([&] { return done(events()); }, 1000, 10);
     }
     // Waits for the process to end; its exit status, or -1 when it did not end in 10 s.
-    int wait_exit() {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
+    int wait_exit() { return process_.wait_exit(1000, 10); }
 
   private:
-    std::string dir_, record_, window_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
+    static GameProcessOptions options(std::vector<std::string> env) {
+        GameProcessOptions o;
+        o.env = std::move(env);
+        o.event_log = "events.txt";
+        return o;
+    }
+    cGameProcess process_;
 };
 
 // Keys and buttons without the synthetic idle moves and tooltip requests.
@@ -166,7 +115,7 @@ struct Session {
 };
 
 int window_origin(const std::string& window, int* x, int* y) {
-    std::string geo = run("xdotool getwindowgeometry " + window);
+    std::string geo = command_output("xdotool getwindowgeometry " + window);
     return std::sscanf(geo.c_str() + geo.find("Position:"), "Position: %d,%d", x, y);
 }
 
@@ -212,7 +161,7 @@ TEST(GameInput, KeysReachTheRingAsScanCodesWithModifiersAndCharacters) {
         << "Caps with Shift";
 
     // Focus loss: the activation event, and no modifier survives the trip.
-    std::string root = run("xwininfo -root | awk '/Window id/{print $4}'");
+    std::string root = command_output("xwininfo -root | awk '/Window id/{print $4}'");
     root.erase(root.find_last_not_of("\n") + 1);
     xdo("keydown shift");
     xdo("windowfocus " + root);
@@ -266,7 +215,7 @@ TEST(GameInput, PointerIsClampedToTheDisplayWithDoubleClicksAndTheWheel) {
     std::vector<Ev> buttons = input_only(drag);
     EXPECT_EQ(buttons, (std::vector<Ev>{{0, LDOWN, 400, 300}, {0, LUP, 0, 0}}));
     // The system pointer was moved back onto the display.
-    std::string loc = run("xdotool getmouselocation");
+    std::string loc = command_output("xdotool getmouselocation");
     int px = -1, py = -1;
     std::sscanf(loc.c_str(), "x:%d y:%d", &px, &py);
     EXPECT_EQ(px, wx);
@@ -286,10 +235,10 @@ TEST(GameInput, FullScreenModeScalesThePointerAndClosingEndsWithStatusZero) {
     xdo("windowfocus --sync " + game.window());
     Session s{game};
     s.step("");
-    std::string geo = run("xdotool getwindowgeometry " + game.window());
+    std::string geo = command_output("xdotool getwindowgeometry " + game.window());
     int sw = 0, sh = 0;
     std::sscanf(geo.c_str() + geo.find("Geometry:"), "Geometry: %dx%d", &sw, &sh);
-    std::string screen = run("xdotool getdisplaygeometry");
+    std::string screen = command_output("xdotool getdisplaygeometry");
     EXPECT_EQ(geo.find("Position: 0,0") != std::string::npos, true) << geo;
     EXPECT_EQ(std::to_string(sw) + " " + std::to_string(sh) + "\n", screen) << "not desktop-sized";
     // The 1024x768 image letterboxed on the screen: its pixel (512, 384) is the logical (400, 300).
@@ -305,11 +254,9 @@ TEST(GameInput, FullScreenModeScalesThePointerAndClosingEndsWithStatusZero) {
     game.events(&exit_seen);
     EXPECT_TRUE(exit_seen) << "the exit callbacks did not run";
     // The quit path ends without the log's closing line.
-    std::ifstream log(game.dir() + "/log.txt");
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("Log file opened at: "), std::string::npos);
-    EXPECT_EQ(text.str().find("Log file closed cleanly"), std::string::npos);
+    std::string text = game.log();
+    EXPECT_NE(text.find("Log file opened at: "), std::string::npos);
+    EXPECT_EQ(text.find("Log file closed cleanly"), std::string::npos);
 }
 
 } // namespace

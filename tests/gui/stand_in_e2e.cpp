@@ -1,129 +1,44 @@
 // The GUI stand-in scene in the real program and a real X window: text in the GUI font with a
 // hotkey letter and a colour escape, the mouse pointer, and the tooltip that appears after a
 // second of rest and goes when the pointer moves; at 800x600 and in the 1280x1024 mode.
+#include "support/game_process.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
+#include <utility>
 
 namespace {
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-    // Pixels in the rectangle for which the test holds.
-    template <class F> int count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                const unsigned char* p = at(x, y);
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
-
-bool read_ppm(const std::string& path, Image* out) {
-    std::ifstream f(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    f >> magic >> out->w >> out->h >> maxval;
-    f.get();
-    if (magic != "P6" || maxval != 255 || out->w <= 0 || out->h <= 0) return false;
-    out->rgb.resize(static_cast<size_t>(out->w) * out->h * 3);
-    f.read(reinterpret_cast<char*>(out->rgb.data()), static_cast<std::streamsize>(out->rgb.size()));
-    return static_cast<bool>(f);
-}
-
+// The stand-in scene in a window of the mode's size, with the font, pointer and window
+// resources copied from the data folder.
 class StandIn {
   public:
-    StandIn(int mode_w, int mode_h) {
-        char templ[] = "/tmp/qv_gui_e2e_XXXXXX";
-        dir_ = mkdtemp(templ);
-        fs::path data = std::getenv("QV_DATA_DIR");
-        for (const char* name : {"font.fnt", "mouse.tex", "win.res"})
-            fs::copy_file(data / name, fs::path(dir_) / name, fs::copy_options::overwrite_existing);
-        std::ofstream ini(dir_ + "/options.ini");
-        ini << "[VidOptions]\nName=OpenGL 3.3 display\nWidth=" << mode_w << "\nHeight=" << mode_h
-            << "\nDepth=2\n";
-        ini.close();
-        std::string exe = std::string(std::getenv("QV_BIN_DIR")) + "/quorvane";
-        std::string mode = "QV_MODE=" + std::to_string(mode_w) + "x" + std::to_string(mode_h);
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(127);
-            putenv(const_cast<char*>("QV_GUI_STAND_IN=1"));
-            putenv(const_cast<char*>("QV_WINDOWED=1"));
-            putenv(mode.data());
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        window_ = run("xdotool search --sync --onlyvisible --name '^Quorvane$' | tail -1");
-    }
-    ~StandIn() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void point(int x, int y) {
-        std::system(
-            ("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y))
-                .c_str());
-    }
-    bool shot(Image* out) {
-        std::string file = dir_ + "/shot.ppm";
-        std::system(("import -window " + window_ + " -depth 8 " + file).c_str());
-        return read_ppm(file, out);
-    }
+    StandIn(int mode_w, int mode_h) : process_(options(mode_w, mode_h)) {}
+    void point(int x, int y) { process_.point(x, y); }
+    bool shot(Screenshot* out) { return process_.screenshot(out); }
     // Esc ends the scene; the program exits by itself.
     int quit() {
-        std::system(("xdotool key --window " + window_ + " Escape").c_str());
-        for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
+        process_.key("Escape");
+        return process_.wait_exit(100, 50);
     }
-    const std::string& window() const { return window_; }
-    const std::string& dir() const { return dir_; }
+    const std::string& window() const { return process_.window(); }
+    const std::string& dir() const { return process_.dir(); }
 
   private:
-    std::string dir_, window_;
-    pid_t pid_ = -1;
+    static GameProcessOptions options(int mode_w, int mode_h) {
+        GameProcessOptions o;
+        o.scratch_prefix = "qv_gui_e2e_";
+        o.data_entries = {"font.fnt", "mouse.tex", "win.res"};
+        o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=" + std::to_string(mode_w) +
+                                       "\nHeight=" + std::to_string(mode_h) + "\nDepth=2\n"}};
+        o.env = {"QV_GUI_STAND_IN=1", "QV_WINDOWED=1",
+                 "QV_MODE=" + std::to_string(mode_w) + "x" + std::to_string(mode_h)};
+        return o;
+    }
+    cGameProcess process_;
 };
-
-void wait_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 bool amber(int r, int g, int b) {
     return r > 200 && g > 140 && g < 215 && b < 120;
@@ -154,7 +69,7 @@ TEST_P(GuiStandIn, TextPointerAndTooltip) {
     const int px = sx(400), py = sy(262); // inside the panel, below the text
     game.point(px, py);
     wait_ms(1800); // the tooltip request comes after a second of rest
-    Image img;
+    Screenshot img;
     ASSERT_TRUE(game.shot(&img));
     ASSERT_EQ(img.w, mw);
     ASSERT_EQ(img.h, mh);

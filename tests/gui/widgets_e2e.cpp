@@ -2,135 +2,60 @@
 // driven by real input (xdotool) and checked on screenshots: list selection by click and key,
 // an image button's hot look under the pointer, the drop-down opening and choosing, a text
 // button's pressed look and its click ending the dialog; the loading bar at 50 percent.
+#include "support/game_process.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    template <class F> int count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
-
-bool read_ppm(const std::string& path, Image* out) {
-    std::ifstream f(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    f >> magic >> out->w >> out->h >> maxval;
-    f.get();
-    if (magic != "P6" || maxval != 255 || out->w <= 0 || out->h <= 0) return false;
-    out->rgb.resize(static_cast<size_t>(out->w) * out->h * 3);
-    f.read(reinterpret_cast<char*>(out->rgb.data()), static_cast<std::streamsize>(out->rgb.size()));
-    return static_cast<bool>(f);
-}
-
-void wait_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
+// A stand-in scene of the program at 800x600 in a window, with what the dialogs, the 3D buttons
+// and the loading screen read copied from the data folder. Each input waits for the frames that
+// show it.
 class Program {
   public:
-    Program(const char* stand_in, const char* hold = nullptr) {
-        char templ[] = "/tmp/qv_widgets_e2e_XXXXXX";
-        dir_ = mkdtemp(templ);
-        fs::path data = std::getenv("QV_DATA_DIR");
-        for (const char* name : {"font.fnt", "mouse.tex", "win.res", "test.res", "tex", "models", "splash"})
-            fs::copy(data / name, fs::path(dir_) / name,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string exe = std::string(std::getenv("QV_BIN_DIR")) + "/quorvane";
-        std::string which = std::string("QV_GUI_STAND_IN=") + stand_in;
-        std::string held = std::string("QV_LOADING_HOLD=") + (hold ? hold : "");
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(127);
-            putenv(which.data());
-            if (hold) putenv(held.data());
-            putenv(const_cast<char*>("QV_WINDOWED=1"));
-            putenv(const_cast<char*>("QV_MODE=800x600"));
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        window_ = run("xdotool search --sync --onlyvisible --name '^Quorvane$' | tail -1");
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void x(const std::string& args) { std::system(("xdotool " + args).c_str()); }
+    Program(const char* stand_in, const char* hold = nullptr) : process_(options(stand_in, hold)) {}
+    void x(const std::string& args) { xdotool(args); }
     void point(int px, int py) {
-        x("mousemove --window " + window_ + " " + std::to_string(px) + " " + std::to_string(py));
+        process_.point(px, py);
         wait_ms(150);
     }
     void click(int px, int py) {
         point(px, py);
-        x("click --window " + window_ + " 1");
+        process_.click(1);
         wait_ms(200);
     }
     void key(const char* name) {
-        x(std::string("key --window ") + window_ + " " + name);
+        process_.key(name);
         wait_ms(200);
     }
-    bool shot(Image* out, const char* keep_as) {
-        std::string file = dir_ + "/shot.ppm";
-        std::system(("import -window " + window_ + " -depth 8 " + file).c_str());
-        if (const char* keep = std::getenv("QV_E2E_KEEP"))
-            fs::copy_file(file, std::string(keep) + "_" + keep_as + ".ppm",
-                          fs::copy_options::overwrite_existing);
-        return read_ppm(file, out);
+    bool shot(Screenshot* out, const char* keep_as) {
+        bool ok = process_.screenshot(out);
+        if (const char* keep = std::getenv("QV_E2E_KEEP")) {
+            std::error_code ec;
+            fs::copy_file(process_.path("shot.ppm"), std::string(keep) + "_" + keep_as + ".ppm",
+                          fs::copy_options::overwrite_existing, ec);
+        }
+        return ok;
     }
     // The exit status once the program ended by itself; -1 when it is still running.
-    int wait_exit() {
-        for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            wait_ms(50);
-        }
-        return -1;
-    }
-    const std::string& window() const { return window_; }
+    int wait_exit() { return process_.wait_exit(100, 50); }
+    const std::string& window() const { return process_.window(); }
 
   private:
-    std::string dir_, window_;
-    pid_t pid_ = -1;
+    static GameProcessOptions options(const char* stand_in, const char* hold) {
+        GameProcessOptions o;
+        o.scratch_prefix = "qv_widgets_e2e_";
+        o.data_entries = {"font.fnt", "mouse.tex", "win.res", "test.res", "tex", "models", "splash"};
+        o.env = {"QV_GUI_STAND_IN=" + std::string(stand_in), "QV_WINDOWED=1", "QV_MODE=800x600"};
+        if (hold) o.env.push_back("QV_LOADING_HOLD=" + std::string(hold));
+        return o;
+    }
+    cGameProcess process_;
 };
 
 bool white(int r, int g, int b) {
@@ -159,7 +84,7 @@ int row_y(int row) {
 TEST(WidgetsDialog, DrivenByRealInput) {
     Program game("widgets");
     ASSERT_FALSE(game.window().empty());
-    Image img;
+    Screenshot img;
     // The first frames may take a moment on a loaded machine: wait for the list to show.
     for (int i = 0; i < 50; ++i) {
         wait_ms(200);
@@ -187,7 +112,7 @@ TEST(WidgetsDialog, DrivenByRealInput) {
     EXPECT_GT(img.count(ib_x, ib_y, ib_x + 48, ib_y + 24, green), 20);
     // The drop-down's arrow opens its list below the label; a click on its second row chooses.
     const int dd_x = DX + 270, dd_y = DY + 150;
-    auto list_rows = [&](const Image& i) {
+    auto list_rows = [&](const Screenshot& i) {
         return i.count(dd_x + 4, dd_y + 22, dd_x + 170, dd_y + 90,
                        [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     };
@@ -215,7 +140,7 @@ TEST(LoadingScreen, HalfwayBar) {
     Program game("loading", "50");
     ASSERT_FALSE(game.window().empty());
     wait_ms(1500);
-    Image img;
+    Screenshot img;
     ASSERT_TRUE(game.shot(&img, "loading50"));
     // The bar from x 200 to 600 at y 304: green on the left half, red on the right.
     EXPECT_GT(img.count(205, 306, 395, 318, green), 1500);

@@ -1,5 +1,5 @@
 // WM_DELETE_WINDOW through Xlib (kept apart from the test sources: Xlib's macros clash with them).
-#include "e2e/x11_close.h"
+#include "support/x11_close.h"
 
 #include <X11/Xlib.h>
 
