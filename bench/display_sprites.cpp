@@ -1,13 +1,10 @@
 // 2D sprite throughput of the GL display: text-sized sprites out of one atlas (every character
 // of text and every sim is one sprite), blended, with a read-back per frame so the GPU work is
 // counted. Uses the video driver in SDL_VIDEODRIVER (offscreen when unset and no display).
-#include "engine/platform/application.h"
-#include "engine/render/d3d_display.h"
-#include "engine/render/display_mode.h"
+#include "bench/bench_display.h"
 #include "engine/render/gl/gl_device.h"
-#include "engine/render/texture.h"
+#include "tests/support/pixel_texture.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -17,45 +14,25 @@
 #include <vector>
 
 namespace {
-struct Fixture {
-    SDL_Window* window = nullptr;
-    DisplayModeInfo mode;
-    std::unique_ptr<cD3DDisplay> display;
+struct Fixture : BenchDisplay {
     std::unique_ptr<cTexture> atlas, other;
     std::string renderer;
 
     bool open() {
         if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return false;
-        g_screen_width = 800;
-        g_screen_height = 600;
-        mode.width = 800;
-        mode.height = 600;
-        mode.pixel_format = PIXEL_FORMAT_32;
-        display = std::make_unique<cD3DDisplay>(&mode, window);
-        if (!display->ok()) return false;
+        if (!BenchDisplay::open()) return false;
         renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::vector<u8> px(128 * 128 * 4);
         for (size_t i = 0; i < px.size(); ++i) px[i] = u8(i * 13);
-        TexEntry e;
-        e.format = TEX_FORMAT_RGBA;
-        e.width = e.height = 128;
-        e.mip_levels = 1;
-        e.pixels = px.data();
-        e.data_size = u32(px.size());
-        atlas.reset(display->create_texture(&e, 1));
-        other.reset(display->create_texture(&e, 1));
+        atlas = pixel_texture(*display, TEX_FORMAT_RGBA, 128, 128, px);
+        other = pixel_texture(*display, TEX_FORMAT_RGBA, 128, 128, px);
         return true;
     }
     ~Fixture() {
         atlas.reset();
         other.reset();
-        display.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        close();
     }
 };
 

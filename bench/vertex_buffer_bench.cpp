@@ -1,15 +1,12 @@
 // The cost of drawing many small vertex buffers through the GL display: the world is thousands
 // of 4-vertex textured quads, each its own buffer and draw. Needs an X display or SDL's
 // offscreen driver (SDL_VIDEODRIVER=offscreen); prints the GL renderer.
-#include "engine/platform/application.h"
-#include "engine/render/d3d_display.h"
-#include "engine/render/display_mode.h"
+#include "bench/bench_display.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
-#include "engine/render/texture.h"
 #include "engine/render/vertex_buffer.h"
+#include "tests/support/pixel_texture.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,35 +16,15 @@
 
 namespace {
 
-struct Scene {
-    SDL_Window* window = nullptr;
-    DisplayModeInfo mode;
-    std::unique_ptr<cD3DDisplay> display;
+struct Scene : BenchDisplay {
     std::unique_ptr<cTexture> texture;
     std::vector<std::unique_ptr<cVertexBuffer>> quads;
 
     bool open(int count, f32 size) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return false;
-        g_screen_width = 800;
-        g_screen_height = 600;
-        mode.factory = create_d3d_display;
-        mode.description = "bench";
-        mode.width = 800;
-        mode.height = 600;
-        mode.pixel_format = PIXEL_FORMAT_32;
-        display = std::make_unique<cD3DDisplay>(&mode, window);
-        if (!display->ok()) return false;
+        if (!BenchDisplay::open()) return false;
         std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         std::vector<u8> pixels(16 * 16 * 4, 200);
-        TexEntry e;
-        e.format = TEX_FORMAT_RGBA;
-        e.width = e.height = 16;
-        e.mip_levels = 1;
-        e.pixels = pixels.data();
-        e.data_size = u32(pixels.size());
-        texture.reset(display->create_texture(&e, 1));
+        texture = pixel_texture(*display, TEX_FORMAT_RGBA, 16, 16, pixels);
         // A floor of tiles one unit wide, seen from above at an angle: unlit, one texture set,
         // as the world's tiles and walls are built.
         int side = 1;
@@ -71,9 +48,7 @@ struct Scene {
     void close() {
         quads.clear();
         texture.reset();
-        display.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        BenchDisplay::close();
     }
 };
 

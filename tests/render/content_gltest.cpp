@@ -2,27 +2,8 @@
 // up the way the game asks for them.
 #include "gl_fixture.h"
 
-#include "engine/platform/files.h"
-#include "engine/platform/muk_archive.h"
-
-#include <filesystem>
-
 namespace {
-class ContentTest : public GLDisplayTest {
-  protected:
-    void SetUp() override {
-        GLDisplayTest::SetUp();
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(std::getenv("QV_DATA_DIR"));
-        close_all_archives();
-        init_base_dirs(nullptr);
-    }
-    void TearDown() override {
-        close_all_archives();
-        std::filesystem::current_path(m_old);
-    }
-    std::filesystem::path m_old;
-};
+class ContentTest : public GLDataDirTest {};
 } // namespace
 
 TEST_F(ContentTest, TexturesFromFilesAndArchives) {

@@ -3,16 +3,20 @@
 #pragma once
 
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/platform/muk_archive.h"
 #include "engine/render/d3d_display.h"
 #include "engine/render/d3d_texture.h"
 #include "engine/render/display_mode.h"
 #include "engine/render/gl/gl_device.h"
+#include "support/pixel_texture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -57,14 +61,7 @@ class GLDisplayTest : public ::testing::Test {
     // A texture from level 0 pixels of an entry format (one level unless told).
     static std::unique_ptr<cTexture> texture(cD3DDisplay& d, u32 format, u32 w, u32 h, std::vector<u8> pixels,
                                              u32 flags = 1, u32 levels = 1) {
-        TexEntry e;
-        e.format = format;
-        e.width = u16(w);
-        e.height = u16(h);
-        e.mip_levels = levels;
-        e.pixels = pixels.data();
-        e.data_size = u32(pixels.size());
-        return std::unique_ptr<cTexture>(d.create_texture(&e, flags));
+        return pixel_texture(d, format, w, h, pixels, flags, levels);
     }
 
     // Fills the whole screen with a colour (blending off).
@@ -85,3 +82,21 @@ class GLDisplayTest : public ::testing::Test {
         for (int c_ = 0; c_ < 3; ++c_)                                                                       \
             EXPECT_NEAR(a_[c_], e_[c_], (tol)) << "channel " << c_ << " of " << #a;                          \
     } while (0)
+
+// The same, run in the data folder as the build made it ($QV_DATA_DIR), with the base folders set
+// and no archive open before or after: files looked up the way the game asks for them.
+class GLDataDirTest : public GLDisplayTest {
+  protected:
+    void SetUp() override {
+        GLDisplayTest::SetUp();
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(std::getenv("QV_DATA_DIR"));
+        close_all_archives();
+        init_base_dirs(nullptr);
+    }
+    void TearDown() override {
+        close_all_archives();
+        std::filesystem::current_path(m_old);
+    }
+    std::filesystem::path m_old;
+};

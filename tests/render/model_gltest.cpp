@@ -18,20 +18,12 @@
 
 namespace {
 
-class ModelGLTest : public GLDisplayTest {
+class ModelGLTest : public GLDataDirTest {
   protected:
-    void SetUp() override {
-        GLDisplayTest::SetUp();
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(std::getenv("QV_DATA_DIR"));
-        close_all_archives();
-        init_base_dirs(nullptr);
-    }
     void TearDown() override {
         while (g_anim_cache) delete g_anim_cache;
         g_display = nullptr;
-        close_all_archives();
-        std::filesystem::current_path(m_old);
+        GLDataDirTest::TearDown();
     }
 
     // Loads the model through its descriptor, as the world does.
@@ -60,8 +52,6 @@ class ModelGLTest : public GLDisplayTest {
         if (lights) m.player->remove_lights();
         d.begin_2d();
     }
-
-    std::filesystem::path m_old;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "tests/support/pixel_texture.h"
 #include "engine/render/vertex_buffer.h"
 
 #include <SDL.h>
@@ -80,13 +81,7 @@ int main(int argc, char** argv) {
             bool a = (x + y) % 2 == 0;
             pixels.insert(pixels.end(), {u8(a ? 250 : 20), u8(a ? 230 : 150), u8(a ? 190 : 160), 255});
         }
-    TexEntry e;
-    e.format = TEX_FORMAT_RGBA;
-    e.width = e.height = 8;
-    e.mip_levels = 1;
-    e.pixels = pixels.data();
-    e.data_size = u32(pixels.size());
-    std::unique_ptr<cTexture> tex(d.create_texture(&e, 1));
+    std::unique_ptr<cTexture> tex = pixel_texture(d, TEX_FORMAT_RGBA, 8, 8, pixels);
     d.set_mag_filter(true);
 
     std::unique_ptr<cVertexBuffer> glass(cube(d, 1.0f)), solid(cube(d, 0.6f));

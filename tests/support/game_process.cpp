@@ -91,7 +91,10 @@ cGameProcess::cGameProcess(GameProcessOptions options) {
         execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (m_pid > 0 && !options.window_name.empty())
+    // --sync waits for the window; an empty answer means xdotool itself failed, e.g. with
+    // BadWindow when another test's window went away while the search looked at it.
+    for (int attempt = 0; attempt < 10 && m_pid > 0 && !options.window_name.empty() && m_window.empty();
+         ++attempt)
         m_window = command_line("xdotool search --sync --onlyvisible --name '" + options.window_name +
                                 "' | tail -1");
 }

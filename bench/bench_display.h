@@ -1,0 +1,40 @@
+// The GL display the display benchmarks draw on: 800x600 (logical and mode pixels) on a small
+// hidden SDL window, 32-bit.
+#pragma once
+
+#include "engine/platform/application.h"
+#include "engine/render/d3d_display.h"
+#include "engine/render/display_mode.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+struct BenchDisplay {
+    SDL_Window* window = nullptr;
+    DisplayModeInfo mode;
+    std::unique_ptr<cD3DDisplay> display;
+
+    // False when SDL, the window or the display cannot be made.
+    bool open() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return false;
+        g_screen_width = 800;
+        g_screen_height = 600;
+        mode.factory = create_d3d_display;
+        mode.description = "bench";
+        mode.width = 800;
+        mode.height = 600;
+        mode.pixel_format = PIXEL_FORMAT_32;
+        display = std::make_unique<cD3DDisplay>(&mode, window);
+        return display->ok();
+    }
+    // The caller's textures and buffers go first.
+    void close() {
+        display.reset();
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_Quit();
+    }
+};
