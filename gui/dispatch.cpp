@@ -22,21 +22,6 @@ bool is_button_down(u32 msg) {
     return msg == GWM_LBUTTONDOWN || msg == GWM_RBUTTONDOWN || msg == GWM_MBUTTONDOWN;
 }
 
-bool is_routed_pointer(u32 msg) {
-    switch (msg) {
-        case GWM_MOUSEMOVE:
-        case GWM_LBUTTONDOWN:
-        case GWM_LBUTTONUP:
-        case GWM_RBUTTONDOWN:
-        case GWM_RBUTTONUP:
-        case GWM_MBUTTONDOWN:
-        case GWM_MBUTTONUP:
-            return true;
-        default:
-            return false;
-    }
-}
-
 intptr_t as_param(cWindow* w) {
     return reinterpret_cast<intptr_t>(w);
 }
@@ -83,7 +68,7 @@ intptr_t deliver_to_focus(cWindow* target, u32 msg, intptr_t p1, intptr_t p2) {
 intptr_t dispatch_gui_message(cWindow* target, u32 msg, intptr_t p1, intptr_t p2) {
     if (target) return target->handle_message(msg, p1, p2);
     if (has_capture()) return g_capture_window->handle_message(msg, p1, p2);
-    if (is_routed_pointer(msg)) track_pointer(msg, p1, p2);
+    if (is_pointer_message(msg)) track_pointer(msg, p1, p2);
     return deliver_to_focus(nullptr, msg, p1, p2);
 }
 

@@ -63,3 +63,10 @@ constexpr u32 GWM_ITEMATPOINT = 1297;
 
 // The result of a loop that is still running.
 constexpr i32 GUI_LOOP_RUNNING = -999999;
+
+// Pointer moves and button presses and releases (double clicks and the wheel excluded): the
+// messages routed by the pointer's position and tracked for hover.
+constexpr bool is_pointer_message(u32 msg) {
+    return msg == GWM_MOUSEMOVE || msg == GWM_LBUTTONDOWN || msg == GWM_LBUTTONUP || msg == GWM_RBUTTONDOWN ||
+           msg == GWM_RBUTTONUP || msg == GWM_MBUTTONDOWN || msg == GWM_MBUTTONUP;
+}

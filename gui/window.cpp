@@ -11,21 +11,6 @@ cWindow* g_root_window = nullptr;
 
 namespace {
 
-bool is_pointer_message(u32 msg) {
-    switch (msg) {
-        case GWM_MOUSEMOVE:
-        case GWM_LBUTTONDOWN:
-        case GWM_LBUTTONUP:
-        case GWM_RBUTTONDOWN:
-        case GWM_RBUTTONUP:
-        case GWM_MBUTTONDOWN:
-        case GWM_MBUTTONUP:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Events still queued for a window that is going away: a GWM_END_LOOP must still end its loop
 // (the loop acts on it whatever its target), so it is kept and only its delivery is turned to
 // the root window, which ignores it; anything else becomes message 0 to the root, a no-op.
