@@ -8,7 +8,8 @@
 //   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
 //   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
 //                        instead of the bare event loop; =widgets the test dialog of every
-//                        control type, =loading the loading screen (screens/widget_stand_in.h);
+//                        control type, =backdrop the 3D backdrop test dialog, =loading the loading screen
+//                        (screens/widget_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
@@ -69,6 +70,7 @@ int game_main(int, char**) {
 
     if (const char* stand_in = std::getenv("QV_GUI_STAND_IN")) {
         if (std::string_view(stand_in) == "widgets") return run_widget_stand_in();
+        if (std::string_view(stand_in) == "backdrop") return run_widget_stand_in("Backdrop");
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
         return run_gui_stand_in();
     }

@@ -43,6 +43,7 @@ cList* names(const char* stem, int n) {
 bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
     switch (msg) {
         case GWM_INIT:
+            if (d->backdrop) return false;
             d->send_to_child(20, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(names("Shop", 20)));
             d->send_to_child(20, GWM_SETVALUE, 2, 0);
             d->send_to_child(23, GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(names("Floor", 6)));
@@ -50,6 +51,7 @@ bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
             d->send_to_child(13, GWM_SETVALUE, 0, reinterpret_cast<intptr_t>("Open every day from nine."));
             return false;
         case GWM_PAINT:
+            if (d->backdrop) return false;
             if (g_display) {
                 g_display->fill_rect(&d->screen_rect, &kSlate);
                 g_display->draw_frame(&d->screen_rect, &d->light_colour, &d->dark_colour, 0);
@@ -59,11 +61,11 @@ bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
         case GWM_PAINT_OVER:
             if (g_gui_font)
                 g_gui_font->draw_text(d->screen_rect.left + d->w / 2, d->screen_rect.bottom - 40,
-                                      "Toolkit test dialog", -1, &kAmber, &g_no_colour, &kAmber,
-                                      TEXT_CENTRE_X);
+                                      d->backdrop ? "3D backdrop test" : "Toolkit test dialog", -1, &kAmber,
+                                      &g_no_colour, &kAmber, TEXT_CENTRE_X);
             return false;
         case GWM_SELECT:
-            if (p1 == 14) d->end_dialog(1);
+            if (p1 == 14 || (d->backdrop && p1 == 10)) d->end_dialog(1);
             return false;
         default:
             return false;
@@ -114,9 +116,9 @@ bool esc_pressed() {
 }
 } // namespace
 
-int run_widget_stand_in() {
+int run_widget_stand_in(const char* entry) {
     make_root();
-    cDialog* d = new cDialog(nullptr, "test.res", "Widgets");
+    cDialog* d = new cDialog(nullptr, "test.res", entry);
     i32 result = d->run_modal(widgets_proc);
     delete d;
     destroy_root_window();

@@ -1,9 +1,10 @@
 // Stand-ins that show the toolkit's dialogs in the real program until the game's own screens
-// exist (QV_GUI_STAND_IN=widgets or =loading; see game_main.cpp). Not part of the game.
+// exist (QV_GUI_STAND_IN=widgets, =backdrop or =loading; see game_main.cpp). Not part of the game.
 #pragma once
 
-// The test dialog "Widgets" of test.res, run modally; Esc or OK ends it.
-int run_widget_stand_in();
+// A test dialog of test.res run modally: "Widgets" (every control type; Esc or OK ends it) or
+// "Backdrop" (a 3D backdrop with a 3D button; Esc or Close ends it).
+int run_widget_stand_in(const char* entry = "Widgets");
 // The loading screen over its picture, stepping from 0 to 200; with QV_LOADING_HOLD=<percent>
 // it stops at that percentage until Esc or the window's close.
 int run_loading_stand_in();
