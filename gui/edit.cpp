@@ -266,12 +266,11 @@ intptr_t cEdit::character(intptr_t p1, intptr_t p2) {
         return 0;
     }
     if (c == '~' || c == '&') return 1;
-    if (c != '\r') {
-        if ((style & 0x02) && std::isalpha(uc)) return 1;
-        if ((style & 0x04) && std::isdigit(uc)) return 1;
-        if ((style & 0x08) && !std::isalnum(uc)) return 1;
-        if ((style & 0x10) && !std::isalnum(uc) && !std::strchr(FILE_NAME_CHARS, c)) return 1;
-    }
+    // The filters judge a line break too: letters-and-digits and file-name boxes take none.
+    if ((style & 0x02) && std::isalpha(uc)) return 1;
+    if ((style & 0x04) && std::isdigit(uc)) return 1;
+    if ((style & 0x08) && !std::isalnum(uc)) return 1;
+    if ((style & 0x10) && !std::isalnum(uc) && !std::strchr(FILE_NAME_CHARS, c)) return 1;
     delete_selection();
     i32 n = length();
     if (cursor < max_length) {

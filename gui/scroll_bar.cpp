@@ -172,9 +172,10 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
                     handled = false;
             }
             if (!handled) return 0;
-            if ((p1 & 127) == 72 || (p1 & 127) == 80) {
-                if (vstep == 0) return 0;
-            }
+            // The page is a step as well: a bar without one leaves the page keys to the dialog.
+            i32 scan = static_cast<i32>(p1 & 127);
+            if ((scan == 72 || scan == 80) && vstep == 0) return 0;
+            if ((scan == 73 || scan == 81) && page == 0) return 0;
             scroll_by(delta);
             return 1;
         }

@@ -231,6 +231,23 @@ TEST_F(WidgetTest, EndAndHomeOnEmptyLinesOfAMultiLineBox) {
     EXPECT_LE(e.cursor, e.length());
 }
 
+TEST_F(WidgetTest, LineBreakPassesTheStyleFilters) {
+    // Enter on a line that is not the last is typed like a character, so the character filters
+    // judge it too: the letters-and-digits and the file-name styles take no line break.
+    struct Case {
+        u32 style;
+        const char* text;
+    } cases[] = {{0, "1\r2"}, {0x02, "1\r2"}, {0x04, "\r"}, {0x08, "12"}, {0x10, "12"}};
+    for (const Case& c : cases) {
+        cEdit e(parent, 24, 0, 0, 200, 36, c.style, WHITE, BLACK, 60);
+        ASSERT_EQ(e.line_count, 3);
+        e.handle_message(GWM_KEYDOWN, 2, '1');
+        e.handle_message(GWM_KEYDOWN, 28, 13);
+        e.handle_message(GWM_KEYDOWN, 3, '2');
+        EXPECT_STREQ(e.get_text(), c.text) << c.style;
+    }
+}
+
 TEST_F(WidgetTest, SingleLineBoxScrollsWithTheCursor) {
     cEdit e(parent, 23, 0, 0, 60, 12, 0, WHITE, BLACK, 40);
     EXPECT_TRUE(e.scrolling());
@@ -340,6 +357,22 @@ TEST_F(WidgetTest, ScrollBarMaths) {
     EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 80, 0), 0);
     EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 77, 0), 1);
     EXPECT_EQ(hz.position, 1);
+}
+
+TEST_F(WidgetTest, ScrollKeysWithAZeroStepAreNotHandled) {
+    // A bar made with a page of 0: the page keys and Ctrl with the arrows have no step and reach
+    // the dialog; the single steps and Home and End still work.
+    cScrollBar s(parent, 42, 0, 0, 16, 100, GWS_NOFRAME, WHITE, BLACK, 11, 0);
+    s.handle_message(GWM_SETVALUE, 5, 0);
+    struct Case {
+        u32 key;
+        intptr_t answer;
+    } cases[] = {{73, 0}, {81, 0}, {73 | 0x200, 0}, {72 | 0x1000, 0}, {80 | 0x200, 0},
+                 {72, 1}, {80, 1}, {71, 1},         {79, 1}};
+    for (const Case& c : cases) EXPECT_EQ(s.handle_message(GWM_KEYDOWN, c.key, 0), c.answer) << c.key;
+    cScrollBar hz(parent, 43, 0, 200, 100, 16, 0x01, WHITE, BLACK, 5, 0);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 81, 0), 0);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 77 | 0x1000, 0), 1);
 }
 
 TEST_F(WidgetTest, TrackPressRepeatsAfter140ThenEvery71) {
