@@ -323,22 +323,12 @@ class DialogParser {
     std::vector<bool> image_style;
 };
 
+// Each line's tokens to fn; blank and comment-only lines are skipped.
 template <class Fn> bool for_each_line(std::string_view source, std::string& error, Fn fn) {
-    size_t line_no = 0;
-    while (!source.empty()) {
-        ++line_no;
-        size_t nl = source.find('\n');
-        std::string_view line = source.substr(0, nl);
-        source = nl == std::string_view::npos ? std::string_view() : source.substr(nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return for_each_source_line(source, error, [&](std::string_view line, std::string& why) {
         std::vector<Token> t;
-        std::string why;
-        if (!tokenize(line, t, why) || (!t.empty() && !fn(t, why))) {
-            error = "line " + std::to_string(line_no) + ": " + why;
-            return false;
-        }
-    }
-    return true;
+        return tokenize(line, t, why) && (t.empty() || fn(t, why));
+    });
 }
 
 bool compile_dialog(const ResSource& source, std::vector<u8>& out, std::string& error) {

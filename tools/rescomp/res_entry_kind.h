@@ -24,5 +24,24 @@ struct ResEntryKind {
 bool register_res_entry_kind(const ResEntryKind& kind);
 const ResEntryKind* find_res_entry_kind(std::string_view extension);
 
+// Calls parse(line, why) for each line of a source (CR LF or LF ends, the CR dropped); the first
+// line it refuses ends the walk with error "line N: why".
+template <class Fn> bool for_each_source_line(std::string_view source, std::string& error, Fn parse) {
+    size_t line_no = 0;
+    while (!source.empty()) {
+        ++line_no;
+        size_t nl = source.find('\n');
+        std::string_view line = source.substr(0, nl);
+        source = nl == std::string_view::npos ? std::string_view() : source.substr(nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string why;
+        if (!parse(line, why)) {
+            error = "line " + std::to_string(line_no) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
 #define QV_RES_ENTRY_KIND(extension, fn)                                                                     \
     static const bool qv_res_kind_registered_##fn = register_res_entry_kind({extension, fn})

@@ -129,20 +129,8 @@ bool compile_strings(const ResSource& source, std::vector<u8>& out, std::string&
 
 bool parse_string_table_source(std::string_view source, std::map<i32, std::string>& texts,
                                std::string& error) {
-    size_t line_no = 0;
-    while (!source.empty()) {
-        ++line_no;
-        size_t nl = source.find('\n');
-        std::string_view line = source.substr(0, nl);
-        source = nl == std::string_view::npos ? std::string_view() : source.substr(nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string why;
-        if (!parse_line(line, texts, why)) {
-            error = "line " + std::to_string(line_no) + ": " + why;
-            return false;
-        }
-    }
-    return true;
+    return for_each_source_line(
+        source, error, [&](std::string_view line, std::string& why) { return parse_line(line, texts, why); });
 }
 
 QV_RES_ENTRY_KIND("strings", compile_strings);
