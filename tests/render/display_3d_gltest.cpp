@@ -376,6 +376,55 @@ TEST_F(GL3DTest, ProjectedPointPicksBackThroughThePixel) {
     d->begin_2d();
 }
 
+// A quad whose projected edges fall between pixel centres lights exactly the pixels whose
+// centres (integer mode coordinates) lie inside it, in the full viewport and in an offset one.
+TEST_F(GL3DTest, ProjectedQuadCoversThePixelCentresInsideIt) {
+    auto d = make();
+    d->set_projection(0.6108652f, 1.0f, 65500.0f);
+    Transform id;
+    d->set_view_matrix(&id);
+    d->set_matrix(&id, 0);
+    const f32 z = 10.0f, c = std::cos(0.6108652f / 2) / std::sin(0.6108652f / 2);
+    const Rect viewports[] = {{0, 0, 800, 600}, {200, 150, 600, 450}};
+    for (const Rect& vp : viewports) {
+        SCOPED_TRACE(::testing::Message() << "viewport " << vp.left << "," << vp.top);
+        start(*d);
+        d->set_viewport(&vp);
+        // Screen x 100.25 .. 110.75 and y 200.25 .. 210.75 in mode pixels, inverted through
+        // the projection (x mirrored, y up).
+        const f32 hw = f32(vp.right - vp.left) / 2, hh = f32(vp.bottom - vp.top) / 2;
+        const f32 cx = f32(vp.left) + hw, cy = f32(vp.top) + hh;
+        const f32 sx0 = f32(vp.left) + 100.25f, sx1 = f32(vp.left) + 110.75f;
+        const f32 sy0 = f32(vp.top) + 100.25f, sy1 = f32(vp.top) + 110.75f;
+        auto view_x = [&](f32 sx) { return (cx - sx) * z / (hw * c); };
+        auto view_y = [&](f32 sy) { return (cy - sy) * z / (hh * c); };
+        VB vb = quad(*d, view_x(sx1), view_y(sy1), view_x(sx0), view_y(sy0), z, VB_DIFFUSE, VB_UNLIT);
+        colour_all(vb.get(), 1, 1, 1, 1);
+        d->draw_vertex_buffer(vb.get());
+        Vector3 corner{view_x(sx0), view_y(sy0), z}, s;
+        d->project_point(&s, &corner);
+        EXPECT_NEAR(s.x, sx0, 1e-3f);
+        EXPECT_NEAR(s.y, sy0, 1e-3f);
+        const int x0 = vp.left + 101, x1 = vp.left + 110, y0 = vp.top + 101, y1 = vp.top + 110;
+        const Rgba WHITE{255, 255, 255, 255};
+        for (int y : {y0, (y0 + y1) / 2, y1}) {
+            EXPECT_EQ(px(*d, x0 - 1, y), BLACK) << "left of the quad, row " << y;
+            EXPECT_EQ(px(*d, x0, y), WHITE) << "first column, row " << y;
+            EXPECT_EQ(px(*d, x1, y), WHITE) << "last column, row " << y;
+            EXPECT_EQ(px(*d, x1 + 1, y), BLACK) << "right of the quad, row " << y;
+        }
+        for (int x : {x0, (x0 + x1) / 2, x1}) {
+            EXPECT_EQ(px(*d, x, y0 - 1), BLACK) << "above the quad, column " << x;
+            EXPECT_EQ(px(*d, x, y0), WHITE) << "first row, column " << x;
+            EXPECT_EQ(px(*d, x, y1), WHITE) << "last row, column " << x;
+            EXPECT_EQ(px(*d, x, y1 + 1), BLACK) << "below the quad, column " << x;
+        }
+    }
+    const Rect whole{0, 0, 800, 600};
+    d->set_viewport(&whole);
+    d->begin_2d();
+}
+
 TEST_F(GL3DTest, StacksAndLightSlotsRefuseOverruns) {
     auto d = make();
     Transform t;

@@ -115,7 +115,9 @@ void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
     if (blend) glUniformMatrix4fv(m_loc[U_BLEND_WORLD], 4, GL_FALSE, d.world[0]);
     glUniform1i(m_loc[U_NORMALIZE], d.rs.normalize_normals ? 1 : 0);
 
-    glUniform2f(m_loc[U_PIXEL_OFFSET], vw > 0 ? 1.0f / f32(vw) : 0.0f, vh > 0 ? 1.0f / f32(vh) : 0.0f);
+    // Half a pixel right and down the screen. Clip-space y runs up the screen (the vertex
+    // shader negates it into GL's window), so down is a negative clip-space y.
+    glUniform2f(m_loc[U_PIXEL_OFFSET], vw > 0 ? 1.0f / f32(vw) : 0.0f, vh > 0 ? -1.0f / f32(vh) : 0.0f);
     if (!d.rs.lighting) {
         // Unlit vertices need neither normals nor lights.
         glUniform1i(m_loc[U_LIGHT_COUNT], 0);
