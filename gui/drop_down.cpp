@@ -110,10 +110,7 @@ intptr_t cDropDown::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             return cWindow::handle_message(msg, p1, p2);
         case GWM_ENABLE:
         case GWM_DISABLE:
-            if (msg == GWM_ENABLE)
-                style &= ~GWS_DISABLED;
-            else
-                style |= GWS_DISABLED;
+            cWindow::handle_message(msg, p1, p2);
             label->handle_message(msg, p1, p2);
             arrow->handle_message(msg, p1, p2);
             return 1;

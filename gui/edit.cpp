@@ -1,5 +1,6 @@
 // Edit boxes: the editing table, the view and caret, mouse selection and drawing.
 #include "gui/edit.h"
+#include "gui/number_format.h"
 
 #include "engine/render/display.h"
 #include "gui/caret.h"
@@ -409,11 +410,7 @@ intptr_t cEdit::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         case GWM_SETNUMBER: {
             // Formatted into a bounded buffer, then cut at the maximum length by set_text.
             char buf[256];
-            const char* fmt = p2 ? reinterpret_cast<const char*>(p2) : "%d";
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            std::snprintf(buf, sizeof buf, fmt, static_cast<int>(p1));
-#pragma GCC diagnostic pop
+            format_number(buf, sizeof buf, reinterpret_cast<const char*>(p2), static_cast<i32>(p1));
             set_text(buf);
             return 1;
         }

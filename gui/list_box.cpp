@@ -213,17 +213,11 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         }
         case GWM_ENABLE:
         case GWM_DISABLE:
-            if (msg == GWM_ENABLE)
-                style &= ~GWS_DISABLED;
-            else
-                style |= GWS_DISABLED;
+            cWindow::handle_message(msg, p1, p2);
             scroll_bar->handle_message(msg, 1, 0);
             return 1;
         case GWM_SHOW:
-            if (p1)
-                style &= ~GWS_HIDDEN;
-            else
-                style |= GWS_HIDDEN;
+            cWindow::handle_message(msg, p1, p2);
             scroll_bar->handle_message(msg, p1, p2);
             return 0;
         case GWM_MOVE:

@@ -1,5 +1,6 @@
 // Static texts and images.
 #include "gui/static.h"
+#include "gui/number_format.h"
 
 #include "engine/platform/files.h"
 #include "engine/render/display.h"
@@ -81,11 +82,7 @@ intptr_t cStatic::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             if (!(style & 0x01)) {
                 // The caller's format is bounded by the buffer: a longer result is cut.
                 char buf[STATIC_NUMBER_BUFFER];
-                const char* fmt = p2 ? reinterpret_cast<const char*>(p2) : "%d";
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-                std::snprintf(buf, sizeof buf, fmt, static_cast<int>(p1));
-#pragma GCC diagnostic pop
+                format_number(buf, sizeof buf, reinterpret_cast<const char*>(p2), static_cast<i32>(p1));
                 set_text(buf);
             }
             return 1;
