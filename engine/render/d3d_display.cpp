@@ -126,27 +126,26 @@ void cD3DDisplay::release_all() {
     m_sort = nullptr;
 }
 
-void cD3DDisplay::clear() {
-    if (g_app_suspended || !m_device) return;
-    if (m_clip.left >= m_clip.right || m_clip.top >= m_clip.bottom) return;
-    // The device viewport becomes the clip rectangle; one that does not fit the back buffer is
-    // refused, and then nothing is cleared.
-    if (m_clip.left < 0 || m_clip.top < 0 || m_clip.right > m_width || m_clip.bottom > m_height) return;
+// Both clears work on the clip rectangle: the device viewport becomes it; an empty one, or one
+// that does not fit the back buffer, is refused, and then nothing is cleared.
+bool cD3DDisplay::viewport_to_clip() {
+    if (g_app_suspended || !m_device) return false;
+    if (m_clip.left >= m_clip.right || m_clip.top >= m_clip.bottom) return false;
+    if (m_clip.left < 0 || m_clip.top < 0 || m_clip.right > m_width || m_clip.bottom > m_height) return false;
     m_device->viewport.x = m_clip.left;
     m_device->viewport.y = m_clip.top;
     m_device->viewport.width = m_clip.right - m_clip.left;
     m_device->viewport.height = m_clip.bottom - m_clip.top;
+    return true;
+}
+
+void cD3DDisplay::clear() {
+    if (!viewport_to_clip()) return;
     m_device->clear(m_clip.left, m_clip.top, m_clip.right, m_clip.bottom, true, true, 0xff000000u, 1.0f);
 }
 
 void cD3DDisplay::clear_depth() {
-    if (g_app_suspended || !m_device) return;
-    if (m_clip.left >= m_clip.right || m_clip.top >= m_clip.bottom) return;
-    if (m_clip.left < 0 || m_clip.top < 0 || m_clip.right > m_width || m_clip.bottom > m_height) return;
-    m_device->viewport.x = m_clip.left;
-    m_device->viewport.y = m_clip.top;
-    m_device->viewport.width = m_clip.right - m_clip.left;
-    m_device->viewport.height = m_clip.bottom - m_clip.top;
+    if (!viewport_to_clip()) return;
     m_device->clear(m_clip.left, m_clip.top, m_clip.right, m_clip.bottom, false, true, 0, 1.0f);
 }
 

@@ -114,6 +114,7 @@ class cD3DDisplay : public cDisplay {
                           u32 extra_pixels_per_row);
 
   private:
+    bool viewport_to_clip();
     void setup_render_states();
     bool setup_projection();
     bool setup_default_lighting();
