@@ -140,8 +140,12 @@ int run_loading_stand_in() {
         draw_frame();
         if (esc_pressed()) break;
         if (hold >= 0 && step == hold * 2) {
-            // The frame stays as presented (at 100 percent the dialog has ended with it).
-            while (!esc_pressed()) host_sleep_ms(20);
+            // Drawn again while held: a frame presented before the window was mapped is lost.
+            // At 100 percent the dialog has ended with the last step, so that frame just stays.
+            while (!esc_pressed()) {
+                if (hold < 100) draw_frame();
+                host_sleep_ms(20);
+            }
             break;
         }
         host_sleep_ms(15);
