@@ -139,9 +139,13 @@ TEST(WidgetsDialog, DrivenByRealInput) {
 TEST(LoadingScreen, HalfwayBar) {
     Program game("loading", "50");
     ASSERT_FALSE(game.window().empty());
-    wait_ms(1500);
+    // Polled: on a loaded machine the first frames may come late.
     Screenshot img;
-    ASSERT_TRUE(game.shot(&img, "loading50"));
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        wait_ms(250);
+        ASSERT_TRUE(game.shot(&img, "loading50"));
+        if (img.count(205, 306, 395, 318, green) > 1500) break;
+    }
     // The bar from x 200 to 600 at y 304: green on the left half, red on the right.
     EXPECT_GT(img.count(205, 306, 395, 318, green), 1500);
     EXPECT_GT(img.count(405, 306, 595, 318, red), 1500);
