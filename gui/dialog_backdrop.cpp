@@ -24,8 +24,11 @@ constexpr u32 SEQ_OPENING = 2;
 constexpr u32 SEQ_OPEN = 3;
 constexpr u32 SEQ_CLOSING = 4;
 constexpr f32 MAX_STEP_SECONDS = 0.07f;
-// A closing animation that never ends (a broken file) must not hold the program.
-constexpr int MAX_CLOSING_PASSES = 2000;
+// Neither a closing animation that never ends (a broken file) nor a clock that stands still
+// may hold the program in the closing loop: it ends after this long on the clock, or after so
+// many passes in a row without a millisecond passing (a real clock moves on long before).
+constexpr u32 MAX_CLOSING_MS = 10000;
+constexpr int MAX_STILL_PASSES = 2000;
 } // namespace
 
 bool cDialog::load_backdrop(const char* model_file) {
@@ -65,8 +68,10 @@ void cDialog::play_closing() {
     style &= ~DIALOG_OPENED;
     start_closing_animation();
     if (g_app) g_app->flush_input();
-    u32 last = host_time_ms();
-    for (int pass = 0; pass < MAX_CLOSING_PASSES && backdrop->player->is_playing(); ++pass) {
+    const u32 start = host_time_ms();
+    u32 last = start;
+    for (int still = 0;
+         still < MAX_STILL_PASSES && last - start < MAX_CLOSING_MS && backdrop->player->is_playing();) {
         for (int taken = 0; g_app && taken < 4; ++taken) {
             uintptr_t target = 0;
             u32 msg = 0;
@@ -78,9 +83,9 @@ void cDialog::play_closing() {
             }
         }
         u32 now = host_time_ms();
-        u32 dt = now - last;
+        u32 dt = now - last; // 0 when the pass took less than a millisecond
         last = now;
-        if (dt == 0) dt = 10; // a clock that stands still (tests) still moves the animation on
+        still = dt == 0 ? still + 1 : 0;
         if (g_display) g_display->clear();
         if (g_root_window) {
             g_root_window->update(dt);

@@ -83,6 +83,30 @@ TEST_F(BackdropTest, OpeningOpenClosingAndThe3DButton) {
     EXPECT_EQ(g_root_window->first_child, nullptr);
 }
 
+TEST_F(BackdropTest, ClosingAnimationRunsOnTheClockWhateverThePassLength) {
+    cDialog* d = new cDialog(nullptr, "test.res", "Backdrop");
+    ASSERT_NE(d->backdrop, nullptr);
+    // The closing loop has no minimum pass length: on a fast machine many passes read the same
+    // millisecond. The animation must still take its own time on the clock.
+    auto closing_ms = [&](std::vector<u32> steps) {
+        size_t pass = 0;
+        display->on_present = [&] { FakeClock::now += steps[pass++ % steps.size()]; };
+        u32 start = FakeClock::now;
+        d->play_closing();
+        display->on_present = nullptr;
+        EXPECT_FALSE(d->backdrop->player->is_playing());
+        return FakeClock::now - start;
+    };
+    u32 steady = closing_ms({1});
+    EXPECT_GT(steady, 300u);
+    u32 same_millisecond = closing_ms({0, 0, 0, 2});
+    EXPECT_NEAR(static_cast<double>(same_millisecond), static_cast<double>(steady), 4.0);
+    // A clock that stands still does not hold the program.
+    d->play_closing();
+    EXPECT_TRUE(d->backdrop->player->is_playing());
+    delete d;
+}
+
 TEST_F(BackdropTest, MissingModelsLeaveNoBackdropAndADeadButton) {
     std::string path =
         archive({{"D.dialog", "dialog\n backdrop \"models/none.hrc\"\nbutton3d 3\n model \"none.hrc\"\n"

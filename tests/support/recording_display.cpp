@@ -165,6 +165,7 @@ void cRecordingDisplay::clear_depth() {
 void cRecordingDisplay::present() {
     ++presents;
     calls.push_back({"present", ""});
+    if (on_present) on_present();
 }
 void cRecordingDisplay::begin_3d() {
     in_3d = true;

@@ -14,6 +14,7 @@
 #include "engine/render/vertex_buffer.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,7 @@ class cRecordingDisplay : public cDisplay {
     Rect clip_logical; // as last passed
     bool in_3d = false;
     int presents = 0;
+    std::function<void()> on_present; // run at every present (a test's clock, say)
     int clears = 0;
     Mat view;
     Mat stacks[MATRIX_STACK_COUNT][MATRIX_STACK_DEPTH];
