@@ -655,8 +655,14 @@ bool cMesh::ray_hit(const Vector3* origin, const Vector3* direction) {
     const u32 level = level_count > 1 ? ((level_count - 2) * 80) / 100 : 0;
     for (u32 si = 0; si < submesh_count; ++si) {
         const SubMesh& s = submeshes[si];
-        u32 V, T;
-        s.counts_at(level, &V, &T);
+        u32 V = s.vertex_count, T = s.triangle_count;
+        // With several levels the counts come from the level arrays, level 0 included, each
+        // sub-mesh held to its own last level; a sub-mesh without level data is tested whole.
+        if (level_count > 1 && s.level_count > 0) {
+            const u32 k = std::min(level, s.level_count - 1);
+            V = s.level_vertices[k];
+            T = s.level_triangles[k];
+        }
         if (V == 0) continue;
         const Vector3* pos = nullptr;
         const bool use_skinned = pose && s.skinned_positions;
