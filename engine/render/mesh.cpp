@@ -214,7 +214,7 @@ bool cMesh::read_msh(const char* path, const char* dir) {
 
         u32 V = 0, T = 0;
         f.read_dword(&V);
-        if (f.error() || V > MSH_MAX_VERTICES || static_cast<u64>(V) * VERTEX_BYTES > f.bytes_left()) {
+        if (f.error() || static_cast<u64>(V) * VERTEX_BYTES > f.bytes_left()) {
             ok = false;
         } else {
             s.vertices = alloc_array<MshVertex>(V);
@@ -241,7 +241,9 @@ bool cMesh::read_msh(const char* path, const char* dir) {
             for (u32 i = 0; ok && i < T * 3; ++i) f.read_dword(&s.triangles[i]);
             if (ok) s.triangle_count = T;
         }
-        bool valid = ok;
+        // More vertices than 16-bit indices reach: read past, so the sub-meshes after it are
+        // still read, and kept empty.
+        bool valid = ok && s.vertex_count <= MSH_MAX_VERTICES;
         // Every corner must name a vertex before anything follows the indices.
         for (u32 i = 0; valid && i < s.triangle_count * 3; ++i)
             if (s.triangles[i] >= s.vertex_count) valid = false;
