@@ -214,7 +214,7 @@ bool cMesh::read_msh(const char* path, const char* dir) {
 
         u32 V = 0, T = 0;
         f.read_dword(&V);
-        if (f.error() || V > MSH_MAX_VERTICES || static_cast<u64>(V) * VERTEX_BYTES > f.bytes_left()) {
+        if (f.error() || static_cast<u64>(V) * VERTEX_BYTES > f.bytes_left()) {
             ok = false;
         } else {
             s.vertices = alloc_array<MshVertex>(V);
@@ -241,7 +241,9 @@ bool cMesh::read_msh(const char* path, const char* dir) {
             for (u32 i = 0; ok && i < T * 3; ++i) f.read_dword(&s.triangles[i]);
             if (ok) s.triangle_count = T;
         }
-        bool valid = ok;
+        // More vertices than 16-bit indices reach: read past, so the sub-meshes after it are
+        // still read, and kept empty.
+        bool valid = ok && s.vertex_count <= MSH_MAX_VERTICES;
         // Every corner must name a vertex before anything follows the indices.
         for (u32 i = 0; valid && i < s.triangle_count * 3; ++i)
             if (s.triangles[i] >= s.vertex_count) valid = false;
@@ -655,8 +657,14 @@ bool cMesh::ray_hit(const Vector3* origin, const Vector3* direction) {
     const u32 level = level_count > 1 ? ((level_count - 2) * 80) / 100 : 0;
     for (u32 si = 0; si < submesh_count; ++si) {
         const SubMesh& s = submeshes[si];
-        u32 V, T;
-        s.counts_at(level, &V, &T);
+        u32 V = s.vertex_count, T = s.triangle_count;
+        // With several levels the counts come from the level arrays, level 0 included, each
+        // sub-mesh held to its own last level; a sub-mesh without level data is tested whole.
+        if (level_count > 1 && s.level_count > 0) {
+            const u32 k = std::min(level, s.level_count - 1);
+            V = s.level_vertices[k];
+            T = s.level_triangles[k];
+        }
         if (V == 0) continue;
         const Vector3* pos = nullptr;
         const bool use_skinned = pose && s.skinned_positions;

@@ -178,6 +178,32 @@ TEST_F(MeshNodeTest, RaysPassTheSphereBeforeTheTrianglesAreTested) {
     EXPECT_TRUE(root.ray_hit(&o, &d, 1));
 }
 
+TEST_F(MeshNodeTest, PickingTestsTheReducedLevelFromTheLevelArrays) {
+    // A quad whose level arrays keep one triangle, (0, 1, 2) once vertex 3 collapses to 2, at
+    // every level, level 0 included; the full quad has two. Picking takes level
+    // ((L - 2) x 80) / 100 of the arrays whenever there are several levels, so a ray through the
+    // dropped half of the quad misses even at level 0, while one through the kept half hits.
+    struct {
+        u32 levels;
+        bool dropped_half_hit;
+    } table[] = {{0, true}, {1, true}, {2, false}, {3, false}, {5, false}};
+    for (auto& c : table) {
+        MshPartData p;
+        p.vertices = {vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0), vtx(1, 1, 0)};
+        p.indices = {0, 1, 3, 3, 2, 0};
+        if (c.levels) p.collapse = {0, 0, 0, 2};
+        for (u32 k = 0; k < c.levels; ++k) p.levels.push_back({3, 1});
+        save_msh("pick.msh", one_part(p));
+        cMeshNode node(mesh_cache_get("pick.msh", "", 0, 0));
+        node.update_transforms(nullptr);
+        ASSERT_EQ(node.mesh->level_count, c.levels);
+        Vector3 kept(0.2f, 0.2f, 5), dropped(0.8f, 0.8f, 5), d(0, 0, -1);
+        EXPECT_TRUE(node.ray_hit(&kept, &d, 1)) << c.levels;
+        EXPECT_EQ(node.ray_hit(&dropped, &d, 1), c.dropped_half_hit) << c.levels;
+        EXPECT_TRUE(node.ray_hit(&dropped, &d, 0)) << c.levels; // inside the sphere
+    }
+}
+
 TEST_F(MeshNodeTest, ANodeWithoutGeometryIsNeverHitAndAddsNoBounds) {
     save_msh("empty.msh", MshData{});
     cMeshNode node(mesh_cache_get("empty.msh", "", 0, 0));

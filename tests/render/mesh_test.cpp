@@ -114,6 +114,7 @@ TEST_F(MeshTest, SubMeshesThatWouldIndexOutsideThemselvesAreEmptied) {
              p.levels[3] = {0, 1};
          }},
         {"collapse target past the vertices", [](MshPartData& p) { p.collapse[3] = 9; }},
+        {"more vertices than 16-bit indices reach", [](MshPartData& p) { p.vertices.resize(65537); }},
         {"collapse cycle among dropped vertices",
          [](MshPartData& p) {
              p.levels[4] = {2, 1};
