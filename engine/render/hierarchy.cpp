@@ -57,7 +57,7 @@ void HrcNode::append_sibling(HrcNode* node) {
 HrcNode* HrcNode::read(cBinFile* f, u32 version, cHierarchy* h, u32 depth) {
     // Records are made only while the file still yields data: a truncated child count does not
     // make default records.
-    if (f->error() || f->bytes_left() < MIN_RECORD_BYTES) {
+    if (f->error() || f->bytes_left() < MIN_RECORD_BYTES || h->record_count >= HRC_MAX_RECORDS) {
         f->set_error();
         return nullptr;
     }

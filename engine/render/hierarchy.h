@@ -15,6 +15,9 @@ struct BonePose;
 constexpr u32 HRC_MAX_VERSION = 4;
 // Nesting of records read from a file; deeper records are not read.
 constexpr u32 HRC_MAX_DEPTH = 64;
+// Records read from one file; the rest are not read. Traversals of the built model recurse
+// along sibling chains, so this also bounds their depth.
+constexpr u32 HRC_MAX_RECORDS = 8192;
 
 struct HrcNode {
     HrcNode* next_sibling = nullptr; // owned

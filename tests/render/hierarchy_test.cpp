@@ -3,6 +3,7 @@
 #include "scene_fixture.h"
 
 #include "engine/render/bone_pose.h"
+#include "engine/render/camera.h"
 #include "engine/render/hierarchy.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_node.h"
@@ -206,6 +207,24 @@ TEST_F(HierarchyTest, LongSiblingChainsAreBuiltAndFreedWithoutDeepRecursion) {
     u32 n = 0;
     for (cSceneNode* c = m->root->first_child; c; c = c->next_sibling) ++n;
     EXPECT_EQ(n, 5000u);
+}
+
+TEST_F(HierarchyTest, RecordsPastTheLimitAreNotReadSoEveryTraversalStaysShallow) {
+    // Traversals recurse along sibling chains, so a file of very many records would build a
+    // model that overflows the stack when drawn: reading stops at the limit.
+    std::vector<HrcRecordData> roots(HRC_MAX_RECORDS + 100, rec("r", true));
+    roots[1].children = {rec("k", true), rec("k", true)};
+    save_hrc("many.hrc", 4, roots);
+    cHierarchy h("many.hrc");
+    EXPECT_EQ(h.record_count, HRC_MAX_RECORDS);
+    std::unique_ptr<cModel> m(h.create_model(0));
+    ASSERT_NE(m, nullptr);
+    u32 n = 0;
+    for (cSceneNode* c = m->root; c; c = c->next_sibling) ++n;
+    EXPECT_EQ(n, HRC_MAX_RECORDS - 2);
+    cCamera cam;
+    m->render(&cam, 0);
+    delete m->root->clone();
 }
 
 } // namespace
