@@ -284,6 +284,14 @@ void cWin32Application::handle_host_event(const HostEvent& e) {
             break;
         case HostEventKind::focus:
             set_app_active(-1, e.active ? 1 : 0, false);
+            if (e.active) {
+                // The system reports its lock states to us only once the window has the focus,
+                // after the construction read them: take them now, also at the first focus gain
+                // (which changes no activation).
+                bool caps = false, num = false;
+                host_lock_state(&caps, &num);
+                modifiers = (modifiers & ~(MOD_CAPS | MOD_NUM)) | (caps ? MOD_CAPS : 0) | (num ? MOD_NUM : 0);
+            }
             // Gaining the focus repaints the window on the system this mirrors; SDL sends no
             // expose event for it, so the repaint that resumes drawing is implied here.
             if (e.active) set_app_active(-1, -1, true);

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib's macros (None, Bool, ...) would break the headers above.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 namespace {
 
 struct Ev {
@@ -184,6 +188,42 @@ TEST(GameInput, KeysReachTheRingAsScanCodesWithModifiersAndCharacters) {
     bool exit_seen = false;
     game.events(&exit_seen);
     EXPECT_TRUE(exit_seen);
+}
+
+// Caps Lock and Num Lock latched on the X server for the life of this object (the server
+// forgets them when its last client leaves, so the connection is held open).
+class LatchedLocks {
+  public:
+    LatchedLocks() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        mask_ = LockMask | XkbKeysymToModifiers(display_, XK_Num_Lock);
+        XkbLockModifiers(display_, XkbUseCoreKbd, mask_, mask_);
+        XSync(display_, False);
+    }
+    ~LatchedLocks() {
+        if (!display_) return;
+        XkbLockModifiers(display_, XkbUseCoreKbd, mask_, 0);
+        XCloseDisplay(display_);
+    }
+    bool ok() const { return display_ && mask_ != LockMask; }
+
+  private:
+    Display* display_;
+    unsigned mask_ = 0;
+};
+
+TEST(GameInput, LocksAlreadyOnWhenTheGameStartsAreOnInItsKeys) {
+    LatchedLocks locks;
+    ASSERT_TRUE(locks.ok());
+    Game game({"QV_WINDOWED=1", "QV_MODE=800x600"});
+    ASSERT_FALSE(game.window().empty());
+    xdo("windowfocus --sync " + game.window());
+    Session s{game};
+    s.step("");
+    EXPECT_EQ(s.step("key KP_Home key a"), (std::vector<Ev>{{0, KD, 71 | 0xc000, '7'},
+                                                            {0, KU, 71 | 0xc000, '7'},
+                                                            {0, KD, 30 | 0xc000, 'A'},
+                                                            {0, KU, 30 | 0xc000, 'A'}}));
 }
 
 TEST(GameInput, PointerIsClampedToTheDisplayWithDoubleClicksAndTheWheel) {

@@ -5,6 +5,7 @@
 #include "engine/platform/win32_application.h"
 #include "platform/fake_app.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -208,6 +209,36 @@ TEST_F(Win32Test, MinimiseAndRestoreThroughHostEvents) {
     e.kind = HostEventKind::exposed;
     app.handle_host_event(e);
     EXPECT_EQ(take(), (std::vector<Ev>{{GWM_ACTIVATE, 0, 0}, {GWM_ACTIVATE, 1, 1}}));
+}
+
+TEST_F(Win32Test, FocusGainTakesTheSystemsLockStates) {
+    // The system's lock states are known only once the window has the focus: the first focus
+    // gain (no change of activation) must still pick them up, and a later one must follow them.
+    struct Case {
+        const char* name;
+        SDL_Keymod host;
+        u32 locks;
+        Ev keypad7, letter_a;
+    } cases[] = {
+        {"Num Lock on", KMOD_NUM, MOD_NUM, {KD, 71 | 0x8000, '7'}, {KD, 30 | 0x8000, 'a'}},
+        {"Caps Lock on", KMOD_CAPS, MOD_CAPS, {KD, 71 | 0x4000, 0}, {KD, 30 | 0x4000, 'A'}},
+        {"both off", KMOD_NONE, 0, {KD, 71, 0}, {KD, 30, 'a'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetModState(c.host);
+        HostEvent e;
+        e.kind = HostEventKind::focus;
+        e.active = true;
+        app.handle_host_event(e);
+        EXPECT_EQ(app.modifiers & (MOD_NUM | MOD_CAPS), c.locks);
+        EXPECT_EQ(keys({down(71), up(71), down(30), up(30)}),
+                  (std::vector<Ev>{c.keypad7,
+                                   {KU, c.keypad7.p1, c.keypad7.p2},
+                                   c.letter_a,
+                                   {KU, c.letter_a.p1, c.letter_a.p2}}));
+    }
+    SDL_SetModState(KMOD_NONE);
 }
 
 bool g_resume_ok = true;
