@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     int result = game_main(count, words);
 
     g_app->run_exit_callbacks();
+    g_app->release_gui_objects(); // before the display whose textures they hold
     host_delete_display();
     delete g_app; // closes the log with its closing line
     g_app = nullptr;

@@ -53,12 +53,16 @@ cApplication::cApplication(const char* log_name) {
 }
 
 cApplication::~cApplication() {
+    release_gui_objects();
+    delete log; // writes the closing banner
+    log = nullptr;
+}
+
+void cApplication::release_gui_objects() {
     if (tooltip && g_delete_tooltip) g_delete_tooltip(tooltip);
     tooltip = nullptr;
     if (cursor_anim && g_delete_cursor_anim) g_delete_cursor_anim(cursor_anim);
     cursor_anim = nullptr;
-    delete log; // writes the closing banner
-    log = nullptr;
 }
 
 void cApplication::set_gui_deleters(void (*tooltip_fn)(cTooltip*), void (*cursor_fn)(cCursorAnim*)) {

@@ -340,6 +340,7 @@ void cWin32Application::set_mouse_pos(i32 x, i32 y) {
 
 void cWin32Application::quit() {
     run_exit_callbacks();
+    release_gui_objects(); // before the display whose textures they hold
     host_delete_display();
     host_destroy_main_window();
     std::fflush(nullptr);

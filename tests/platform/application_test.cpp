@@ -231,6 +231,40 @@ TEST_F(AppTest, ExitCallbacksRunLastRegisteredFirstAndStay) {
     EXPECT_EQ(g_calls.size(), 6u);
 }
 
+std::vector<const void*> g_deleted;
+void note_tooltip(cTooltip* t) {
+    g_deleted.push_back(t);
+}
+void note_cursor(cCursorAnim* c) {
+    g_deleted.push_back(c);
+}
+
+// The entry point drops the GUI's objects before the display goes; the destructor must not
+// delete them a second time.
+TEST(AppGuiObjects, ReleasedOnceWhetherEarlyOrByTheDestructor) {
+    TempDir dir;
+    alignas(8) static char tooltip_mem[8], cursor_mem[8];
+    auto* tooltip = reinterpret_cast<cTooltip*>(tooltip_mem);
+    auto* cursor = reinterpret_cast<cCursorAnim*>(cursor_mem);
+    cApplication::set_gui_deleters(note_tooltip, note_cursor);
+    for (bool early : {true, false}) {
+        g_deleted.clear();
+        {
+            cFakeApplication app{dir.file("log.txt").c_str()};
+            app.tooltip = tooltip;
+            app.cursor_anim = cursor;
+            if (early) {
+                app.release_gui_objects();
+                EXPECT_EQ(g_deleted, (std::vector<const void*>{tooltip, cursor}));
+                EXPECT_EQ(app.tooltip, nullptr);
+                EXPECT_EQ(app.cursor_anim, nullptr);
+            }
+        }
+        EXPECT_EQ(g_deleted, (std::vector<const void*>{tooltip, cursor})) << "early " << early;
+    }
+    cApplication::set_gui_deleters(nullptr, nullptr);
+}
+
 TEST_F(AppTest, CallbackTablesRefuseBeyondTheirSize) {
     for (int i = 0; i < APP_MAX_EXIT_CALLBACKS; ++i) EXPECT_TRUE(app.add_exit_callback(cb0));
     EXPECT_FALSE(app.add_exit_callback(cb1));
