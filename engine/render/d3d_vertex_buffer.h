@@ -34,8 +34,9 @@ class cD3DVertexBuffer : public cVertexBuffer {
     cD3DVertexBuffer& operator=(const cD3DVertexBuffer&) = delete;
     bool ok() const { return m_ok; }
 
-    // Writers do not check i against the vertex count (callers keep to it) except that a
-    // vertex past the end is dropped rather than written out of bounds.
+    // Callers keep i within the vertex count and write only the parts the format has; a vertex
+    // past the end, or a part (colour, normal, set, weight) the format lacks, is dropped rather
+    // than written over a neighbour or out of bounds.
     void set_position(u32 i, f32 x, f32 y, f32 z) override;
     void set_color(u32 i, f32 r, f32 g, f32 b, f32 a) override;
     void set_normal(u32 i, f32 x, f32 y, f32 z) override;
