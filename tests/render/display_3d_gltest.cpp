@@ -7,6 +7,7 @@
 #include "engine/render/d3d_vertex_buffer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/view_math.h"
 
 #include <cmath>
 
@@ -374,6 +375,56 @@ TEST_F(GL3DTest, ProjectedPointPicksBackThroughThePixel) {
     EXPECT_NEAR(a.x, b.x, 1e-6f);
     EXPECT_NEAR(a.y, b.y, 1e-6f);
     d->begin_2d();
+}
+
+// The projection takes a near plane of 0 or less as 0.001 and a far plane not beyond the near
+// one as near + 1; it maps into the whole mode and sets the device's world and view to identity,
+// leaving the stored view and viewport as they were.
+TEST_F(GL3DTest, ProjectionCorrectsItsPlanesAndResetsTheDevice) {
+    auto d = make();
+    Transform view;
+    mat3_rotation_y(view.rotation(), 0.3f);
+    view.t = Vector3{1, 2, 3};
+    d->set_view_matrix(&view);
+    const Rect vp{100, 50, 300, 250};
+    d->set_viewport(&vp);
+    struct Case {
+        f32 near_plane, far_plane;
+        f32 used_near, used_far;
+    } cases[] = {
+        {0, 100, 0.001f, 100}, {-2, 100, 0.001f, 100}, {5, 5, 5, 6}, {5, 3, 5, 6}, {1, 65500, 1, 65500},
+    };
+    const f32 fov = 0.6108652f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "near " << c.near_plane << ", far " << c.far_plane);
+        d->set_projection(fov, c.near_plane, c.far_plane);
+        EXPECT_EQ(d->fov, fov);
+        f32 expect[16];
+        projection_matrix(fov, c.used_near, c.used_far, expect);
+        const cGLDevice& g = *d->device();
+        for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(g.projection[i], expect[i]) << "element " << i;
+        EXPECT_EQ(g.viewport.x, 0);
+        EXPECT_EQ(g.viewport.y, 0);
+        EXPECT_EQ(g.viewport.width, 800);
+        EXPECT_EQ(g.viewport.height, 600);
+        EXPECT_EQ(g.viewport.min_z, 0.0f);
+        EXPECT_EQ(g.viewport.max_z, 1.0f);
+        f32 id[16];
+        Transform identity;
+        transform_to_matrix4(&identity, id);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(g.world[0][i], id[i]) << "world element " << i;
+            EXPECT_EQ(g.view[i], id[i]) << "view element " << i;
+        }
+        Transform stored;
+        d->get_view_matrix(&stored);
+        EXPECT_EQ(stored.t.z, 3.0f);
+        EXPECT_EQ(stored.m[0][0], view.m[0][0]);
+        Rect kept;
+        d->get_viewport(&kept);
+        EXPECT_EQ(kept.left, 100);
+        EXPECT_EQ(kept.bottom, 250);
+    }
 }
 
 // A quad whose projected edges fall between pixel centres lights exactly the pixels whose

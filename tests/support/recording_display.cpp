@@ -351,12 +351,12 @@ void cRecordingDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h
 }
 
 Vector3* cRecordingDisplay::pick_ray(Vector3* out, f32 x, f32 y) {
-    // The view-space ray of a symmetric projection with the display's fov over the viewport;
-    // x is mirrored as on the device.
+    // The view-space ray of the display's projection (aspect 1: the fov spans the viewport's
+    // width and its height alike); x is mirrored as on the device.
     f32 cx = (viewport.left + viewport.right) * 0.5f, cy = (viewport.top + viewport.bottom) * 0.5f;
-    f32 half = std::max(1, viewport.width()) * 0.5f;
-    f32 k = std::tan(fov * 0.5f) / half;
-    Rgb d{-(x - cx) * k, -(y - cy) * k, 1.0f};
+    f32 half_w = std::max(1, viewport.width()) * 0.5f, half_h = std::max(1, viewport.height()) * 0.5f;
+    f32 t = std::tan(fov * 0.5f);
+    Rgb d{-(x - cx) * t / half_w, -(y - cy) * t / half_h, 1.0f};
     f32 len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     rgb_to(out, Rgb{d[0] / len, d[1] / len, d[2] / len});
     calls.push_back({"pick_ray", fmt("%g %g", x, y)});

@@ -3,6 +3,8 @@
 #include "support/fake_app.h"
 #include "support/recording_display.h"
 
+#include "engine/render/view_math.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,36 @@ TEST(RecordingDisplay, ScalesLogicalRectanglesAndKeepsTheClip) {
     ASSERT_EQ(d.fills.size(), 1u);
     EXPECT_EQ(d.fills[0].screen, (Rect{20, 40, 60, 80}));
     EXPECT_EQ(d.calls.back().text(), "fill_rect 10 20 30 40 1 0 0");
+    g_screen_width = old_w;
+    g_screen_height = old_h;
+}
+
+// Picking through the recording display finds the rays the real display finds: the offsets
+// from the viewport's centre divided by its half width and its half height.
+TEST(RecordingDisplay, PickRayMatchesTheDisplay) {
+    i32 old_w = g_screen_width, old_h = g_screen_height;
+    g_screen_width = 800;
+    g_screen_height = 600;
+    cRecordingDisplay d(800, 600);
+    d.fov = 0.6108652f;
+    struct Case {
+        Rect viewport;
+        f32 x, y;
+    } cases[] = {
+        {{0, 0, 800, 600}, 400, 300},
+        {{0, 0, 800, 600}, 650, 120},
+        {{0, 0, 656, 600}, 100, 550}, // the map window
+        {{200, 100, 600, 300}, 520, 130},
+    };
+    for (const Case& c : cases) {
+        d.set_viewport(&c.viewport);
+        Vector3 got;
+        d.pick_ray(&got, c.x, c.y);
+        Vector3 expect = pick_ray_direction(c.viewport, d.fov, c.x, c.y);
+        EXPECT_NEAR(got.x, expect.x, 1e-5f) << c.x << "," << c.y << " in " << c.viewport.right;
+        EXPECT_NEAR(got.y, expect.y, 1e-5f) << c.x << "," << c.y << " in " << c.viewport.right;
+        EXPECT_NEAR(got.z, expect.z, 1e-5f) << c.x << "," << c.y << " in " << c.viewport.right;
+    }
     g_screen_width = old_w;
     g_screen_height = old_h;
 }
