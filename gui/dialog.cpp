@@ -115,7 +115,7 @@ void cDialog::build_controls(const char* archive) {
     DialogTemplate* tpl = dialog_template;
     ControlRecord* r = tpl->records;
     for (u32 i = 0; r && i < tpl->control_count; ++i, r = r->next) {
-        if (!r->complete) break;
+        if (r->type < CONTROL_TYPE_FIRST || r->type > CONTROL_TYPE_LAST) break;
         Vector3 tc = colour_of(r->text_colour), bc = colour_of(r->back_colour);
         // Rectangles from the file stay within the 16-bit screen space of the dialog header, so
         // that screen rectangles can't overflow; lengths and ranges are bounded likewise.

@@ -152,12 +152,10 @@ u32 DialogTemplate::read(cBinFile* f) {
     if (header == 0) return 0;
     ControlRecord** tail = &records;
     for (u32 i = 0; i < control_count; ++i) {
-        // A record announces at least 38 bytes; a count beyond what is left reads nothing more.
-        if (f->bytes_left() < 38) break;
+        // A record cut short by the end of the file keeps what was read and zero for the rest.
         ControlRecord* r = new (std::nothrow) ControlRecord();
         if (!r) break;
         u32 got = read_control_record(f, r);
-        r->complete = got != 0 && !f->error();
         *tail = r;
         tail = &r->next;
         if (got == 0) break; // kept, so its strings are freed with the others; no widget

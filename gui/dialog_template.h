@@ -32,7 +32,6 @@ struct ControlRecord {
     // model (value 1; a text button's second caption in value 2); the edit box's maximum length
     // and the scroll bar's range and page.
     uintptr_t value1 = 0, value2 = 0;
-    u8 complete = 0; // read whole; construction stops at the first record that is not
 
     ~ControlRecord();
     const char* string1() const { return reinterpret_cast<const char*>(value1); }
@@ -66,8 +65,9 @@ struct DialogTemplate {
     void set_rect(u16 x, u16 y, u16 w, u16 h, u32 style);
     void set_backdrop(const char* name);
     // Reads the header (x to backdrop) and then the records; answers the bytes the header
-    // took (0 for an empty entry, which reads no record). Records stop at the first that does
-    // not read; at most control count of them are kept.
+    // took (0 for an empty entry, which reads no record). A record cut short by the end of the
+    // file keeps zero for what is missing; reading stops after one that answers 0 (no type, or
+    // its string missing). At most control count of them are kept.
     u32 read(cBinFile* f);
 };
 

@@ -188,6 +188,9 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             i32 p = horizontal() ? px : py;
             i32 s = SCROLL_BUTTON, l = length();
             bool captured = g_capture_window == this;
+            // The button is up, wherever it is: a release over an arrow (which takes the
+            // message) must end a track press too, or later moves over the track would page.
+            if (msg == GWM_LBUTTONUP) repeat_time = 0xffffffffu;
             if (!captured) {
                 if (p <= o + s) return first_arrow->handle_message(msg, p1, p2);
                 if (p >= o + l - s) return second_arrow->handle_message(msg, p1, p2);

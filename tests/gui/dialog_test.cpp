@@ -109,6 +109,61 @@ TEST_F(DialogTest, EntryEdgeCases) {
     (void)u16le;
 }
 
+TEST_F(DialogTest, TruncatedEntryKeepsItsLastRecordWithZeroFields) {
+    // The entry ends inside its second record: what was read stays, the rest is zero or
+    // missing, and the record still becomes a control; one whose type is cut ends the list.
+    struct Case {
+        u32 type;
+        u32 kept; // bytes of the second record left in the entry
+        u32 controls;
+    } cases[] = {
+        {CONTROL_LIST_BOX, 12, 2},    // type, id and x only
+        {CONTROL_EDIT, 38, 2},        // up to the name: no maximum length
+        {CONTROL_TEXT_BUTTON, 42, 2}, // its caption cut: none
+        {CONTROL_STATIC, 42, 2},      // its text cut: none
+        {CONTROL_LIST_BOX, 3, 1},     // not even the type
+    };
+    for (const Case& c : cases) {
+        DialogSource src;
+        src.controls.resize(2);
+        src.controls[0].type = CONTROL_LIST_BOX;
+        src.controls[0].id = 5;
+        ControlSource& second = src.controls[1];
+        second.type = c.type;
+        second.id = 6;
+        second.x = 7;
+        second.y = 9;
+        second.w = 120;
+        second.style = 0x40000000;
+        second.text = "Hello";
+        second.value1 = 30;
+        std::vector<u8> bytes;
+        ASSERT_TRUE(write_dialog_entry(src, bytes));
+        bytes.resize(16 + 38 + c.kept);
+        std::string path = archive({{"Cut", std::string(bytes.begin(), bytes.end())}});
+        cDialog d(nullptr, path.c_str(), "Cut");
+        EXPECT_EQ(d.controls.count(), c.controls) << c.type;
+        if (c.controls < 2) continue;
+        cWindow* w = d.get_child(6);
+        if (!w) {
+            ADD_FAILURE() << "no control from the cut record of type " << c.type;
+            continue;
+        }
+        EXPECT_EQ(w->x, 7) << c.type;
+        EXPECT_EQ(w->y, c.kept > 12 ? 9 : 0) << c.type;
+        EXPECT_EQ(w->style & 0x40000000u, c.kept > 12 ? 0x40000000u : 0u) << c.type;
+        if (auto* e = dynamic_cast<cEdit*>(w)) {
+            EXPECT_NE(e->max_length, 30);
+        }
+        if (auto* b = dynamic_cast<cTextButton*>(w)) {
+            EXPECT_EQ(b->caption, nullptr);
+        }
+        if (auto* t = dynamic_cast<cStatic*>(w)) {
+            EXPECT_EQ(t->text, nullptr);
+        }
+    }
+}
+
 TEST_F(DialogTest, MissingEntryIsFatal) {
     std::string path = archive({{"D.dialog", "dialog\n"}});
     std::string log = dir.file("log.txt");

@@ -394,6 +394,23 @@ TEST_F(WidgetTest, TrackPressRepeatsAfter140ThenEvery71) {
     EXPECT_EQ(s.position, 30);
 }
 
+TEST_F(WidgetTest, TrackRepeatEndsAtAReleaseOverAnArrow) {
+    // The button goes up over either arrow, which takes the message: the bar's paging still
+    // stops, and the pointer coming back over the track pages nothing more.
+    for (i32 release_y : {5, 195}) {
+        cScrollBar s(parent, 44, 0, 0, 16, 200, GWS_NOFRAME, WHITE, BLACK, 100, 10);
+        s.handle_message(GWM_LBUTTONDOWN, 8, 150);
+        ASSERT_EQ(s.position, 10);
+        s.handle_message(GWM_MOUSEMOVE, 8, release_y);
+        s.handle_message(GWM_LBUTTONUP, 8, release_y);
+        for (int i = 0; i < 3; ++i) {
+            FakeClock::now += 200;
+            EXPECT_EQ(s.handle_message(GWM_MOUSEMOVE, 8, 150), 0) << release_y;
+        }
+        EXPECT_EQ(s.position, 10) << release_y;
+    }
+}
+
 TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     delete g_gui_font;
     font_bytes = make_test_font(8, 14);
