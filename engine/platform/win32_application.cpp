@@ -29,6 +29,12 @@ bool is_letter(u8 c) {
 bool is_digit_or_point(u8 c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
+// The system's Caps Lock and Num Lock states as modifier bits.
+u32 system_lock_bits() {
+    bool caps = false, num = false;
+    host_lock_state(&caps, &num);
+    return (caps ? MOD_CAPS : 0) | (num ? MOD_NUM : 0);
+}
 } // namespace
 
 void create_application() {
@@ -42,9 +48,7 @@ cWin32Application::cWin32Application(const char* log_name) : cApplication(log_na
 }
 
 void cWin32Application::read_lock_keys() {
-    bool caps = false, num = false;
-    host_lock_state(&caps, &num);
-    modifiers = (caps ? MOD_CAPS : 0) | (num ? MOD_NUM : 0);
+    modifiers = system_lock_bits();
     for (u8& k : key_down) k = 0;
 }
 
@@ -288,9 +292,7 @@ void cWin32Application::handle_host_event(const HostEvent& e) {
                 // The system reports its lock states to us only once the window has the focus,
                 // after the construction read them: take them now, also at the first focus gain
                 // (which changes no activation).
-                bool caps = false, num = false;
-                host_lock_state(&caps, &num);
-                modifiers = (modifiers & ~(MOD_CAPS | MOD_NUM)) | (caps ? MOD_CAPS : 0) | (num ? MOD_NUM : 0);
+                modifiers = (modifiers & ~(MOD_CAPS | MOD_NUM)) | system_lock_bits();
             }
             // Gaining the focus repaints the window on the system this mirrors; SDL sends no
             // expose event for it, so the repaint that resumes drawing is implied here.
