@@ -57,6 +57,7 @@ class cWorldTest : public cHeadlessTest {
     ~cWorldTest() override;
     // Draws a picture into the mall, failing the test on a malformed one.
     void picture(const std::string& text);
+    cRecordingDisplay& display() { return *game.display; }
 
     cServicesGuard<WorldServices> services_guard{g_world_services};
     cServicesGuard<WorldObjectOps> ops_guard{g_world_object_ops};
