@@ -8,11 +8,13 @@
 #include "world/entrance.h"
 #include "world/event_object.h"
 #include "world/lift.h"
+#include "world/lift_tools.h"
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/object_ops.h"
 #include "world/special.h"
 #include "world/store_object.h"
+#include "world/tile.h"
 
 #include <new>
 
@@ -145,6 +147,17 @@ void install_object_ops() {
         map->held_lift = nullptr;
         map->held_event_object = nullptr;
         map->held_special = nullptr;
+    };
+    ops.floor_added = [](cMall* mall, i32 floor) { extend_elevators(mall, floor); };
+    ops.floor_removing = [](cMall* mall, i32 floor) { remove_lifts_on_floor(mall, floor); };
+    cLift::s_mark_footprint = [](cLift* lift, const cMap* map) {
+        if (!map) return;
+        const i32 w = (lift->rotation & 1) ? lift->size_y : lift->size_x;
+        const i32 d = (lift->rotation & 1) ? lift->size_x : lift->size_y;
+        for (i32 i = 0; i < w; ++i)
+            for (i32 j = 0; j < d; ++j)
+                if (cTile* t = map->tile(lift->grid_x + i, lift->grid_y + j, lift->floor))
+                    t->kind = TILE_KIND_LIFT;
     };
     (void)as_object;
 }

@@ -45,6 +45,8 @@ class cMall {
     // Pays for and marks a new object's footprint with the kind; false (nothing done) when money
     // is lacking or the site is not all mall floor (an atrium may also stand on outside ground).
     bool claim_footprint(const Footprint& fp, u16 kind);
+    // The site test of claim_footprint alone, on the current floor: no money, no change.
+    bool footprint_free(const Footprint& fp, u16 kind) const;
     // Charges the demolition fee and gives the footprint back to mall floor.
     bool release_footprint(const Footprint& fp);
     void set_name(const char* text);

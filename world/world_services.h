@@ -37,6 +37,9 @@ struct WorldServices {
     // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
     // the population) and every sim, at the end of a game. Null: nothing (none were made).
     void (*free_sim_records)(cMall* mall);
+    // An atrium was placed: a special event of this month that runs decorates it at no charge,
+    // one that does not run yet starts when the cash covers it. Null: nothing.
+    void (*atrium_placed)(cMall* mall);
     // Whether the tutorial lets a double click on the map through. Null: yes.
     bool (*tutorial_allows_double_click)();
     // Lets the window breathe between the lines of a data table at start-up. Null: nothing.
@@ -51,6 +54,12 @@ struct WorldServices {
     void (*update_lift_riders)(cListNode* lift);
     // Deletes the first greeter standing in the cell. Null: nothing.
     void (*remove_greeter_at)(i32 x, i32 z, i32 floor);
+    // Opens the advertising dialog (after the player agreed to advertise a new atrium). Null:
+    // nothing.
+    void (*run_ads_dialog)();
+    // Sims that were heading for or being served at the special go back to walking. Null:
+    // nothing.
+    void (*special_removed)(cListNode* special);
 };
 
 extern WorldServices g_world_services;
