@@ -79,7 +79,8 @@ class cConstructionTest : public cObjectsTest {
     }
     // A walkway rectangle (both ends inclusive) on a floor, laid for free.
     void walkway(i32 f, i32 x0, i32 z0, i32 x1, i32 z1) {
-        std::string p = "@floor " + std::to_string(f) + " " + std::to_string(x0) + " " + std::to_string(z0) + "\n";
+        std::string p =
+            "@floor " + std::to_string(f) + " " + std::to_string(x0) + " " + std::to_string(z0) + "\n";
         for (i32 x = x0; x <= x1; ++x) p += std::string(static_cast<size_t>(z1 - z0 + 1), '#') + "\n";
         picture(p);
         map->current_floor = 1;

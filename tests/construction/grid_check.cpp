@@ -85,14 +85,16 @@ std::string check_grid(const cMall* mall) {
         const i32 count = map_object_tiles(o, map, tiles);
         i32 w, d;
         extents(o, &w, &d);
-        if (count != w * d && error.empty()) error = at("map object off the grid", o->grid_x, o->grid_y, o->floor);
+        if (count != w * d && error.empty())
+            error = at("map object off the grid", o->grid_x, o->grid_y, o->floor);
         for (i32 i = 0; i < count; ++i)
             if (tiles[i]->occupant != o && error.empty())
                 error = at("map object missing from its tile", o->grid_x, o->grid_y, o->floor);
         rect(o, TILE_KIND_MAP_OBJECT);
     });
     lists_ok &= walk(mall->atriums, [&](cListNode* n) { rect(static_cast<cAtrium*>(n), TILE_KIND_ATRIUM); });
-    lists_ok &= walk(mall->entrances, [&](cListNode* n) { rect(static_cast<cEntrance*>(n), TILE_KIND_ENTRANCE); });
+    lists_ok &=
+        walk(mall->entrances, [&](cListNode* n) { rect(static_cast<cEntrance*>(n), TILE_KIND_ENTRANCE); });
     std::set<const cSpecial*> specials;
     lists_ok &= walk(mall->specials, [&](cListNode* n) {
         const cSpecial* sp = static_cast<const cSpecial*>(n);
@@ -100,7 +102,8 @@ std::string check_grid(const cMall* mall) {
         rect(sp, TILE_KIND_SPECIAL);
         claim(sp->anchor_x, sp->anchor_z, sp->floor, TILE_KIND_DOOR, sp);
         const cTile* t = map->tile(sp->anchor_x, sp->anchor_z, sp->floor);
-        if (t && t->owner_special != sp && error.empty()) error = at("special access unowned", sp->anchor_x, sp->anchor_z, sp->floor);
+        if (t && t->owner_special != sp && error.empty())
+            error = at("special access unowned", sp->anchor_x, sp->anchor_z, sp->floor);
     });
     std::set<const cLift*> lifts;
     lists_ok &= walk(mall->lifts, [&](cListNode* n) { lifts.insert(static_cast<const cLift*>(n)); });
@@ -110,7 +113,8 @@ std::string check_grid(const cMall* mall) {
             error = at("shaft link broken above", l->grid_x, l->grid_y, l->floor);
         if (l->below && (!lifts.count(l->below) || l->below->above != l) && error.empty())
             error = at("shaft link broken below", l->grid_x, l->grid_y, l->floor);
-        if (l->floor > map->floor_count && error.empty()) error = at("lift above the top floor", l->grid_x, l->grid_y, l->floor);
+        if (l->floor > map->floor_count && error.empty())
+            error = at("lift above the top floor", l->grid_x, l->grid_y, l->floor);
     }
     if (!lists_ok) return "a list is broken";
     if (!error.empty()) return error;
@@ -138,8 +142,8 @@ std::string check_grid(const cMall* mall) {
                         for (const cLift* l : lifts) {
                             i32 w, d;
                             extents(l, &w, &d);
-                            ok |= l->floor == f - 1 && x >= l->grid_x && x < l->grid_x + w && z >= l->grid_y &&
-                                  z < l->grid_y + d;
+                            ok |= l->floor == f - 1 && x >= l->grid_x && x < l->grid_x + w &&
+                                  z >= l->grid_y && z < l->grid_y + d;
                         }
                         if (!ok) return at("lift cell without its lift", x, z, f);
                         break;
@@ -152,7 +156,8 @@ std::string check_grid(const cMall* mall) {
                     return at("occupant not listed", x, z, f);
                 if (t->occupant && !(t->flags & TILE_DIRT) && t->kind != TILE_KIND_MAP_OBJECT)
                     return at("occupant on a cell of another kind", x, z, f);
-                if (t->owner_special && !specials.count(t->owner_special)) return at("owner special not listed", x, z, f);
+                if (t->owner_special && !specials.count(t->owner_special))
+                    return at("owner special not listed", x, z, f);
             }
     return "";
 }

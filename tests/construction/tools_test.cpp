@@ -102,7 +102,10 @@ TEST_F(MapObjects, FootprintsBySizeAndRotation) {
         {"long bench turned", 14, 1, {{10, 20}, {11, 20}, {12, 20}}},
         {"long bench", 14, 0, {{10, 20}, {10, 21}, {10, 22}}},
         {"two by two", 52, 0, {{10, 20}, {10, 21}, {11, 20}, {11, 21}}},
-        {"three by three", 53, 0, {{10, 20}, {10, 21}, {10, 22}, {11, 20}, {11, 21}, {11, 22}, {12, 20}, {12, 21}, {12, 22}}},
+        {"three by three",
+         53,
+         0,
+         {{10, 20}, {10, 21}, {10, 22}, {11, 20}, {11, 21}, {11, 22}, {12, 20}, {12, 21}, {12, 22}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,7 +259,8 @@ TEST_F(Atriums, ARunningEventDecoratesTheNewAtrium) {
     calls = 0;
     g_world_services.atrium_placed = [](cMall* m) {
         ++calls;
-        for (cListNode* n = m->atriums; n; n = n->next) static_cast<cAtrium*>(n)->set_event_decoration(m->map, 60);
+        for (cListNode* n = m->atriums; n; n = n->next)
+            static_cast<cAtrium*>(n)->set_event_decoration(m->map, 60);
     };
     cAtrium* a = atrium(1, 5, 5);
     ASSERT_TRUE(place_atrium(a));
