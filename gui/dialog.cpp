@@ -15,6 +15,7 @@
 #include "gui/dispatch.h"
 #include "gui/drop_down.h"
 #include "gui/edit.h"
+#include "gui/gui_services.h"
 #include "gui/image_button.h"
 #include "gui/list_box.h"
 #include "gui/max_button.h"
@@ -31,8 +32,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-void (*g_dialog_notice)(const char* text) = nullptr;
 
 namespace {
 
@@ -381,9 +380,9 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
             if (!(m->style & (GWS_HIDDEN | GWS_NOINPUT))) {
                 if (m->handle_message(GWM_KEYDOWN, p1, p2)) set_focus(m);
             } else if ((m->style & DISABLED_MARK) && !(m->style & GWS_HIDDEN)) {
-                if (!call_proc(GWM_DISABLED_HIT, m->id, 0) && g_dialog_notice) {
+                if (!call_proc(GWM_DISABLED_HIT, m->id, 0) && g_gui_services.dialog_notice) {
                     const char* text = window_message_text(31001);
-                    g_dialog_notice(text ? text : "(null)");
+                    g_gui_services.dialog_notice(text ? text : "(null)");
                 }
             }
             return 1;
@@ -417,8 +416,8 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
         if (!call_proc(GWM_DISABLED_HIT, w->id, 0)) {
             const char* text = window_message_text(31001);
             if (!text) text = "(null)";
-            if (g_dialog_notice)
-                g_dialog_notice(text);
+            if (g_gui_services.dialog_notice)
+                g_gui_services.dialog_notice(text);
             else
                 cLog::printf(g_app ? g_app->log : nullptr, "%s\n", text);
         }

@@ -10,6 +10,9 @@
 #include "engine/platform/maths.h"
 #include "gui/window.h"
 
+#include <string>
+#include <vector>
+
 class cAtrium;
 class cBinFile;
 class cCamera;
@@ -54,8 +57,8 @@ class cMap : public cWindow {
     bool in_bounds(i32 x, i32 z, bool edges_allowed) const;
     void rebuild_row(i32 floor, i32 row);
     void rebuild_all_rows();
-    // Corner and edge road textures on floor 1's outer ring (kinds unchanged).
-    void lay_road_border();
+    // Corner and edge road textures on floor 1's outer ring (kinds unchanged); rows rebuilt.
+    void build_road_border();
     bool build_grid_lines();
 
     // The tile of a cell, null for an empty cell and anywhere outside the grid or the floors.
@@ -130,6 +133,8 @@ class cMap : public cWindow {
     Vector3 bookmark_targets[BOOKMARK_COUNT];
     Vector3 bookmark_angles[BOOKMARK_COUNT]; // (extra angle, yaw, distance)
     Matrix3 bookmark_rotations[BOOKMARK_COUNT];
+    // Floor texture names of files before version 1380, indexed by a tile's legacy index.
+    std::vector<std::string> legacy_texture_names;
 
   private:
     cTile*& cell(i32 x, i32 z, i32 floor) const;

@@ -9,6 +9,7 @@
 
 class cBinFile;
 class cMall;
+class cMap;
 class cMapObject;
 class cListNode;
 
@@ -36,6 +37,8 @@ struct WorldObjectOps {
     cMapObject* (*load)(cBinFile* file, i32 version, i32* failed_reads);
     // Writes its record; answers the failed writes (null: 1).
     i32 (*save)(cMapObject* obj, cBinFile* file);
+    // The object as a list node, for the mall's list of map objects (null: not listed).
+    cListNode* (*node_of)(cMapObject* obj);
     // Deletes it through its destructor (null: it is leaked; only fakes leave this empty).
     void (*destroy)(cMapObject* obj);
     // A clone of the first open-edge template (type 10), turned for the side and moved to the
@@ -53,6 +56,8 @@ struct WorldObjectOps {
     // The top floor `floor` is about to go: every store and lift on it is taken away, without
     // charges or undo (null: nothing).
     void (*floor_removing)(cMall* mall, i32 floor);
+    // Deletes the objects the map holds for placement and owns (null: nothing).
+    void (*free_held_objects)(cMap* map);
 };
 
 extern WorldObjectOps g_world_object_ops;

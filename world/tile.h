@@ -11,6 +11,7 @@
 
 class cBinFile;
 class cEntrance;
+class cListNode;
 class cMap;
 class cMapObject;
 class cMaterial;
@@ -62,10 +63,11 @@ Vector3 tile_centre(i32 x, i32 z, i32 floor);
 class cTile : public cSceneNode {
   public:
     cTile(i32 x, i32 z, i32 floor, cTexture* floor_texture);
-    // Reads a tile record. map supplies the texture-name table of files before version 1380
-    // and receives the occupant in its mall's list (it may be null: no table, no list). A read
-    // that fails sets *failed (when given) and the tile keeps what was read.
-    cTile(cBinFile* file, i32 version, i32 x, i32 z, i32 floor, cMap* map = nullptr, bool* failed = nullptr);
+    // Reads a tile record. The map being read supplies the texture-name table of files before
+    // version 1380; an occupant other than dirt joins the list map_objects (both may be null).
+    // A failed read sets *failed (when given) and the tile keeps what was read.
+    cTile(cBinFile* file, i32 version, i32 x, i32 z, i32 floor, cMap* map = nullptr,
+          cListNode** map_objects = nullptr, bool* failed = nullptr);
     // Deletes the quads, the edge objects and a dirt occupant (which nothing else owns).
     ~cTile() override;
 

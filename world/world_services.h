@@ -32,6 +32,8 @@ struct WorldServices {
     void (*release_lift_riders)(cListNode* lift);
     // Researched technologies, for the overall rating. Null: 0.
     i32 (*count_researched_techs)();
+    // Loans the mall carries, for the overall rating. Null: 0.
+    i32 (*count_loans)(const cMall* mall);
     // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
     // the population) and every sim, at the end of a game. Null: nothing (none were made).
     void (*free_sim_records)(cMall* mall);

@@ -75,9 +75,6 @@ extern bool g_app_suspended; // drawing is suspended; the display skips its work
 extern Vector3 g_dialog_text_colour; // (1, 1, 1)
 extern Vector3 g_dialog_back_colour; // (0.1, 0.1, 0.1)
 
-// Told each pointer position in display pixels before it is queued (the GUI's cursor hooks in).
-extern void (*g_mouse_moved_hook)(i32 x, i32 y);
-
 // Makes the application object and stores it in g_app (null when allocation fails).
 void create_application();
 

@@ -9,6 +9,7 @@
 #include "engine/platform/host/host_paths.h"
 #include "engine/platform/host/window.h"
 #include "engine/platform/host/profile.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/d3d_display.h"
 #include "engine/render/display.h"
 
@@ -127,7 +128,8 @@ void create_display(const DisplayModeInfo* mode) {
     if (!gl->ok()) g_app->fatal_exit("The display could not be created: %s", gl->why());
     g_display = d;
     host_set_mode_size(i32(mode->width), i32(mode->height));
-    host_set_display_hooks(delete_display, resume_display);
+    g_platform_services.delete_display = delete_display;
+    g_platform_services.resume_display = resume_display;
 }
 
 void select_display() {
