@@ -43,6 +43,7 @@ TEST_F(Tables, EventsHaveKnownKeywordsIconsAndResearchableRequirements) {
     std::ifstream list(source("content/events/econ.list"));
     std::string all((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
     std::set<i32> bits;
+    std::string line;
     i32 n = 0;
     std::ifstream csv(source("content/excel/sedemos.csv"));
     for (cMarketingCampaign* c = g_event_types->next; c; c = c->next, ++n) {
@@ -60,8 +61,15 @@ TEST_F(Tables, EventsHaveKnownKeywordsIconsAndResearchableRequirements) {
         }
     }
     EXPECT_EQ(n, 21);
+    // Every decoration is an entry of the atrium catalogue.
+    std::ifstream atriums(source("content/catalogue/excel/atriums.csv"));
+    ASSERT_TRUE(atriums.good());
+    std::set<i32> ids;
+    while (std::getline(atriums, line))
+        if (!line.empty() && line.rfind("//", 0) != 0) ids.insert(std::atoi(line.c_str()));
+    for (cMarketingCampaign* c = g_event_types->next; c; c = c->next)
+        EXPECT_TRUE(ids.contains(static_cast<cSpecialEvent*>(c)->decoration)) << c->name;
     // Every icon the table names is drawn by the content.
-    std::string line;
     while (std::getline(csv, line)) {
         if (line.rfind("//", 0) == 0 || line.empty()) continue;
         std::string icon = line.substr(line.rfind(',') + 1);
