@@ -1,6 +1,8 @@
 // The game state's lists of the simulation's records: statements, campaigns, booked events and
 // loans, and their freeing at the end of a game.
+#include "sim/atrium_decoration.h"
 #include "sim/loan.h"
+#include "sim/marketing.h"
 #include "sim/monthly_statement.h"
 #include "sim/sim_setup.h"
 #include "sim/special_event.h"
@@ -100,9 +102,10 @@ void cMall::replace_events(cSpecialEvent* list) {
         delete list;
         list = next;
     }
-    // An event that is no longer booked no longer runs.
+    // An event that is no longer booked no longer runs, nor decorates the atriums.
     u32 booked = 0;
     for (cMarketingCampaign* e = events; e; e = e->next) booked |= static_cast<u32>(e->medium);
+    if (event_mask & ~booked) restore_atrium_centrepieces(*this);
     event_mask &= booked;
 }
 
@@ -140,4 +143,7 @@ void free_sim_records(cMall* mall) {
 void install_sim_world_services() {
     g_world_services.free_sim_records = free_sim_records;
     g_world_services.count_researched_techs = count_researched_techs;
+    g_world_services.atrium_placed = [](cMall* mall) {
+        if (mall) on_atrium_placed(*mall);
+    };
 }

@@ -4,8 +4,8 @@
 
 class cMall;
 
-// Fills the world's services that the simulation answers (freeing a game's records, the count
-// of researched technologies).
+// Fills the world's services that the simulation answers: freeing a game's records, the count
+// of researched technologies, and a new atrium joining the month's special event.
 void install_sim_world_services();
 // Deletes the mall's statements, campaigns, booked events and loans.
 void free_sim_records(cMall* mall);
