@@ -2,7 +2,11 @@
 #include "world/list_node.h"
 
 u32 cListNode::count() {
-    return count_list(this);
+    // Not written as count_list(this): a member may assume a non-null this, and a body shared
+    // with count_list would then lose its test for an empty list.
+    u32 n = 1;
+    for (const cListNode* p = next; p; p = p->next) ++n;
+    return n;
 }
 
 u32 cListNode::count_list(const cListNode* head) {

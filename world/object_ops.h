@@ -35,6 +35,10 @@ struct WorldObjectOps {
     void (*draw)(cMapObject* obj);
     // A new map object read from its record (null: reading stops with a failed read).
     cMapObject* (*load)(cBinFile* file, i32 version, i32* failed_reads);
+    // Whether the object's record goes with the tile (x, z) of the floor: a map object on several
+    // tiles is written once, with its anchor tile, and attached to the others after the map is
+    // read (null: with every tile).
+    bool (*anchored_at)(const cMapObject* obj, i32 x, i32 z, i32 floor);
     // Writes its record; answers the failed writes (null: 1).
     i32 (*save)(cMapObject* obj, cBinFile* file);
     // The object as a list node, for the mall's list of map objects (null: not listed).

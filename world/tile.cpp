@@ -389,6 +389,11 @@ i32 cTile::save(cBinFile* file) {
     write_texture_name(file, floor_texture);
     for (cTexture* t : wall_textures) write_texture_name(file, t);
     bool with_occupant = occupant && g_world_object_ops.save;
+    if (with_occupant && g_world_object_ops.anchored_at) {
+        i32 x = static_cast<i32>(local.t.x) >> 2, z = static_cast<i32>(local.t.z) >> 2;
+        i32 floor = (static_cast<i32>(local.t.y) >> 2) + 1;
+        with_occupant = g_world_object_ops.anchored_at(occupant, x, z, floor);
+    }
     check(file->write_byte(with_occupant ? 1 : 0), 1);
     if (with_occupant) failed += static_cast<u32>(g_world_object_ops.save(occupant, file));
     for (cMapObject* e : edge_objects) check(file->write_byte(e ? 1 : 0), 1);

@@ -1,8 +1,7 @@
-// The game-wide values the world reads and keeps, and the service records' defaults.
+// The game-wide values the world reads and keeps, and the object operations' defaults.
 #include "world/world_globals.h"
 
 #include "world/object_ops.h"
-#include "world/world_services.h"
 
 cMall* g_mall = nullptr;
 cMap* g_map = nullptr;
@@ -26,5 +25,4 @@ u8 g_tutorial_mode = 0;
 cTexture* g_blank_texture = nullptr;
 cStringTable* g_messages = nullptr;
 
-WorldServices g_world_services = {};
 WorldObjectOps g_world_object_ops = {};

@@ -42,6 +42,18 @@ struct WorldServices {
     void (*atrium_placed)(cMall* mall);
     // Whether the tutorial lets a double click on the map through. Null: yes.
     bool (*tutorial_allows_double_click)();
+    // Lets the window breathe between the lines of a data table at start-up. Null: nothing.
+    void (*pump_messages_while_loading)();
+    // The year and researched state of a technology; false when no technology has the id.
+    // Null: no technology exists.
+    bool (*find_tech)(i32 id, i32* year, bool* researched);
+    // Today's date of the game calendar. Null: 1 January 2000.
+    void (*current_date)(i32* month, i32* day, i32* year);
+    // Moves the sims that wait at, board, ride or leave the elevator by its car state. Null:
+    // nothing.
+    void (*update_lift_riders)(cListNode* lift);
+    // Deletes the first greeter standing in the cell. Null: nothing.
+    void (*remove_greeter_at)(i32 x, i32 z, i32 floor);
 };
 
 extern WorldServices g_world_services;

@@ -1171,6 +1171,9 @@ def lift_elevator(m):
     def car(seq, a, b, t):
         m.key('car', seq, t, at=a)
         m.key('car', seq, 0.01, at=b)
+        # The hierarchy root carries every sequence: its channel's ends drive the car.
+        m.key('root', seq, t, at=(0, 0, 0))
+        m.key('root', seq, 0.01, at=(0, 0, 0))
 
     def doors(seq, a_l, a_r, b_l, b_r, t):
         m.key('door_l', seq, t, at=a_l)

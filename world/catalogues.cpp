@@ -1,0 +1,150 @@
+// Reading the catalogues, the world's object operations and the catalogues' teardown.
+#include "world/catalogues.h"
+
+#include "engine/platform/application.h"
+#include "engine/platform/bin_file.h"
+#include "world/atrium.h"
+#include "world/commod.h"
+#include "world/entrance.h"
+#include "world/event_object.h"
+#include "world/lift.h"
+#include "world/map.h"
+#include "world/map_object.h"
+#include "world/object_ops.h"
+#include "world/special.h"
+#include "world/store_object.h"
+
+#include <new>
+
+namespace {
+
+template <class T> void add_placeholder(cListNode** head) {
+    if (*head) return;
+    T* p = new (std::nothrow) T();
+    if (!p) return;
+    p->placeholder = true;
+    p->append_to(head);
+}
+
+struct Table {
+    const char* name;
+    i32 (*read)(cBinFile*);
+};
+
+i32 read_atriums(cBinFile* f) {
+    return cAtrium::csv_load(f);
+}
+i32 read_entrances(cBinFile* f) {
+    return cEntrance::csv_load(f);
+}
+i32 read_lifts(cBinFile* f) {
+    return cLift::csv_load(f);
+}
+i32 read_commods(cBinFile* f) {
+    return cCommod::csv_load(f);
+}
+i32 read_map_objects(cBinFile* f) {
+    return cMapObject::csv_load(f);
+}
+i32 read_store_objects(cBinFile* f) {
+    return cStoreObject::csv_load(f);
+}
+
+const Table TABLES[] = {
+    {"mapobjects.csv", read_map_objects},
+    {"commods.csv", read_commods},
+    {"lifts.csv", read_lifts},
+    {"atriums.csv", read_atriums},
+    {"entrances.csv", read_entrances},
+    {"storeObjects.csv", read_store_objects},
+};
+
+cMallObject* as_object(cListNode* n) {
+    return dynamic_cast<cMallObject*>(n);
+}
+
+} // namespace
+
+const char* load_catalogues() {
+    install_object_ops();
+    add_placeholder<cAtrium>(&g_atrium_catalogue);
+    add_placeholder<cEntrance>(&g_entrance_catalogue);
+    add_placeholder<cLift>(&g_lift_catalogue);
+    add_placeholder<cStoreObject>(&g_store_object_catalogue);
+    for (const Table& t : TABLES) {
+        std::string path = std::string("Excel\\") + t.name;
+        cBinFile file(path.c_str(), 0);
+        if (!file.is_open()) return t.name;
+        t.read(&file);
+    }
+    return nullptr;
+}
+
+void load_catalogues_or_exit() {
+    if (const char* missing = load_catalogues()) g_app->fatal_exit("Failed to open %s", missing);
+}
+
+void free_catalogues() {
+    delete_list(&g_map_object_catalogue);
+    delete_list(&g_dirt_catalogue);
+    delete_list(&g_commod_catalogue);
+    delete_list(&g_lift_catalogue);
+    delete_list(&g_atrium_catalogue);
+    delete_list(&g_entrance_catalogue);
+    delete_list(&g_store_object_catalogue);
+    g_dirt_catalogue_count = 0;
+}
+
+void install_object_ops() {
+    WorldObjectOps& ops = g_world_object_ops;
+    ops.full_tile = [](const cMapObject* o) -> u8 { return o->full_tile; };
+    ops.occupancy = [](const cMapObject* o, u8 out[16]) {
+        for (int i = 0; i < 16; ++i) out[i] = o->occupancy[i];
+    };
+    ops.type = [](const cMapObject* o) -> i32 { return o->type; };
+    ops.drawn_flag = [](cMapObject* o) -> u8* { return &o->drawn; };
+    ops.draw = [](cMapObject* o) { o->draw(&o->transform, 0); };
+    ops.load = [](cBinFile* f, i32 version, i32* failed) -> cMapObject* {
+        cMapObject* o = new (std::nothrow) cMapObject();
+        if (!o) {
+            if (failed) ++*failed;
+            return nullptr;
+        }
+        i32 n = o->load(f, version);
+        if (failed) *failed += n;
+        return o;
+    };
+    ops.anchored_at = map_object_anchored_at;
+    ops.save = [](cMapObject* o, cBinFile* f) -> i32 { return o->save(f); };
+    ops.node_of = [](cMapObject* o) -> cListNode* { return o; };
+    ops.destroy = [](cMapObject* o) { delete o; };
+    ops.make_edge_object = [](i32 side, const Vector3* centre) -> cMapObject* {
+        cMapObject* t = find_map_object_of_type(MAP_OBJECT_TYPE_EDGE);
+        cMapObject* c = t ? t->clone() : nullptr;
+        if (!c) return nullptr;
+        // The template's railing stands on its tile's -z edge (side 2) when unturned.
+        c->rotation = (side + 2) & 3;
+        c->set_position(static_cast<i32>(centre->x) >> 2, static_cast<i32>(centre->z) >> 2,
+                        (static_cast<i32>(centre->y) >> 2) + 1);
+        return c;
+    };
+    ops.footprint_of = [](const cListNode* n, Footprint* out) -> bool {
+        const cMallObject* o = dynamic_cast<const cMallObject*>(n);
+        if (!o) return false;
+        *out = o->footprint();
+        return true;
+    };
+    ops.free_held_objects = [](cMap* map) {
+        delete map->held_atrium;
+        delete map->held_entrance;
+        delete map->held_lift;
+        delete map->held_event_object;
+        delete map->held_special;
+        map->held_atrium = nullptr;
+        map->held_entrance = nullptr;
+        map->held_lift = nullptr;
+        map->held_event_object = nullptr;
+        map->held_special = nullptr;
+    };
+    (void)as_object;
+}
