@@ -146,4 +146,21 @@ void install_sim_world_services() {
     g_world_services.atrium_placed = [](cMall* mall) {
         if (mall) on_atrium_placed(*mall);
     };
+    g_world_services.count_loans = [](const cMall* mall) {
+        i32 n = 0;
+        for (const cLoan* l = mall ? mall->loans : nullptr; l; l = l->next) ++n;
+        return n;
+    };
+    g_world_services.find_tech = [](i32 id, i32* year, bool* researched) {
+        const cTech* t = find_tech_by_id(id);
+        if (!t) return false;
+        if (year) *year = t->year;
+        if (researched) *researched = t->researched();
+        return true;
+    };
+    g_world_services.current_date = [](i32* month, i32* day, i32* year) {
+        if (month) *month = g_date->month;
+        if (day) *day = g_date->day;
+        if (year) *year = g_date->year;
+    };
 }

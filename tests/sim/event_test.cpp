@@ -4,6 +4,7 @@
 #include "sim/monthly_statement.h"
 #include "sim/special_event.h"
 #include "sim_fixture.h"
+#include "world/atrium.h"
 #include "world/mall.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,45 @@ TEST_F(Events, BookingMovesNoMoneyAndHidesTheBookedType) {
     EXPECT_EQ(event_month_colour(*mall, 8, "Dog Show", true), MONTH_ALLOWED);
     EXPECT_EQ(event_month_colour(*mall, 8, "Dog Show", false), MONTH_CLOSED);
     EXPECT_EQ(book_event(*mall, "No Such Show", 7), nullptr);
+}
+
+TEST_F(Events, RunningEventsDecorateEveryAtriumAndTheirEndRestoresTheCentrepieces) {
+    for (i32 id : {50, 51, 52, 60}) {
+        auto* t = new cAtrium;
+        t->id = id;
+        cAtrium::add_to_catalogue(t);
+    }
+    cAtrium* atriums[2];
+    for (cAtrium*& a : atriums) {
+        a = new cAtrium;
+        a->id = 1;
+        a->append_to(&mall->atriums);
+    }
+    mall->cash = 100000;
+    set_game_date(4, 30, 1950);
+    mall->add_event(event(1, 1000, 5)); // decoration 60
+    mall->new_day();
+    for (cAtrium* a : atriums) {
+        ASSERT_NE(a->decoration, nullptr);
+        EXPECT_EQ(a->decoration->id, 60);
+    }
+    set_game_date(5, 31, 1950);
+    mall->new_day();
+    for (cAtrium* a : atriums) {
+        ASSERT_NE(a->decoration, nullptr);
+        EXPECT_GE(a->decoration->id, 50); // a centrepiece again
+        EXPECT_LE(a->decoration->id, 52);
+    }
+    // An atrium placed during next year's event joins it without a charge.
+    set_game_date(4, 30, 1951);
+    mall->new_day();
+    auto* late = new cAtrium;
+    late->append_to(&mall->atriums);
+    const i32 cash = mall->cash;
+    on_atrium_placed(*mall);
+    EXPECT_EQ(mall->cash, cash);
+    ASSERT_NE(late->decoration, nullptr);
+    EXPECT_EQ(late->decoration->id, 60);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "sim/game_date.h"
 #include "sim/sim_setup.h"
+#include "world/catalogues.h"
 #include "world/mall.h"
 #include "world/world_globals.h"
 
@@ -79,6 +80,7 @@ void cSimTest::SetUp() {
 void cSimTest::TearDown() {
     delete mall;
     g_mall = nullptr;
+    free_catalogues();
 }
 
 void cSimTest::days(i32 n) {

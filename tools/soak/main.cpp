@@ -13,6 +13,8 @@
 #include "sim/sim_setup.h"
 #include "sim/tech.h"
 #include "soak.h"
+#include "world/catalogues.h"
+#include "world/list_node.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/world_globals.h"
@@ -56,18 +58,24 @@ int main(int argc, char** argv) {
     const i64 m = 2147483646;
     g_random_state = static_cast<i32>(((seed % m) + m) % m + 1) ^ RANDOM_MASK;
     install_sim_world_services();
-    if (const char* missing = load_sim_tables()) {
+    install_object_ops();
+    const char* missing = load_catalogues();
+    if (!missing) missing = load_sim_tables();
+    if (missing) {
         std::fprintf(stderr, "Failed to open %s\n", missing);
         return 2;
     }
     reset_all_techs();
 
-    cMall* mall = build_demo_mall();
-    g_game_speed = SPEED_FAST;
-    g_autosave = 0;
     g_ledger.clear();
     SoakBaseline base;
-    base.opening_cash = mall->cash;
+    base.opening_cash = NEW_MALL_CASH;
+    cMall* mall = build_demo_mall();
+    // The build tools pay through the world's own spending and its monthly total: that total is
+    // what the ledger books for them.
+    g_ledger.book(MONEY_CONSTRUCTION, g_month_construction);
+    g_game_speed = SPEED_FAST;
+    g_autosave = 0;
     const i32 end_year = g_date->year + years;
     int status = 0;
     while (g_date->year < end_year) {
@@ -92,14 +100,17 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     // What the run went through, for the person reading it (the lines above are what runs compare).
-    i32 researched = 0, booked = 0, loans = 0;
+    i32 researched = 0, booked = 0, loans = 0, atriums = 0;
+    for (const cListNode* a = mall->atriums; a; a = a->next) ++atriums;
     for (const cTech& t : g_techs) researched += t.researched() ? 1 : 0;
     for (const cMarketingCampaign* e = mall->events; e; e = e->next) ++booked;
     for (const cLoan* l = mall->loans; l; l = l->next) ++loans;
-    std::fprintf(stderr, "%d of %zu technologies researched, %d events booked, %d loans, %d months\n",
-                 researched, g_techs.size(), booked, loans, base.statements);
+    std::fprintf(stderr,
+                 "%d of %zu technologies researched, %d events booked, %d loans, %d atriums, %d months\n",
+                 researched, g_techs.size(), booked, loans, atriums, base.statements);
     delete mall;
     g_mall = nullptr;
     free_sim_tables();
+    free_catalogues();
     return status;
 }

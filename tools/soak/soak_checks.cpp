@@ -8,6 +8,7 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "soak.h"
+#include "world/atrium.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/tile.h"
@@ -75,6 +76,19 @@ std::string check_invariants(const cMall& mall, SoakBaseline& base, bool month_e
     u32 booked = 0;
     for (const cMarketingCampaign* e = events; e; e = e->next) booked |= static_cast<u32>(e->medium);
     if ((mall.event_mask & ~booked) != 0) return "running events are booked";
+    // The atriums show the decoration of the event that runs, else a centrepiece.
+    i32 shown = -1;
+    for (const cMarketingCampaign* e = events; e; e = e->next)
+        if (e->medium != -1 && (mall.event_mask & static_cast<u32>(e->medium)))
+            shown = static_cast<const cSpecialEvent*>(e)->decoration;
+    for (const cListNode* node = mall.atriums; node; node = node->next) {
+        const auto* a = dynamic_cast<const cAtrium*>(node);
+        if (!a || !a->decoration) return "every atrium shows a decoration";
+        const i32 id = a->decoration->id;
+        if (shown >= 0 ? id != shown
+                       : (id < FIRST_CENTREPIECE_ID || id >= FIRST_CENTREPIECE_ID + CENTREPIECE_COUNT))
+            return "atriums show the running event's decoration, else a centrepiece";
+    }
     if (!list_is_sound(mall.loans, &n)) return "loan list links";
     for (const cLoan* l = mall.loans; l; l = l->next)
         if (l->interest_owed < 0 || (l->begin_date.month == 2 && l->begin_date.day == 29)) return "loans";
@@ -113,6 +127,8 @@ u64 state_checksum(const cMall& mall) {
         h.add(e->name);
         h.add(e->begin_date.month);
     }
+    for (const cListNode* node = mall.atriums; node; node = node->next)
+        if (const auto* a = dynamic_cast<const cAtrium*>(node)) h.add(a->decoration ? a->decoration->id : -1);
     for (const cLoan* l = mall.loans; l; l = l->next)
         for (i64 v :
              {l->amount, l->interest_owed, l->begin_date.month, l->begin_date.day, l->begin_date.year})

@@ -8,9 +8,11 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "soak.h"
+#include "world/atrium.h"
 #include "world/floor_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "world/tile.h"
 #include "world/world_globals.h"
 
 #include <vector>
@@ -21,6 +23,21 @@ void lay_floor(i32 floor, i32 lo, i32 hi) {
     g_map->current_floor = static_cast<u8>(floor);
     for (i32 x = lo; x <= hi; ++x)
         for (i32 z = lo; z <= hi; ++z) place_floor_tile(x, z, 2, false, true);
+}
+
+// An atrium of the catalogue placed on the walkway, with its centrepiece.
+void place_demo_atrium(cMall& mall, i32 id, i32 x, i32 z) {
+    cAtrium* t = find_atrium_template(id);
+    if (!t) return;
+    cAtrium* a = t->clone();
+    if (!a) return;
+    a->set_position(x, z, 1);
+    if (!mall.claim_footprint(a->footprint(), TILE_KIND_ATRIUM)) {
+        delete a;
+        return;
+    }
+    a->append_to(&mall.atriums);
+    a->restore_centrepiece(mall.map);
 }
 
 template <class T> T* pick(const std::vector<T*>& items) {
@@ -70,6 +87,8 @@ cMall* build_demo_mall() {
     g_map->add_floor();
     lay_floor(2, 18, 31);
     g_map->current_floor = 1;
+    place_demo_atrium(*mall, 1, 14, 14);
+    place_demo_atrium(*mall, 2, 26, 24);
     mall->compute_value();
     return mall;
 }
