@@ -144,6 +144,7 @@ cSpecialEvent* find_event_by_name(const char* name, bool in_catalogue, cSpecialE
 void free_event_types() {
     while (g_event_types) {
         auto* next = static_cast<cSpecialEvent*>(g_event_types->next);
+        delete g_event_types->icon; // the templates own the pictures their clones show
         delete g_event_types;
         g_event_types = next;
     }

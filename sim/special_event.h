@@ -28,7 +28,7 @@ class cSpecialEvent : public cMarketingCampaign {
     i32 bit() const { return medium; }
     i32 requirement() const { return media_mask; }
 
-    cTexture* icon = nullptr; // shared with the template; not owned
+    cTexture* icon = nullptr; // owned by the template, shared by its clones
     i32 decoration = -1;      // atrium catalogue id shown while it runs
 };
 
@@ -48,6 +48,6 @@ cSpecialEvent* find_event(u32 bit, bool in_catalogue, cSpecialEvent* booked);
 cSpecialEvent* find_event_by_name(const char* name, bool in_catalogue, cSpecialEvent* booked);
 
 // Reads Excel\sedemos.csv into a new template list; false when the file cannot be opened.
-// Icons load through the display when there is one.
+// Icons load through the display when there is one; freeing the list frees them.
 bool load_event_types(const char* path = "Excel\\sedemos.csv");
 void free_event_types();
