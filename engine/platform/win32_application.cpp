@@ -4,6 +4,7 @@
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/clock.h"
 #include "engine/platform/host/keymap.h"
+#include "engine/platform/host/lock_state.h"
 #include "engine/platform/host/window.h"
 #include "engine/platform/platform_services.h"
 
