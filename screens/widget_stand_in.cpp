@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/host/clock.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/list.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
@@ -111,7 +112,7 @@ bool esc_pressed() {
     intptr_t p1, p2;
     bool esc = false;
     while (g_app->get_event(&target, &msg, &p1, &p2))
-        if (msg == GWM_KEYDOWN && (p1 & 0x7f) == 1) esc = true;
+        if (msg == GWM_KEYDOWN && (p1 & SCAN_MASK) == SCAN_ESCAPE) esc = true;
     return esc;
 }
 } // namespace
