@@ -292,6 +292,11 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
     EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 20, reinterpret_cast<intptr_t>(buf)), 1);
     EXPECT_EQ(std::strlen(buf), LIST_ITEM_TEXT_BUFFER - 1);
     EXPECT_EQ(buf[LIST_ITEM_TEXT_BUFFER], '#');
+    // A short item writes itself and its end only: a buffer that just fits it is enough.
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 3, reinterpret_cast<intptr_t>(buf)), 1);
+    EXPECT_STREQ(buf, "item 3");
+    EXPECT_EQ(std::string(buf + 7, sizeof buf - 7), std::string(sizeof buf - 7, '#'));
     EXPECT_EQ(l.handle_message(GWM_GETCOUNT, 0, 0), 21);
     parent->got.clear();
     l.handle_message(GWM_KEYDOWN, 28, 13);
@@ -436,10 +441,13 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     ASSERT_EQ(notes(GWM_SELECT).size(), 1u);
     EXPECT_EQ(notes(GWM_SELECT)[0].p2, 0);
     char buf[DROP_TEXT_BUFFER];
+    std::memset(buf, '#', sizeof buf);
     i32 index = -1;
     d.handle_message(GWM_SETVALUE, reinterpret_cast<intptr_t>(&index), reinterpret_cast<intptr_t>(buf));
     EXPECT_EQ(index, 2);
     EXPECT_STREQ(buf, "blue");
+    // Nothing past the text's end: a buffer that just fits it is enough.
+    EXPECT_EQ(std::string(buf + 5, sizeof buf - 5), std::string(sizeof buf - 5, '#'));
     // Hiding an open drop-down closes its list but keeps its layer.
     d.handle_message(GWM_SELECT, DROP_ARROW, 0);
     d.handle_message(GWM_SHOW, 0, 0);
