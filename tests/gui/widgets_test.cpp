@@ -364,6 +364,61 @@ TEST_F(WidgetTest, ScrollBarMaths) {
     EXPECT_EQ(hz.position, 1);
 }
 
+// A bar as tall as a dialog may make it and the longest range: the thumb's maths must not
+// overflow (it once multiplied in 32 bits), and dragging still reaches every end.
+TEST_F(WidgetTest, TallBarWithTheLongestRangeKeepsTheThumbOnItsTrack) {
+    const i32 range = 1 << 20, tall = 32767;
+    cScrollBar s(parent, 45, 0, 0, 16, tall, 0, WHITE, BLACK, range, 10);
+    i32 last_offset = 0, last_along = 0;
+    for (i32 pos : {0, 65600, 500000, range - 2, range - 1}) {
+        SCOPED_TRACE(pos);
+        s.handle_message(GWM_SETVALUE, pos, 0);
+        ASSERT_EQ(s.position, pos);
+        i32 tx = 0, ty = 0;
+        s.thumb_position(&tx, &ty);
+        EXPECT_GE(s.thumb_offset, last_offset);
+        EXPECT_GE(ty, last_along);
+        EXPECT_LE(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+        EXPECT_LE(ty, tall - 2 * SCROLL_BUTTON - 2);
+        last_offset = s.thumb_offset;
+        last_along = ty;
+    }
+    EXPECT_EQ(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+    s.handle_message(GWM_SETVALUE, 0, 0);
+    s.handle_message(GWM_LBUTTONDOWN, 8, 20);
+    s.handle_message(GWM_MOUSEMOVE, 8, tall / 2);
+    EXPECT_NEAR(s.position, range / 2, range / 1000);
+    s.handle_message(GWM_MOUSEMOVE, 8, 2000000000);
+    EXPECT_EQ(s.position, range - 1);
+    s.handle_message(GWM_MOUSEMOVE, 8, -2000000000);
+    EXPECT_EQ(s.position, 0);
+    s.handle_message(GWM_LBUTTONUP, 8, 0);
+}
+
+// An edit box without a length takes it from its size, bounded: a huge box from a file, with or
+// without a font, must not ask for gigabytes.
+TEST_F(WidgetTest, LengthFromTheBoxIsBounded) {
+    struct Case {
+        bool font;
+        i32 w, h, max, expect;
+    } cases[] = {
+        {true, 200, 12, 0, 23}, // (196 / 8 - 1) characters on one line
+        {true, 200, 36, 0, 69}, // on three lines
+        {true, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 70000, 70000}, // a length given stands (the dialog bounds it)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.w << "x" << c.h << " " << c.max);
+        cFont* saved = g_gui_font;
+        if (!c.font) g_gui_font = nullptr;
+        cEdit e(parent, 46, 0, 0, c.w, c.h, 0, WHITE, BLACK, c.max);
+        g_gui_font = saved;
+        EXPECT_EQ(e.max_length, c.expect);
+        EXPECT_EQ(e.text.size(), static_cast<size_t>(c.expect) + 2);
+    }
+}
+
 TEST_F(WidgetTest, ScrollKeysWithAZeroStepAreNotHandled) {
     // A bar made with a page of 0: the page keys and Ctrl with the arrows have no step and reach
     // the dialog; the single steps and Home and End still work.
