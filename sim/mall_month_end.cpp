@@ -7,6 +7,7 @@
 #include "sim/tech.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "world/special.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 
@@ -24,11 +25,21 @@ void judged_news(i32 id, const char* sound) {
 } // namespace
 
 i32 sum_monthly_sales() {
-    return g_sim_services.collect_month_sales ? g_sim_services.collect_month_sales() : 0;
+    i32 sum = g_sim_services.collect_store_sales ? g_sim_services.collect_store_sales() : 0;
+    for (cListNode* n = g_mall ? g_mall->specials : nullptr; n; n = n->next) {
+        auto* s = dynamic_cast<cSpecial*>(n);
+        if (!s) continue;
+        sum += static_cast<i32>(s->share * static_cast<f32>(s->month_sales));
+        s->month_sales = s->month_items = s->month_visits = 0;
+    }
+    return sum;
 }
 
 i32 sum_monthly_rent() {
-    return g_sim_services.collect_month_rent ? g_sim_services.collect_month_rent() : 0;
+    i32 sum = g_sim_services.collect_store_rent ? g_sim_services.collect_store_rent() : 0;
+    for (cListNode* n = g_mall ? g_mall->specials : nullptr; n; n = n->next)
+        if (auto* s = dynamic_cast<cSpecial*>(n)) sum += static_cast<i32>(s->rent);
+    return sum;
 }
 
 i32 monthly_wages() {

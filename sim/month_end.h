@@ -5,8 +5,10 @@
 
 class cMap;
 
-// The stores' and specials' share of the month's sales, their month counters reset.
+// The stores' and specials' share of the month's sales, truncated per unit, their month
+// counters reset.
 i32 sum_monthly_sales();
+// The rent of the stores and specials.
 i32 sum_monthly_rent();
 i32 monthly_wages();
 // The upkeep of the built area of the map: tile weights in 25ths of a dollar, less the

@@ -27,11 +27,11 @@ struct SimServices {
     void (*weekly_random_events)();
     // Fortnightly dirt for that many shoppers in the mall. Null: no dirt.
     void (*spawn_dirt)(i32 shoppers_now);
-    // The month's sales income of the stores and specials at their shares, truncated per unit,
-    // with their month counters reset. Null: 0.
-    i32 (*collect_month_sales)();
-    // The month's rent of the stores and specials. Null: 0.
-    i32 (*collect_month_rent)();
+    // The month's sales income of the stores at their shares, truncated per store, with their
+    // month counters reset. Null: 0.
+    i32 (*collect_store_sales)();
+    // The month's rent of the stores. Null: 0.
+    i32 (*collect_store_rent)();
     // The month's wages of every employee. Null: 0.
     i32 (*monthly_wages)();
     // Every store rebuilds its appeal table. Null: nothing.

@@ -7,6 +7,7 @@
 #include "sim_fixture.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "world/special.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 
@@ -131,6 +132,35 @@ TEST_F(MonthEnd, AppealNewsEveryMonth) {
         set_game_date(1, 31, 1950);
         mall->new_day();
         EXPECT_EQ(g_recorder.ids(), c.news) << c.appeal;
+    }
+}
+
+TEST_F(MonthEnd, SpecialsPayTheirShareTruncatedEachAndTheirRent) {
+    const struct {
+        f32 share;
+        i32 sales;
+        u32 rent;
+    } specials[] = {{0.5f, 3, 20}, {0.06f, 1000, 30}};
+    std::vector<cSpecial*> made;
+    for (const auto& sp : specials) {
+        auto* s = new cSpecial;
+        s->share = sp.share;
+        s->month_sales = sp.sales;
+        s->month_items = 4;
+        s->month_visits = 9;
+        s->rent = sp.rent;
+        s->append_to(&mall->specials);
+        made.push_back(s);
+    }
+    g_recorder.sales = 100; // the stores'
+    set_game_date(8, 31, 1950);
+    mall->new_day();
+    EXPECT_EQ(mall->statements->sales, 100 + 1 + 60);
+    EXPECT_EQ(mall->statements->rent, 50);
+    for (cSpecial* s : made) {
+        EXPECT_EQ(s->month_sales, 0);
+        EXPECT_EQ(s->month_items, 0);
+        EXPECT_EQ(s->month_visits, 0);
     }
 }
 

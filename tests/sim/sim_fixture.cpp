@@ -64,8 +64,8 @@ void cSimTest::SetUp() {
     g_sim_services.weekly_random_events = fake_weekly;
     g_sim_services.spawn_dirt = fake_dirt;
     g_sim_services.rebuild_store_appeal = fake_rebuild;
-    g_sim_services.collect_month_sales = fake_sales;
-    g_sim_services.collect_month_rent = fake_rent;
+    g_sim_services.collect_store_sales = fake_sales;
+    g_sim_services.collect_store_rent = fake_rent;
     g_sim_services.monthly_wages = fake_wages;
     g_sim_services.save_game = fake_save;
     g_month_construction = g_month_marketing = g_month_events = g_month_research = g_month_other = 0;
