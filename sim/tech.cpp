@@ -181,6 +181,18 @@ cTech* current_research() {
     return nullptr;
 }
 
+bool start_research(cTech* tech) {
+    if (!g_tech_enabled || !tech || tech->researched() || tech->under_way() || !tech->is_available())
+        return false;
+    drop_research();
+    tech->flags |= TECH_UNDER_WAY;
+    return true;
+}
+
+void drop_research() {
+    for (cTech& t : g_techs) t.flags &= ~TECH_UNDER_WAY;
+}
+
 bool is_tech_researched(u32 category, u32 bits) {
     if (!g_tech_enabled) return false;
     for (const cTech& t : g_techs)

@@ -72,6 +72,11 @@ bool load_tech_table(const char* path = "Excel\\tech.csv");
 void reset_all_techs();
 
 cTech* current_research();
+// Starts an available technology that is neither researched nor under way, dropping the one
+// under way first; false (nothing changed) when it cannot start.
+bool start_research(cTech* tech);
+// Drops the research under way; its cost left stays, so a later start continues it.
+void drop_research();
 bool is_tech_researched(u32 category, u32 bits);
 cTech* find_tech_by_id(i32 id);
 cTech* find_tech_by_name(const char* name);

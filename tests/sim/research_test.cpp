@@ -145,6 +145,33 @@ TEST_F(Research, PrerequisitesAndYears) {
     EXPECT_TRUE(g_techs[2].is_available());
 }
 
+TEST_F(Research, StartingAnotherDropsTheCurrentWhichKeepsItsCostLeft) {
+    g_techs.clear();
+    for (i32 i = 0; i < 2; ++i) {
+        cTech t;
+        t.id = i;
+        t.category = TECH_ADDON;
+        t.total_cost = t.cost_left = 300;
+        g_techs.push_back(t);
+    }
+    mall->cash = 1000;
+    ASSERT_TRUE(start_research(&g_techs[0]));
+    research_tick(draw);
+    EXPECT_EQ(g_techs[0].cost_left, 225);
+    EXPECT_FALSE(start_research(&g_techs[0])); // already under way
+    ASSERT_TRUE(start_research(&g_techs[1]));
+    EXPECT_EQ(current_research(), &g_techs[1]);
+    EXPECT_FALSE(g_techs[0].under_way());
+    EXPECT_EQ(g_techs[0].cost_left, 225);
+    drop_research();
+    EXPECT_EQ(current_research(), nullptr);
+    ASSERT_TRUE(start_research(&g_techs[0]));
+    research_tick(draw);
+    EXPECT_EQ(g_techs[0].cost_left, 150);
+    g_techs[0].complete();
+    EXPECT_FALSE(start_research(&g_techs[0])); // researched
+}
+
 TEST_F(Research, QuestionsAndCounts) {
     g_techs.clear();
     cTech t;

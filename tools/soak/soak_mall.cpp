@@ -50,7 +50,7 @@ void choose_research() {
     std::vector<cTech*> open;
     for (cTech& t : g_techs)
         if (!t.researched() && t.is_available()) open.push_back(&t);
-    if (cTech* t = pick(open)) t->flags |= TECH_UNDER_WAY;
+    start_research(pick(open));
 }
 
 i32 count_campaigns(const cMall& mall) {
