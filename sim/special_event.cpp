@@ -62,10 +62,9 @@ bool event_allowed_in_month(i32 bit, i32 month) {
 
 cSpecialEvent::cSpecialEvent(cBinFile* file, i32 version) {
     read_campaign(file, version, true);
-    if (version >= 1480) {
-        file->read_dword(&decoration);
-        refresh_icon();
-    }
+    if (version >= 1480) file->read_dword(&decoration);
+    // Older records have no decoration, but their name still finds the picture.
+    refresh_icon();
 }
 
 cMarketingCampaign* cSpecialEvent::clone() const {
