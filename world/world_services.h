@@ -3,6 +3,7 @@
 // default; callers treat null as the default answer given beside it.
 #pragma once
 
+#include "engine/platform/maths.h"
 #include "engine/platform/types.h"
 
 class cMall;
@@ -37,6 +38,11 @@ struct WorldServices {
     // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
     // the population) and every sim, at the end of a game. Null: nothing (none were made).
     void (*free_sim_records)(cMall* mall);
+    // The head of the list of all sims (g_sims). Null: no sims.
+    cListNode* (*first_sim)();
+    // A sim's position and the four corners of its camera-facing sprite, moved into the world by
+    // its draw transform. Null: no sim can be picked.
+    void (*sim_sprite)(const cListNode* sim, Vector3* position, Vector3 corners[4]);
     // Whether the tutorial lets a double click on the map through. Null: yes.
     bool (*tutorial_allows_double_click)();
 };

@@ -186,3 +186,52 @@ TEST_F(Picking, FindTileOfKindIsDeterministicUnderASeed) {
     }
     EXPECT_GT(found.size(), 2u);
 }
+
+namespace {
+
+struct FakeSim : cListNode {
+    Vector3 pos;
+    explicit FakeSim(Vector3 p) : pos(p) {}
+};
+cListNode* g_fake_sims = nullptr;
+
+} // namespace
+
+TEST_F(Picking, PickSimHitsSpritesOnVisibleTilesOfTheCurrentFloor) {
+    g_world_services.first_sim = [] { return g_fake_sims; };
+    // A 1 x 2 sprite standing upright at the sim, facing -z (a strip 0 1 2 3).
+    g_world_services.sim_sprite = [](const cListNode* n, Vector3* pos, Vector3 c[4]) {
+        const Vector3 p = static_cast<const FakeSim*>(n)->pos;
+        *pos = p;
+        c[0] = Vector3(p.x - 0.5f, p.y, p.z);
+        c[1] = Vector3(p.x - 0.5f, p.y + 2, p.z);
+        c[2] = Vector3(p.x + 0.5f, p.y, p.z);
+        c[3] = Vector3(p.x + 0.5f, p.y + 2, p.z);
+    };
+    map->add_floor();
+    picture("@floor 2 10 10\n#\n");
+    FakeSim hidden(Vector3(42, 0, 42)), upstairs(Vector3(42, 4, 42)), shown(Vector3(22, 0, 22)),
+        behind(Vector3(22, 0, 30));
+    g_fake_sims = nullptr;
+    for (FakeSim* s : {&hidden, &upstairs, &shown, &behind}) s->append_to(&g_fake_sims);
+    map->tile(5, 5, 1)->drawn = 1;
+    map->tile(5, 7, 1)->drawn = 1;
+    map->tile(10, 10, 2)->drawn = 1;
+    const Vector3 along_z(0, 0, -1); // the sprites' faces look towards +z
+    // Looking along -z through (22, 1): the first sim of the list the ray meets.
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 100), along_z), &shown);
+    // Hidden: its tile was not in view.
+    EXPECT_EQ(map->pick_sim(Vector3(42, 1, 100), along_z), nullptr);
+    map->tile(10, 10, 1)->drawn = 1;
+    EXPECT_EQ(map->pick_sim(Vector3(42, 1, 100), along_z), &hidden);
+    // Another floor.
+    map->current_floor = 2;
+    EXPECT_EQ(map->pick_sim(Vector3(42, 5, 100), along_z), &upstairs);
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 100), along_z), nullptr);
+    map->current_floor = 1;
+    // From behind, the sprites are not there.
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 0), Vector3(0, 0, 1)), nullptr);
+    // Missing the sprite.
+    EXPECT_EQ(map->pick_sim(Vector3(25, 1, 100), along_z), nullptr);
+    g_fake_sims = nullptr;
+}
