@@ -2,10 +2,12 @@
 // tile, and the random searches under the program's seeded generator.
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/view_math.h"
 #include "support/world_fixture.h"
 #include "world/list_node.h"
 #include "world/tile.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -234,4 +236,47 @@ TEST_F(Picking, PickSimHitsSpritesOnVisibleTilesOfTheCurrentFloor) {
     // Missing the sprite.
     EXPECT_EQ(map->pick_sim(Vector3(25, 1, 100), along_z), nullptr);
     g_fake_sims = nullptr;
+}
+
+TEST_F(Picking, APointProjectedByTheDisplaysMathsPicksBackToItsTile) {
+    // The display's own projection of floor points to the screen, then back through the pick ray.
+    struct Case {
+        f32 yaw, distance;
+        u8 floor;
+        f32 x, z;
+    };
+    const Case cases[] = {{0.3f, 80, 1, 90, 110},
+                          {0.3f, 80, 1, 101.5f, 97.25f},
+                          {2.0f, 150, 1, 60, 140},
+                          {-1.2f, 40, 2, 102, 99},
+                          {3.1f, 300, 3, 150, 20}};
+    map->add_floor();
+    map->add_floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+        map->current_floor = c.floor;
+        const f32 y = (c.floor - 1) * 4.0f;
+        map->camera_focus = Vector3(100, y, 100);
+        map->camera_yaw = c.yaw;
+        map->camera_distance = c.distance;
+        map->place_camera();
+        Transform view, identity;
+        display().get_view_matrix(&view);
+        f32 w[16], v[16], p[16];
+        transform_to_matrix4(&identity, w);
+        transform_to_matrix4(&view, v);
+        projection_matrix(WORLD_FOV, 1.0f, 65500.0f, p);
+        const Rect& r = map->screen_rect;
+        const Vector3 s =
+            project_through(Vector3(c.x, y, c.z), w, v, p, static_cast<f32>(r.left), static_cast<f32>(r.top),
+                            static_cast<f32>(r.right - r.left), static_cast<f32>(r.bottom - r.top), 0, 1);
+        i32 tx, tz;
+        f32 wx, wz;
+        ASSERT_TRUE(map->screen_to_tile(static_cast<i32>(std::lround(s.x)),
+                                        static_cast<i32>(std::lround(s.y)), &tx, &tz, &wx, &wz));
+        // Within the half pixel the screen point was rounded by.
+        const f32 slack = 0.01f * c.distance;
+        EXPECT_NEAR(wx, c.x, slack);
+        EXPECT_NEAR(wz, c.z, slack);
+    }
 }
