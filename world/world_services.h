@@ -38,6 +38,12 @@ struct WorldServices {
     // A sim's position and the four corners of its camera-facing sprite, moved into the world by
     // its draw transform. Null: no sim can be picked.
     void (*sim_sprite)(const cListNode* sim, Vector3* position, Vector3 corners[4]);
+    // The map tells the window it belongs to that it is set up (GWM_CHANGED, p1 the map's id).
+    // Null: nothing.
+    void (*map_changed)(cWindow* parent, i32 map_id);
+    // Hands a list of textures to a list control of a dialog, which takes it over, and selects
+    // entry `selected`. Null: the list is deleted.
+    void (*set_list_control)(cDialog* dialog, i32 control_id, cList* list, i32 selected);
     // Researched technologies, for the overall rating. Null: 0.
     i32 (*count_researched_techs)();
     // Loans the mall carries, for the overall rating. Null: 0.
@@ -45,12 +51,6 @@ struct WorldServices {
     // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
     // the population) and every sim, at the end of a game. Null: nothing (none were made).
     void (*free_sim_records)(cMall* mall);
-    // The map tells the window it belongs to that it is set up (GWM_CHANGED, p1 the map's id).
-    // Null: nothing.
-    void (*map_changed)(cWindow* parent, i32 map_id);
-    // Hands a list of textures to a list control of a dialog, which takes it over, and selects
-    // entry `selected`. Null: the list is deleted.
-    void (*set_list_control)(cDialog* dialog, i32 control_id, cList* list, i32 selected);
     // Whether the tutorial lets a double click on the map through. Null: yes.
     bool (*tutorial_allows_double_click)();
 };
