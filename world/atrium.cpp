@@ -153,6 +153,7 @@ i32 cAtrium::load(cBinFile* f, i32 version) {
                 d->load(f, version);
                 --s_depth;
                 s_loading_map = map;
+                if (f->error()) ++failed;
                 delete decoration;
                 decoration = d;
             }

@@ -33,15 +33,20 @@ class Model:
         self.keys = []
         self.descriptors = []
         self.animated = False
+        self.textures = []
 
     def m(self, colour, alpha=None):
+        # Placeable models are drawn unlit: each material's colour and its shade (lighter in the
+        # middle of a face, darker towards its edges) come from a small texture of its own.
         key = colour + ('' if alpha is None else '_a')
         if key not in self.mats:
             r, g, b = PAL[colour]
-            line = f'material {key}  texture -  colour {r:.2f} {g:.2f} {b:.2f}'
+            line = f'material {key}  texture {key}.tex  colour {r:.2f} {g:.2f} {b:.2f}'
             if alpha is not None:
                 line += f'  alpha {alpha}'
             self.mats[key] = line
+            SWATCHES[key] = (colour, alpha)
+            self.textures.append(key)
         return key
 
     def node(self, name, parent='root', at=(0, 0, 0), turn=None):
@@ -111,6 +116,7 @@ def fmt(v):
 
 
 MODELS = []
+SWATCHES = {}  # material key: (palette colour, alpha)
 
 
 def model(prefix, stem, comment, folder):
@@ -1125,18 +1131,33 @@ def lift_stairs(m):
 
 
 def lift_escalator(m):
-    m.node('side', at=(0, 0, -4), turn=(0, -90, 0))
-    prof = [(0, 0), (2.5, 0), (8, 3.6), (8, 4.8), (5.5, 4.8), (0, 1.2)]
-    for z in (-1.8, 1.8):
-        m.extrude('slate', 0.3, prof, (0, 0, z), node='side')
-        m.extrude('glass', 0.1, [(0.3, 1.2), (5.3, 4.8), (5.3, 5.8), (0.3, 2.2)], (0, 0, z), node='side', alpha=0.5)
-        m.extrude('charcoal', 0.16, [(0.2, 2.2), (5.4, 5.8), (5.4, 6.0), (0.2, 2.4)], (0, 0, z), node='side')
+    # Two side trusses with glass balustrades and black handrails; steps rise from the lower
+    # landing (-z) to the upper one (+z) and move up. The incline is built of short segments.
+    n = 16
+    z0, z1 = -2.0, 2.0
+    for sx in (-1.75, 1.75):
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 0, -3.0))
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 4.0, 3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 2.0, -3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 6.0, 3.0))
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 1.0, -3.0), alpha=0.5)
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 5.0, 3.0), alpha=0.5)
+        for i in range(n):
+            t = (i + 0.5) / n
+            z = z0 + (z1 - z0) * t
+            y = 4.0 * t
+            dz = (z1 - z0) / n + 0.02
+            m.box('warm', 0.35, 1.0, dz, (sx, y - 0.5 if y > 0.5 else 0, z))
+            m.box('glass', 0.08, 1.0, dz, (sx, y + 0.5, z), alpha=0.5)
+            m.box('charcoal', 0.2, 0.1, dz, (sx, y + 1.5, z))
     m.box('steel', 3.2, 0.1, 2.0, (0, 0, -3.0))
     m.box('steel', 3.2, 0.1, 2.0, (0, 4.0, 3.0))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 0.1, -2.1))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 4.1, 2.1))
     m.node('steps', at=(0, 0, 0))
     for i in range(10):
-        m.box('charcoal', 3.2, 0.2, 0.5, (0, 0.1 + i * 0.4, -1.8 + i * 0.4), node='steps')
-        m.box('amber', 3.2, 0.03, 0.06, (0, 0.3 + i * 0.4, -1.58 + i * 0.4), node='steps')
+        m.box('steel', 3.1, 0.4, 0.4, (0, i * 0.4, -1.8 + i * 0.4), node='steps')
+        m.box('slate', 3.1, 0.02, 0.05, (0, 0.4 + i * 0.4, -1.63 + i * 0.4), node='steps')
     m.key('steps', 2, 0.5, at=(0, 0, 0))
     m.key('steps', 2, 0.01, at=(0, 0.4, 0.4))
 
@@ -1628,6 +1649,20 @@ def build_entrances():
     return rows
 
 
+def swatch_svg(colour, alpha):
+    def shade(k):
+        r, g, b = (min(255, int(c * 255 * k)) for c in PAL[colour])
+        return f'#{r:02X}{g:02X}{b:02X}'
+    op = 1.0 if alpha is None else alpha
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">'
+            '<defs><radialGradient id="s" cx="0.45" cy="0.4" r="0.75">'
+            f'<stop offset="0" stop-color="{shade(1.06)}"/><stop offset="0.7" stop-color="{shade(0.94)}"/>'
+            f'<stop offset="1" stop-color="{shade(0.72)}"/></radialGradient></defs>'
+            f'<rect width="32" height="32" fill="url(#s)" fill-opacity="{op}"/>'
+            f'<rect x="0.5" y="0.5" width="31" height="31" fill="none" stroke="{shade(0.6)}" stroke-opacity="{op}"/>'
+            '</svg>\n')
+
+
 def write(path, text):
     full = os.path.join(HERE, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -1672,6 +1707,14 @@ def main():
                        f'tiles/sw_{lc}3.tex  rgb  64x64  mips  gen grid 32 2 #F2EFE8 {accent}',
                        f'tiles/sw_{lc}4.tex  rgb  64x64  mips  gen noise {floor} 10 {cat + 40}']
     write('looks.list', '\n'.join(look_lines) + '\n')
+    swatch_lines = ['# The shaded swatches of the models (written by make_catalogue.py), beside each model.',
+                    '# output                        format  size   chain  source']
+    for key, (colour, alpha) in sorted(SWATCHES.items()):
+        write(f'swatches/{key}.svg', swatch_svg(colour, alpha))
+    for m in MODELS:
+        for key in m.textures:
+            swatch_lines.append(f'models/{m.name}/{key}.tex  rgba  32x32  mips  swatches/{key}.svg')
+    write('swatches.list', '\n'.join(swatch_lines) + '\n')
 
 
 if __name__ == '__main__':
