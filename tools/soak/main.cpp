@@ -2,8 +2,10 @@
 // window at a fixed 40 ms step at the fast speed, checks the invariants every game day and
 // prints one line per game year (date, cash, checksum of the game state). Exits 1 at the first
 // broken invariant, naming it; 2 for bad arguments or missing tables. Run from the data folder.
+#include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/random.h"
+#include "engine/platform/string_table.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/ledger.h"
@@ -11,6 +13,7 @@
 #include "sim/marketing_campaign.h"
 #include "sim/special_event.h"
 #include "sim/sim_setup.h"
+#include "sim/sim_services.h"
 #include "sim/tech.h"
 #include "soak.h"
 #include "world/catalogues.h"
@@ -23,9 +26,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr u32 FRAME_MS = 40;
+
+// The news and sounds of the simulation go to sinks that check their texts and files exist.
+cStringTable* s_tables[2] = {nullptr, nullptr}; // Messages, tech
+std::string s_missing;
+
+void check_news(const char* table, i32 id, const char*, bool) {
+    const cStringTable* t = std::strcmp(table, "tech") == 0 ? s_tables[1] : s_tables[0];
+    if (s_missing.empty() && (!t || std::strcmp(t->get(id), "(null)") == 0))
+        s_missing = std::string("news text ") + table + " " + std::to_string(id) + " exists";
+}
+
+void check_sound(const char* path) {
+    cBinFile f(path, 0);
+    if (s_missing.empty() && !f.is_open()) s_missing = std::string("sound ") + path + " exists";
+}
 constexpr i32 RANDOM_MASK = 123459876; // the generator keeps its state XOR this
 
 bool parse_args(int argc, char** argv, i64* seed, i32* years) {
@@ -58,6 +77,12 @@ int main(int argc, char** argv) {
     const i64 m = 2147483646;
     g_random_state = static_cast<i32>(((seed % m) + m) % m + 1) ^ RANDOM_MASK;
     install_sim_world_services();
+    cStringTable messages("strings.res", "Messages");
+    cStringTable tech_texts("strings.res", "tech");
+    s_tables[0] = &messages;
+    s_tables[1] = &tech_texts;
+    g_sim_services.post_news = check_news;
+    g_sim_services.play_sound = check_sound;
     install_object_ops();
     const char* missing = load_catalogues();
     if (!missing) missing = load_sim_tables();
@@ -88,6 +113,7 @@ int main(int argc, char** argv) {
         const bool month_ended = mall->statements != newest;
         play_one_day(*mall);
         std::string broken = check_invariants(*mall, base, month_ended);
+        if (broken.empty()) broken = s_missing;
         if (!broken.empty()) {
             std::printf("%04d-%02d-%02d broken invariant: %s\n", g_date->year, g_date->month, g_date->day,
                         broken.c_str());
