@@ -6,6 +6,8 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "sim_fixture.h"
+#include "world/mall.h"
+#include "world/world_services.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,51 @@ TEST_F(Records, LoanAndTechnologyRoundTrip) {
     EXPECT_EQ(rt.cost_left, -75);
     EXPECT_EQ(rt.total_cost, 1500);
     EXPECT_EQ(rt.flags, t.flags);
+}
+
+} // namespace
+
+namespace {
+
+using WorldQuestions = cSimTest;
+
+TEST_F(WorldQuestions, TheSimulationAnswersTheWorldsQuestions) {
+    ASSERT_NE(g_world_services.count_loans, nullptr);
+    mall->add_loan(new cLoan(1000, 0.1f));
+    mall->add_loan(new cLoan(1000, 0.1f));
+    EXPECT_EQ(g_world_services.count_loans(mall), 2);
+    cTech t;
+    t.id = 0;
+    t.year = 1960;
+    t.flags = TECH_RESEARCHED;
+    t.total_cost = 1;
+    g_techs.push_back(t);
+    i32 year = 0;
+    bool researched = false;
+    EXPECT_TRUE(g_world_services.find_tech(0, &year, &researched));
+    EXPECT_EQ(year, 1960);
+    EXPECT_TRUE(researched);
+    EXPECT_FALSE(g_world_services.find_tech(5, &year, &researched));
+    set_game_date(7, 4, 1953);
+    i32 m = 0, d = 0, y = 0;
+    g_world_services.current_date(&m, &d, &y);
+    EXPECT_EQ(m * 10000 + d * 100 + y % 100, 70453);
+}
+
+TEST_F(WorldQuestions, ReplacingTheBookedEventsStopsOneNoLongerBooked) {
+    auto* e = new cSpecialEvent;
+    e->medium = 2;
+    e->set_month(3);
+    mall->add_event(e);
+    mall->event_mask = 2 | 4;
+    auto* kept = new cSpecialEvent;
+    kept->medium = 4;
+    kept->set_month(5);
+    mall->replace_events(kept);
+    EXPECT_EQ(mall->event_mask, 4u);
+    ASSERT_NE(mall->events, nullptr);
+    EXPECT_EQ(mall->events->medium, 4);
+    EXPECT_EQ(mall->events->next, nullptr);
 }
 
 } // namespace
