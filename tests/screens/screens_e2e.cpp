@@ -31,6 +31,16 @@ class Program {
         }
         return ok;
     }
+    // Shots from now until the test holds or the time (since the window was found) has passed;
+    // false when it never held. A loaded machine draws fewer frames, and the screens' clocks
+    // take at most 100 ms a frame, so they may run late.
+    template <class F> bool shot_until(Screenshot* out, const char* keep_as, int until_ms, F test) {
+        do {
+            if (shot(out, keep_as) && test(*out)) return true;
+            wait_ms(200);
+        } while (now() - start_ < until_ms);
+        return false;
+    }
     void key(const char* name) { process_.key(name); }
     void click(int x, int y) {
         process_.point(x, y);
@@ -84,14 +94,14 @@ TEST(CreditsScreen, LettersWhirlAndFlyAndEscOrTheButtonCloses) {
         ASSERT_FALSE(p.window().empty());
         p.at(4500); // five lines have started; the first two are nearly in place
         Screenshot img;
-        ASSERT_TRUE(p.shot(&img, by_button ? "credits_b" : "credits"));
+        // The whirl of blue letters fills the middle of the window; the letters that have flown
+        // past half their way are red by now.
+        EXPECT_TRUE(p.shot_until(&img, by_button ? "credits_b" : "credits", 9000, [](const Screenshot& s) {
+            return s.count(0, 0, 800, 560, blue) > 2000 && s.count(300, 100, 500, 460, blue) > 200 &&
+                   s.count(0, 0, 800, 560, reddish) > 60;
+        }));
         ASSERT_EQ(img.w, 800);
         ASSERT_EQ(img.h, 600);
-        // The whirl of blue letters fills the middle of the window.
-        EXPECT_GT(img.count(0, 0, 800, 560, blue), 2000);
-        EXPECT_GT(img.count(300, 100, 500, 460, blue), 200);
-        // Flying letters past half their flight, red by now, at least a few.
-        EXPECT_GT(img.count(0, 0, 800, 560, reddish), 60);
         // The close button below the window: its grey face and its white caption.
         EXPECT_GT(img.count(345, 570, 455, 588, button_grey), 600);
         EXPECT_GT(img.count(370, 570, 430, 588, white), 20);
@@ -110,30 +120,25 @@ TEST(LogoIntro, TubesWriggleSwellAndCurlOverTheLogo) {
     ASSERT_FALSE(p.window().empty());
     Screenshot wriggle, swell, hold;
     // The wriggle (1 to 2.5 s): three thin tubes, one up and two to the sides, no logo yet.
-    p.at(1600);
+    p.at(1500);
     ASSERT_TRUE(p.shot(&wriggle, "intro_wriggle"));
-    // The swell (2.5 to 4 s): the same tubes, thicker.
-    p.at(3350);
-    ASSERT_TRUE(p.shot(&swell, "intro_swell"));
-    // The hold (from 5.5 s): three spirals above the logo.
-    p.at(8000);
-    ASSERT_TRUE(p.shot(&hold, "intro_hold"));
-
-    // Thin tubes along the middle row and up the middle column; nothing below.
-    const int wriggle_green = wriggle.count(0, 0, 800, 600, green);
     EXPECT_GT(wriggle.count(0, 240, 800, 320, green), 1000);
     EXPECT_GT(wriggle.count(360, 0, 440, 240, green), 150);
     EXPECT_EQ(wriggle.count(0, 380, 800, 600, green), 0);
     EXPECT_EQ(wriggle.count(176, 356, 624, 580, off_white), 0);
-    // Swollen: more green in the same shape.
-    EXPECT_GT(swell.count(0, 0, 800, 600, green), wriggle_green * 5 / 4);
-    EXPECT_EQ(swell.count(0, 380, 800, 600, green), 0);
-    // Curled: green in the spirals' lower arcs, away from the straight tubes' row; the logo's
-    // off-white name in the lower middle.
-    EXPECT_GT(hold.count(140, 320, 360, 360, green), 300);
-    EXPECT_GT(hold.count(440, 320, 660, 360, green), 300);
-    EXPECT_GT(hold.count(176, 450, 624, 530, off_white), 1500);
-    EXPECT_GT(hold.count(200, 520, 600, 550, green), 200); // the line under the name
+    // The swell (2.5 to 4 s): the same tubes, thicker: more green, still nothing below.
+    const int thin = wriggle.count(0, 0, 800, 600, green);
+    p.at(2900);
+    EXPECT_TRUE(p.shot_until(&swell, "intro_swell", 5000, [thin](const Screenshot& s) {
+        return s.count(0, 0, 800, 600, green) > thin * 5 / 4 && s.count(0, 380, 800, 600, green) == 0;
+    }));
+    // The hold (from 5.5 s): curled into spirals, green in their lower arcs away from the
+    // straight tubes' row, over the logo's off-white name and its green line.
+    p.at(7000);
+    EXPECT_TRUE(p.shot_until(&hold, "intro_hold", 14000, [](const Screenshot& s) {
+        return s.count(176, 450, 624, 530, off_white) > 1500 && s.count(200, 520, 600, 550, green) > 200 &&
+               s.count(140, 320, 360, 360, green) > 300 && s.count(440, 320, 660, 360, green) > 300;
+    }));
 
     p.key("x");
     EXPECT_EQ(p.wait_exit(), 0);
