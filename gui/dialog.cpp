@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/bin_file.h"
 #include "engine/platform/colour.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/log.h"
 #include "engine/platform/res_archive.h"
 #include "engine/render/display.h"
@@ -15,6 +16,7 @@
 #include "gui/dispatch.h"
 #include "gui/drop_down.h"
 #include "gui/edit.h"
+#include "gui/gui_services.h"
 #include "gui/image_button.h"
 #include "gui/list_box.h"
 #include "gui/max_button.h"
@@ -31,8 +33,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-void (*g_dialog_notice)(const char* text) = nullptr;
 
 namespace {
 
@@ -371,19 +371,19 @@ intptr_t cDialog::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
 
 intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
     i32 c = static_cast<i32>(p2);
-    if ((p1 & 0x1200) && c == '~') {
+    if ((p1 & MOD_CTRL) && c == '~') {
         if (g_display) g_display->save_screenshot(nullptr);
         return 1;
     }
-    if ((p1 & 0x7f) == 68 || (p1 & 0x2400)) {
+    if ((p1 & SCAN_MASK) == SCAN_F10 || (p1 & MOD_ALT)) {
         for (cWindow* m : control_vector()) {
             if (strcasecmp(m->type_name(), "MENUBAR") != 0) continue;
             if (!(m->style & (GWS_HIDDEN | GWS_NOINPUT))) {
                 if (m->handle_message(GWM_KEYDOWN, p1, p2)) set_focus(m);
             } else if ((m->style & DISABLED_MARK) && !(m->style & GWS_HIDDEN)) {
-                if (!call_proc(GWM_DISABLED_HIT, m->id, 0) && g_dialog_notice) {
+                if (!call_proc(GWM_DISABLED_HIT, m->id, 0) && g_gui_services.dialog_notice) {
                     const char* text = window_message_text(31001);
-                    g_dialog_notice(text ? text : "(null)");
+                    g_gui_services.dialog_notice(text ? text : "(null)");
                 }
             }
             return 1;
@@ -391,7 +391,7 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
         return 1;
     }
     if (c == 9) {
-        move_focus((p1 & 0x900) ? -1 : 1);
+        move_focus((p1 & MOD_SHIFT) ? -1 : 1);
         return 1;
     }
     if (c == 27) {
@@ -417,8 +417,8 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
         if (!call_proc(GWM_DISABLED_HIT, w->id, 0)) {
             const char* text = window_message_text(31001);
             if (!text) text = "(null)";
-            if (g_dialog_notice)
-                g_dialog_notice(text);
+            if (g_gui_services.dialog_notice)
+                g_gui_services.dialog_notice(text);
             else
                 cLog::printf(g_app ? g_app->log : nullptr, "%s\n", text);
         }
@@ -449,8 +449,8 @@ intptr_t cDialog::hand_over_word(intptr_t word) {
         strncasecmp(next->type_name(), "EDIT", 4) == 0 && (next->style & 0x40)) {
         next->handle_message(GWM_SETVALUE, 0, word);
         set_focus(next);
-        next->handle_message(GWM_KEYDOWN, 72, 0);
-        next->handle_message(GWM_KEYUP, 72, 0);
+        next->handle_message(GWM_KEYDOWN, SCAN_UP, 0);
+        next->handle_message(GWM_KEYUP, SCAN_UP, 0);
         return 1;
     }
     controls.contains(focused);

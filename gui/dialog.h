@@ -92,7 +92,3 @@ class cDialog : public cWindow {
 
 // The fatal message of a dialog entry that can't be opened.
 inline constexpr const char* DIALOG_INVALID_ENTRY = "Invalid copy of game!!!";
-
-// Shows the notice of a disabled control's hotkey (engine text 31001) as a modal OK box; set by
-// the screens, which own the message box. Null: the notice is only logged.
-extern void (*g_dialog_notice)(const char* text);

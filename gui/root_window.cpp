@@ -1,7 +1,7 @@
 // The root window, built explicitly at start-up, and the toolkit's connections to the
 // application object.
 #include "engine/platform/application.h"
-#include "engine/platform/win32_application.h"
+#include "engine/platform/platform_services.h"
 #include "gui/cursor.h"
 #include "gui/dispatch.h"
 #include "gui/tooltip.h"
@@ -17,8 +17,9 @@ void delete_cursor_anim(cCursorAnim* a) {
 
 cWindow* create_root_window() {
     if (g_root_window) return g_root_window;
-    cApplication::set_gui_deleters(delete_tooltip, delete_cursor_anim);
-    g_mouse_moved_hook = mouse_moved;
+    g_platform_services.delete_tooltip = delete_tooltip;
+    g_platform_services.delete_cursor_anim = delete_cursor_anim;
+    g_platform_services.mouse_moved = mouse_moved;
     cWindow* root = new cWindow(nullptr, 0, 0, 0, 640, 480, 0, Vector3(0, 0, 0), Vector3(0, 0, 0));
     g_root_window = root;
     g_capture_window = root; // the root stands for no capture

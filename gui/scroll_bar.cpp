@@ -2,6 +2,7 @@
 #include "gui/scroll_bar.h"
 
 #include "engine/platform/host/clock.h"
+#include "engine/platform/keys.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
 #include "gui/dispatch.h"
@@ -127,45 +128,45 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
                 return 1;
             }
             if (p2 != 0) return 0;
-            bool ctrl = (p1 & 0x1200) != 0;
+            bool ctrl = (p1 & MOD_CTRL) != 0;
             i32 vstep = ctrl ? page : 1;
             i32 delta = 0;
             bool handled = true;
-            switch (p1 & 127) {
-                case 71:
+            switch (p1 & SCAN_MASK) {
+                case SCAN_HOME:
                     delta = -position;
                     break;
-                case 72:
+                case SCAN_UP:
                     if (horizontal())
                         handled = false;
                     else
                         delta = -vstep;
                     break;
-                case 73:
+                case SCAN_PAGE_UP:
                     delta = -page;
                     break;
-                case 75:
+                case SCAN_LEFT:
                     if (!horizontal())
                         handled = false;
                     else
                         delta = -1;
                     break;
-                case 77:
+                case SCAN_RIGHT:
                     if (!horizontal())
                         handled = false;
                     else
                         delta = 1;
                     break;
-                case 79:
+                case SCAN_END:
                     delta = range - 1 - position;
                     break;
-                case 80:
+                case SCAN_DOWN:
                     if (horizontal())
                         handled = false;
                     else
                         delta = vstep;
                     break;
-                case 81:
+                case SCAN_PAGE_DOWN:
                     delta = page;
                     break;
                 default:
@@ -173,9 +174,9 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             }
             if (!handled) return 0;
             // The page is a step as well: a bar without one leaves the page keys to the dialog.
-            i32 scan = static_cast<i32>(p1 & 127);
-            if ((scan == 72 || scan == 80) && vstep == 0) return 0;
-            if ((scan == 73 || scan == 81) && page == 0) return 0;
+            i32 scan = static_cast<i32>(p1 & SCAN_MASK);
+            if ((scan == SCAN_UP || scan == SCAN_DOWN) && vstep == 0) return 0;
+            if ((scan == SCAN_PAGE_UP || scan == SCAN_PAGE_DOWN) && page == 0) return 0;
             scroll_by(delta);
             return 1;
         }

@@ -1,6 +1,7 @@
 // The program's entry point: the application object, the command line, the game, the end.
 #include "engine/platform/command_line.h"
 #include "engine/platform/host/window.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/win32_application.h"
 #include "screens/game_main.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
 
     g_app->run_exit_callbacks();
     g_app->release_gui_objects(); // before the display whose textures they hold
-    host_delete_display();
+    if (g_platform_services.delete_display) g_platform_services.delete_display();
     delete g_app; // closes the log with its closing line
     g_app = nullptr;
     host_destroy_main_window();

@@ -3,6 +3,7 @@
 
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/clock.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/timer.h"
 
 #include <cstdio>
@@ -15,9 +16,6 @@ i32 g_screen_height = 480;
 const char* g_app_title = "";
 
 namespace {
-void (*g_delete_tooltip)(cTooltip*) = nullptr;
-void (*g_delete_cursor_anim)(cCursorAnim*) = nullptr;
-
 // How much an untargeted event is worth keeping when the ring overflows.
 int keep_priority(const AppEvent& e) {
     if (e.target != 0) return 99;
@@ -59,15 +57,11 @@ cApplication::~cApplication() {
 }
 
 void cApplication::release_gui_objects() {
-    if (tooltip && g_delete_tooltip) g_delete_tooltip(tooltip);
+    if (tooltip && g_platform_services.delete_tooltip) g_platform_services.delete_tooltip(tooltip);
     tooltip = nullptr;
-    if (cursor_anim && g_delete_cursor_anim) g_delete_cursor_anim(cursor_anim);
+    if (cursor_anim && g_platform_services.delete_cursor_anim)
+        g_platform_services.delete_cursor_anim(cursor_anim);
     cursor_anim = nullptr;
-}
-
-void cApplication::set_gui_deleters(void (*tooltip_fn)(cTooltip*), void (*cursor_fn)(cCursorAnim*)) {
-    g_delete_tooltip = tooltip_fn;
-    g_delete_cursor_anim = cursor_fn;
 }
 
 int cApplication::reserve_event() {

@@ -63,11 +63,9 @@ class cApplication {
     // "Dump Exited: <message>" and aborts without running static destructors.
     [[noreturn]] void fatal_exit(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // How the application's destructor deletes the GUI-owned objects it holds; the GUI installs
-    // these when it creates them.
-    static void set_gui_deleters(void (*tooltip)(cTooltip*), void (*cursor)(cCursorAnim*));
-    // Deletes the tooltip and the animated cursor now (the destructor does it too). The entry
-    // point calls it before the display goes, since both hold the display's textures.
+    // Deletes the tooltip and the animated cursor now, through g_platform_services (the
+    // destructor does it too). The entry point calls it before the display goes, since both
+    // hold the display's textures.
     void release_gui_objects();
     // Makes a tooltip with the text at the pointer (defined by the GUI, gui/tooltip.cpp).
     void show_tooltip(const char* text, cFont* font);

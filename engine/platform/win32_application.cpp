@@ -4,7 +4,9 @@
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/clock.h"
 #include "engine/platform/host/keymap.h"
+#include "engine/platform/host/lock_state.h"
 #include "engine/platform/host/window.h"
+#include "engine/platform/platform_services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +17,10 @@ RawKey g_saved_alt_message;
 bool g_app_active = true;
 bool g_app_size_ok = true;
 bool g_app_suspended = false;
-void (*g_mouse_moved_hook)(i32 x, i32 y) = nullptr;
 Vector3 g_dialog_text_colour{1.0f, 1.0f, 1.0f};
 Vector3 g_dialog_back_colour{0.1f, 0.1f, 0.1f};
 
 namespace {
-constexpr u8 SCAN_ESCAPE = 1, SCAN_TAB = 15, SCAN_CTRL = 29, SCAN_LSHIFT = 42, SCAN_RSHIFT = 54,
-             SCAN_ALT = 56, SCAN_SPACE = 57, SCAN_CAPS = 58, SCAN_F4 = 62, SCAN_NUMLOCK = 69;
-
 bool is_letter(u8 c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -236,7 +234,7 @@ void cWin32Application::handle_mouse(u32 message, i32 x, i32 y, i32 wheel_delta)
     pointer_known = true;
     pointer_x = cx;
     pointer_y = cy;
-    if (g_mouse_moved_hook) g_mouse_moved_hook(cx, cy);
+    if (g_platform_services.mouse_moved) g_platform_services.mouse_moved(cx, cy);
     int slot = reserve_event();
     if (slot < 0) return;
     scale_pointer_to_logical(&cx, &cy, mode_w, mode_h, g_screen_width, g_screen_height);
@@ -263,7 +261,7 @@ void cWin32Application::set_app_active(i32 width, i32 active, bool painting) {
     if (g_app_active && g_app_size_ok) {
         if (g_app_suspended && painting) {
             g_app_suspended = false;
-            if (!host_resume_display()) return;
+            if (g_platform_services.resume_display && !g_platform_services.resume_display()) return;
             post_event(0, GWM_ACTIVATE, 1, 1);
         }
     } else if (!g_app_suspended) {
@@ -343,7 +341,7 @@ void cWin32Application::set_mouse_pos(i32 x, i32 y) {
 void cWin32Application::quit() {
     run_exit_callbacks();
     release_gui_objects(); // before the display whose textures they hold
-    host_delete_display();
+    if (g_platform_services.delete_display) g_platform_services.delete_display();
     host_destroy_main_window();
     std::fflush(nullptr);
     // The application object is not deleted (the log gets no closing line), and no static

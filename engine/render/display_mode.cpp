@@ -6,9 +6,9 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
-#include "engine/platform/host/host_paths.h"
 #include "engine/platform/host/window.h"
 #include "engine/platform/host/profile.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/d3d_display.h"
 #include "engine/render/display.h"
 
@@ -127,13 +127,14 @@ void create_display(const DisplayModeInfo* mode) {
     if (!gl->ok()) g_app->fatal_exit("The display could not be created: %s", gl->why());
     g_display = d;
     host_set_mode_size(i32(mode->width), i32(mode->height));
-    host_set_display_hooks(delete_display, resume_display);
+    g_platform_services.delete_display = delete_display;
+    g_platform_services.resume_display = resume_display;
 }
 
 void select_display() {
     // The first file access fixes the base directory; options.ini lies there.
     if (!g_base_dir) init_base_dirs(nullptr);
-    std::string ini = host_resolve_path(make_absolute_path("options.ini"));
+    std::string ini = options_ini_path();
     i32 chosen = choose_display_mode(ini.c_str());
     if (chosen < 0) g_app->fatal_exit("No usable display mode");
     create_display(&g_display_modes[chosen]);

@@ -5,7 +5,9 @@
 #include "gui/dialog.h"
 #include "gui/dialog_template.h"
 #include "gui/font.h"
+#include "gui/gui_services.h"
 #include "gui_fixture.h"
+#include "support/services_guard.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/string_table_writer.h"
 #include "tools/rescomp/dialog_source.h"
@@ -18,11 +20,10 @@ class DialogTest : public GuiTest {
     explicit DialogTest(u8 line_height = 12) {
         font_bytes = make_test_font(8, line_height);
         g_gui_font = new cFont(font_bytes.data(), font_bytes.size(), true);
-        g_dialog_notice = [](const char* text) { notices().push_back(text ? text : "(none)"); };
+        g_gui_services.dialog_notice = [](const char* text) { notices().push_back(text ? text : "(none)"); };
         notices().clear();
     }
     ~DialogTest() override {
-        g_dialog_notice = nullptr;
         free_image_lists();
         delete g_gui_font;
         g_gui_font = nullptr;
@@ -68,6 +69,7 @@ class DialogTest : public GuiTest {
     }
 
     std::vector<u8> font_bytes;
+    cServicesGuard<GuiServices> services_guard{g_gui_services};
 };
 
 // A dialog procedure that records what it receives, with an optional answer.

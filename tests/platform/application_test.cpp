@@ -1,7 +1,9 @@
 // The application object's ring, overflow priorities, idle events and callbacks.
 #include "engine/platform/app_messages.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/timer.h"
 #include "platform/fake_app.h"
+#include "support/services_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +248,9 @@ TEST(AppGuiObjects, ReleasedOnceWhetherEarlyOrByTheDestructor) {
     alignas(8) static char tooltip_mem[8], cursor_mem[8];
     auto* tooltip = reinterpret_cast<cTooltip*>(tooltip_mem);
     auto* cursor = reinterpret_cast<cCursorAnim*>(cursor_mem);
-    cApplication::set_gui_deleters(note_tooltip, note_cursor);
+    cServicesGuard guard(g_platform_services);
+    g_platform_services.delete_tooltip = note_tooltip;
+    g_platform_services.delete_cursor_anim = note_cursor;
     for (bool early : {true, false}) {
         g_deleted.clear();
         {
@@ -262,7 +266,6 @@ TEST(AppGuiObjects, ReleasedOnceWhetherEarlyOrByTheDestructor) {
         }
         EXPECT_EQ(g_deleted, (std::vector<const void*>{tooltip, cursor})) << "early " << early;
     }
-    cApplication::set_gui_deleters(nullptr, nullptr);
 }
 
 TEST_F(AppTest, CallbackTablesRefuseBeyondTheirSize) {

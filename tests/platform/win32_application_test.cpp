@@ -2,8 +2,10 @@
 // activation and the quit path of the platform application, fed with raw messages.
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/window.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/win32_application.h"
 #include "platform/fake_app.h"
+#include "support/services_guard.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -247,13 +249,13 @@ bool fake_resume() {
 }
 
 TEST_F(Win32Test, FailedDisplayResumePostsNoActivateButDrawingStaysEnabled) {
-    host_set_display_hooks(nullptr, fake_resume);
+    cServicesGuard guard(g_platform_services);
+    g_platform_services.resume_display = fake_resume;
     g_resume_ok = false;
     app.set_app_active(-1, 0, false);
     app.set_app_active(-1, 1, true);
     EXPECT_FALSE(g_app_suspended);
     EXPECT_EQ(take(), (std::vector<Ev>{{GWM_ACTIVATE, 0, 0}}));
-    host_set_display_hooks(nullptr, nullptr);
 }
 
 TEST_F(Win32Test, PointerClampedAndScaledToTheLogicalScreen) {
@@ -321,11 +323,11 @@ void delete_display() {
 TEST_F(Win32Test, QuitRunsExitCallbacksDeletesTheDisplayAndExitsWithZero) {
     app.add_exit_callback(first_cb);
     app.add_exit_callback(second_cb);
-    host_set_display_hooks(delete_display, nullptr);
+    cServicesGuard guard(g_platform_services);
+    g_platform_services.delete_display = delete_display;
     HostEvent e;
     e.kind = HostEventKind::quit;
     EXPECT_EXIT(app.handle_host_event(e), ::testing::ExitedWithCode(0), "\\[two\\]\\[one\\]\\[display\\]");
-    host_set_display_hooks(nullptr, nullptr);
     // The quit path leaves the log without its closing line.
 }
 

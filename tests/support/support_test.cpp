@@ -1,11 +1,20 @@
-// The test doubles themselves: scripted input reaches the ring only when the loop polls, and the
-// recording display keeps the state tests read back.
+// The test doubles themselves: scripted input reaches the ring only when the loop polls, the
+// recording display keeps the state tests read back, and the headless game starts clean.
 #include "support/fake_app.h"
+#include "support/headless.h"
 #include "support/recording_display.h"
+#include "support/services_guard.h"
 
+#include "engine/platform/platform_services.h"
+#include "engine/platform/host/clock.h"
+#include "engine/platform/random.h"
+#include "engine/platform/sound_manager.h"
+#include "engine/platform/timer.h"
 #include "engine/render/view_math.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 struct Vec3 {
@@ -119,4 +128,65 @@ TEST(RecordingDisplay, MatrixStacksFollowTheDeviceOrder) {
     EXPECT_EQ(d.draws[0].world, top);
     EXPECT_EQ(d.stacks[0][d.depth[0]], rot_z90);
     delete vb;
+}
+
+namespace {
+int g_reset_runs = 0;
+void count_reset() {
+    ++g_reset_runs;
+}
+void dirty_reset() {
+    g_random_state = 7; // a higher library's reset runs before the platform's own
+}
+} // namespace
+
+TEST(HeadlessGame, StartsCleanAndResetsEveryGlobalItTouched) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    add_headless_reset(count_reset);
+    add_headless_reset(count_reset); // once only
+    add_headless_reset(dirty_reset);
+    g_reset_runs = 0;
+    std::string folder;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        cHeadlessGame game;
+        folder = game.dir.path.string();
+        EXPECT_EQ(std::filesystem::current_path(), game.dir.path);
+        EXPECT_EQ(g_app, game.app.get());
+        EXPECT_EQ(g_display, game.display.get());
+        ASSERT_NE(g_sound, nullptr);
+        EXPECT_FALSE(g_sound->enabled);
+        EXPECT_EQ(g_sound->sound_option, 0);
+        EXPECT_EQ(g_sound->play("s/any.wav", 0, 0, 0), nullptr);
+        EXPECT_EQ(g_screen_width, 800);
+        EXPECT_EQ(g_random_state, 42);
+        EXPECT_EQ(g_timers, nullptr);
+        // A test that leaves things behind.
+        random_int();
+        new cTimer(1, 100); // the list owns it
+        g_platform_services.mouse_moved = [](i32, i32) {};
+        host_sleep_ms(5);
+        EXPECT_EQ(FakeClock::now, 10005u);
+    }
+    EXPECT_EQ(g_reset_runs, 2);
+    EXPECT_EQ(g_app, nullptr);
+    EXPECT_EQ(g_display, nullptr);
+    EXPECT_EQ(g_sound, nullptr);
+    EXPECT_EQ(g_timers, nullptr);
+    EXPECT_EQ(g_random_state, 42);
+    EXPECT_EQ(g_platform_services.mouse_moved, nullptr);
+    EXPECT_EQ(g_screen_width, 640);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(ServicesGuard, RestoresTheRecordItSaved) {
+    auto fake = [](i32, i32) {};
+    {
+        cServicesGuard guard(g_platform_services);
+        g_platform_services.mouse_moved = fake;
+        g_platform_services.resume_display = [] { return false; };
+    }
+    EXPECT_EQ(g_platform_services.mouse_moved, nullptr);
+    EXPECT_EQ(g_platform_services.resume_display, nullptr);
 }

@@ -1,4 +1,4 @@
-// The SDL main window, display hooks and the letterbox mapping of pointer positions.
+// The SDL main window and the letterbox mapping of pointer positions.
 #include "engine/platform/host/window.h"
 
 #include "engine/platform/application.h"
@@ -12,8 +12,6 @@
 namespace {
 SDL_Window* g_window = nullptr;
 i32 g_mode_w = 0, g_mode_h = 0;
-void (*g_delete_display_fn)() = nullptr;
-bool (*g_resume_display_fn)() = nullptr;
 
 // Floor division, so positions left of or above the image stay negative.
 i32 floor_div(i64 a, i64 b) {
@@ -90,19 +88,6 @@ bool host_get_mode_size(i32* width, i32* height) {
     if (width) *width = g_mode_w;
     if (height) *height = g_mode_h;
     return g_mode_w > 0;
-}
-
-void host_set_display_hooks(void (*delete_display)(), bool (*resume_display)()) {
-    g_delete_display_fn = delete_display;
-    g_resume_display_fn = resume_display;
-}
-
-void host_delete_display() {
-    if (g_delete_display_fn) g_delete_display_fn();
-}
-
-bool host_resume_display() {
-    return g_resume_display_fn ? g_resume_display_fn() : true;
 }
 
 HostRect host_letterbox(i32 window_w, i32 window_h, i32 mode_w, i32 mode_h) {

@@ -21,12 +21,6 @@ void host_destroy_main_window();
 void host_set_mode_size(i32 width, i32 height);
 bool host_get_mode_size(i32* width, i32* height); // false while no display exists
 
-// What the quit path and the entry point call to delete the display, and what reactivation
-// calls to bring it back (false when it cannot draw again); both may be null.
-void host_set_display_hooks(void (*delete_display)(), bool (*resume_display)());
-void host_delete_display();
-bool host_resume_display();
-
 struct HostRect {
     i32 x, y, w, h;
 };
