@@ -10,6 +10,8 @@
 #include "engine/render/vertex_buffer.h"
 #include "gui/font.h"
 
+#include "dialogs/quorvane/Credits.h"
+
 #include <cmath>
 #include <new>
 
@@ -198,7 +200,7 @@ bool CreditsProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t) {
         case GWM_TOOLTIP:
             return true;
         case GWM_SELECT:
-            if (param1 == CREDITS_CLOSE_ID) dialog->end_dialog(1);
+            if (param1 == CREDITS_CLOSE) dialog->end_dialog(1);
             return true;
         default:
             return false;

@@ -14,7 +14,6 @@
 class cCamera;
 class cLight;
 
-constexpr i32 CREDITS_CLOSE_ID = 500;
 constexpr u32 CREDITS_LINE_MS = 700;      // between two lines' starts
 constexpr u32 CREDITS_CLOSE_MS = 13000;   // after the last line's start
 constexpr u32 CREDITS_MAX_STEP_MS = 100;  // a slow frame counts no more than this
