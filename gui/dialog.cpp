@@ -37,7 +37,7 @@
 namespace {
 
 constexpr u32 DISABLED_MARK = 0x20000000;
-constexpr uintptr_t MAX_EDIT_LENGTH = 64000;    // the longest text any string holds
+constexpr uintptr_t MAX_EDIT_LENGTH = EDIT_MAX_LENGTH;
 constexpr uintptr_t MAX_SCROLL_RANGE = 1 << 20; // far beyond any list, well inside i32 sums
 
 intptr_t as_param(cWindow* w) {

@@ -29,7 +29,10 @@ cEdit::cEdit(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u3
     // A box lower than one line still edits one line (and an empty font has no height).
     line_count = std::max(1, h / line_height());
     i32 cw = font ? std::max(1, font->char_width()) : 1;
-    max_length = max_len > 0 ? max_len : std::max(1, (inner / cw - 1) * line_count);
+    // A length from the box is bounded: a huge box (a file's) would otherwise ask for gigabytes.
+    max_length =
+        max_len > 0 ? max_len
+                    : static_cast<i32>(std::clamp<i64>(i64(inner / cw - 1) * line_count, 1, EDIT_MAX_LENGTH));
     if (line_count == 1 && cw * max_length > inner) style |= 0x80;
     text.assign(static_cast<size_t>(max_length) + 2, 0);
     lines = new cTextWrap(text.data(), font, wrap_width(), line_count, true);

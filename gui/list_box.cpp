@@ -244,12 +244,14 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             release_capture();
             return 1;
         case GWM_SETNUMBER: {
-            // The caller's buffer holds LIST_ITEM_TEXT_BUFFER bytes: a longer item is cut.
+            // The text and its end, at most LIST_ITEM_TEXT_BUFFER bytes (a longer item is cut);
+            // nothing past them, so a buffer that fits the text is enough.
             const char* t = item_text(static_cast<i32>(p1));
             if (!t || !p2) return 0;
             char* out = reinterpret_cast<char*>(p2);
-            std::strncpy(out, t, LIST_ITEM_TEXT_BUFFER - 1);
-            out[LIST_ITEM_TEXT_BUFFER - 1] = 0;
+            size_t n = strnlen(t, LIST_ITEM_TEXT_BUFFER - 1);
+            std::memcpy(out, t, n);
+            out[n] = 0;
             return 1;
         }
         case GWM_ADDITEM: {

@@ -96,7 +96,9 @@ cScrollBar::~cScrollBar() {
 
 void cScrollBar::update_thumb() {
     thumb_offset = SCROLL_BUTTON;
-    if (range > 1) thumb_offset += (length() - 3 * SCROLL_BUTTON) * position / (range - 1);
+    // In 64 bits: a tall bar times a position beyond about 65,000 leaves 32.
+    if (range > 1)
+        thumb_offset += static_cast<i32>(i64(length() - 3 * SCROLL_BUTTON) * position / (range - 1));
 }
 
 void cScrollBar::notify_parent(u32 msg) {
@@ -105,7 +107,7 @@ void cScrollBar::notify_parent(u32 msg) {
 
 void cScrollBar::scroll_by(i32 delta) {
     i32 old = position;
-    i32 n = std::max(std::min(position + delta, range - 1), 0);
+    i32 n = static_cast<i32>(std::max<i64>(std::min<i64>(i64(position) + delta, range - 1), 0));
     if (n == position) return;
     position = n;
     update_thumb();
@@ -214,8 +216,9 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             if (captured && g_capture_window == this) {
                 i32 span = l - 3 * s;
                 if (span < 1) span = 1;
-                i32 target = (p - s / 2 - s - o) * range / span;
-                scroll_by(target - position);
+                i64 target = i64(p - s / 2 - s - o) * range / span;
+                target = std::clamp<i64>(target, 0, std::max(range - 1, 0));
+                scroll_by(static_cast<i32>(target) - position);
                 return 1;
             }
             if (msg == GWM_MOUSEMOVE) {
@@ -308,7 +311,8 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
 void cScrollBar::thumb_position(i32* tx, i32* ty) {
     i32 f = (style & GWS_NOFRAME) ? 0 : 2;
     i32 along = SCROLL_BUTTON + f;
-    if (range > 1) along += (length() - 3 * SCROLL_BUTTON - 2 * f) * position / (range - 1);
+    if (range > 1)
+        along += static_cast<i32>(i64(length() - 3 * SCROLL_BUTTON - 2 * f) * position / (range - 1));
     if (horizontal()) {
         *tx = along;
         *ty = f;
