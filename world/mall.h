@@ -1,0 +1,116 @@
+// The state of the game in play: money, start date, ratings, counters of people and staff, the
+// map, the lists of every placed object, the simulation's records and the two names. All money
+// leaves through spend. One instance per game, in g_mall.
+#pragma once
+
+#include "engine/platform/maths.h"
+#include "engine/platform/types.h"
+#include "world/object_ops.h"
+
+class cListNode;
+class cLoan;
+class cMap;
+class cMapObject;
+class cMarketingCampaign;
+class cMonthlyStatement;
+class cPopulation;
+class cSpecialEvent;
+class cTexture;
+
+constexpr i32 MARKER_POINT_COUNT = 10;
+constexpr i32 NEW_MALL_CASH = 1000000;
+
+class cMall {
+  public:
+    cMall();
+    // Frees the names and the marker, deletes the map, every placed object and (through the
+    // simulation's service) its records and the sims; drops a pending undo.
+    virtual ~cMall();
+    cMall(const cMall&) = delete;
+    cMall& operator=(const cMall&) = delete;
+
+    void reset();
+    cMap* get_map() const { return map; }
+
+    // Takes money out; never refuses. Warns once on the way below 500 and once on the way to
+    // nothing or less.
+    void spend(i32 amount);
+    i32 effective_appeal() const;
+    i32 compute_value();
+    i32 compute_rating() const;
+    i32 total_cell_presence() const;
+    // OR of the kinds of the cells of the rectangle on the current floor (0x100 more for dirt);
+    // -1 when part of it lies at a negative row or column.
+    i32 scan_area(i32 x, i32 y, i32 w, i32 h, bool with_floor_below) const;
+    // Pays for and marks a new object's footprint with the kind; false (nothing done) when money
+    // is lacking or the site is not all mall floor (an atrium may also stand on outside ground).
+    bool claim_footprint(const Footprint& fp, u16 kind);
+    // Charges the demolition fee and gives the footprint back to mall floor.
+    bool release_footprint(const Footprint& fp);
+    void set_name(const char* text);
+    void set_manager_name(const char* text);
+
+    // The simulation's list operations on the records below are defined with those records.
+    cMonthlyStatement* find_statement(i32 month, i32 year);
+    void add_statement(cMonthlyStatement* s);
+    cSpecialEvent* find_event_in_month(i32 month);
+    cSpecialEvent* add_event(cSpecialEvent* e);
+    void remove_event(cSpecialEvent* e);
+    cMarketingCampaign* add_campaign(cMarketingCampaign* c);
+    void remove_campaign(cMarketingCampaign* c);
+    void replace_campaigns(cMarketingCampaign* list);
+    void replace_events(cSpecialEvent* list);
+
+    i32 extra_a = 0;
+    i32 sales_total = 0;
+    i32 sales_total_2 = 0;
+    i32 cash = 0;
+    i32 extra_b = 0;
+    i32 extra_c = 0;
+    i32 start_year = 0;
+    u8 start_month = 0;
+    i32 value = 0;
+    i32 appeal = 0;
+    i32 security = 0;
+    i32 crowding = 0;
+    i32 rating_bonus = 0;
+    i32 shoppers_inside = 0;
+    i32 visitors = 0;
+    i32 stores_built = 0;
+    u32 campaign_mask = 0;
+    u32 event_mask = 0;
+    u32 events_this_year = 0;
+    u8 event0_active = 0;
+    i32 event_sims_1 = 0;
+    i32 event_sims_2 = 0;
+    i32 own_shoppers = 0;
+    i32 event_sims_3 = 0;
+    i32 event_sims_4 = 0;
+    i32 guards = 0;
+    i32 janitors = 0;
+    i32 greeters = 0;
+    cMap* map = nullptr; // owned
+    // Lists of placed objects, each a head walked through next; every node is owned.
+    cListNode* stores = nullptr;
+    cListNode* lifts = nullptr;
+    cListNode* atriums = nullptr;
+    cListNode* entrances = nullptr;
+    cListNode* event_objects = nullptr;
+    cListNode* map_objects = nullptr;
+    cListNode* specials = nullptr;
+    cPopulation* population = nullptr;         // owned
+    cMapObject* marker = nullptr;              // owned
+    Vector3 marker_points[MARKER_POINT_COUNT]; // x = -1: a free slot
+    cTexture* floor_texture = nullptr;         // chosen in the build bar; the texture cache's
+    cTexture* wall_texture = nullptr;
+    cMonthlyStatement* statements = nullptr; // newest first
+    cMarketingCampaign* campaigns = nullptr;
+    cSpecialEvent* events = nullptr;
+    cLoan* loans = nullptr;
+    char* name = nullptr;         // owned
+    char* manager_name = nullptr; // owned
+};
+
+// Replaces the game in play: drops the pending undo (whose objects belong to the old game),
+// deletes the old mall and makes `mall` current, with its map as g_map.
+void replace_mall(cMall* mall);

@@ -1,0 +1,167 @@
+// The map of a game in play: the 3D world view (the left 656 x 600 of the screen) and the
+// world's floor grid of up to three floors of tiles, the camera state and its eight bookmarks,
+// the objects the build tools hold, the route-cost field and the tools' backup grid.
+//
+// World coordinates: tile (x, z) on floor f covers world x 4x..4x+4 and z 4z..4z+4 on the plane
+// y = (f - 1) * 4. The row index x runs along world x, the column index z along world z. Every
+// map is 50 x 50 tiles.
+//
+// The world runs without a window: the map keeps its place on the screen and the window it
+// belongs to, and the game's window layer (above the world) draws it, hands it its input and
+// calls its update.
+#pragma once
+
+#include "engine/platform/maths.h"
+#include "engine/platform/rect.h"
+
+#include <string>
+#include <vector>
+
+class cAtrium;
+class cBinFile;
+class cCamera;
+class cCommod;
+class cEntrance;
+class cEventObject;
+class cLift;
+class cLineListNode;
+class cListNode;
+class cMapObject;
+class cSpecial;
+class cStore;
+class cTexture;
+class cTile;
+class cTileBackup;
+class cVertexBuffer;
+class cWindow;
+
+constexpr u16 MAP_SIZE = 50;
+constexpr i32 MAX_FLOORS = 3;
+constexpr i32 BOOKMARK_COUNT = 8;
+constexpr i32 NO_ANCHOR = -9999;
+constexpr f32 WORLD_FOV = 0.6108652f; // 35 degrees, while the world is drawn or picked
+
+class cMap {
+  public:
+    // parent: the window the map reports to (the game view), or null; (x, y, w, h) its place on
+    // the logical screen.
+    cMap(cWindow* parent, i32 x, i32 y, i32 w, i32 h, u16 rows, u16 cols);
+    virtual ~cMap();
+    cMap(const cMap&) = delete;
+    cMap& operator=(const cMap&) = delete;
+
+    // The map's share of a frame that runs paused or not: the camera's glide.
+    virtual void update(u32 dt_ms);
+
+    void init();
+    void new_empty_mall();
+    void delete_all_tiles();
+    void clear_tile(i32 x, i32 z, i32 floor);
+    // A new tile (kind 0) in the cell, replacing the one there; the row is rebuilt.
+    cTile* set_tile(i32 x, i32 z, i32 floor, cTexture* texture);
+    bool floor_up();
+    bool floor_down();
+    bool add_floor();
+    bool remove_top_floor();
+    void clear_cost_field();
+    bool in_bounds(i32 x, i32 z, bool edges_allowed) const;
+    void rebuild_row(i32 floor, i32 row);
+    void rebuild_all_rows();
+    // Corner and edge road textures on floor 1's outer ring (kinds unchanged); rows rebuilt.
+    void build_road_border();
+    bool build_grid_lines();
+
+    // The tile of a cell, null for an empty cell and anywhere outside the grid or the floors.
+    cTile* tile(i32 x, i32 z, i32 floor) const;
+    // The first tile of a row's drawing chain.
+    cTile* row_head(i32 floor, i32 row) const;
+    // The route-cost cell of (x, z) on floor f.
+    u32* cost_cell(i32 x, i32 z, i32 floor);
+
+    // Camera.
+    void set_camera_target(f32 x, f32 y, f32 z);
+    void center_camera();
+    void set_camera_distance(f32 d);
+    Vector3* get_camera_focus(Vector3* out) const;
+    Vector3* get_bookmark_target(Vector3* out, i32 slot) const;
+    void set_bookmark_target(i32 slot, f32 x, f32 y, f32 z);
+    void store_bookmark(i32 slot);
+    void recall_bookmark(i32 slot);
+    // One step of the focus towards the target (every update, paused or not).
+    void glide_camera();
+    // The elevation of the camera: camera_tilt, or derived from the distance.
+    f32 view_tilt() const;
+    // Puts the camera node at its place from focus, yaw, distance and tilt, and gives the
+    // display the matching view matrix.
+    void place_camera();
+
+    // Picking and tile queries.
+    bool screen_to_tile(i32 sx, i32 sy, i32* tile_x, i32* tile_z, f32* world_x, f32* world_z);
+    // The placed atrium, store or special covering the tile on the current floor, or null.
+    cListNode* atrium_at(i32 x, i32 z) const;
+    cListNode* store_at(i32 x, i32 z) const;
+    cListNode* special_at(i32 x, i32 z) const;
+    // The first sim (of g_sims, in its order) on the current floor whose sprite the ray hits,
+    // standing on a tile that was in view in the last frame drawn; null when none.
+    cListNode* pick_sim(Vector3 origin, Vector3 direction) const;
+    cTile* random_tile_with_flags(u32 mask) const;
+    cTile* find_tile_of_kind(u16 kind) const;
+
+    // The window part: the window it reports to, its control id, its rectangle and the screen
+    // rectangle the world view and the pick rays use (logical pixels).
+    cWindow* parent = nullptr;
+    i32 id = 0;
+    i32 x = 0, y = 0, w = 0, h = 0;
+    Rect screen_rect;
+
+    u32 input_state = 0;
+    u16 rows = 0;
+    u16 cols = 0;
+    u8 floor_count = 1;
+    u8 current_floor = 1;
+    i32 anchor_x = NO_ANCHOR, anchor_z = NO_ANCHOR;
+    // Tiles that have received a mall floor; lowered again when such a tile goes.
+    i32 floor_tiles_built = 0;
+    u8 grid_lines_on = 1;
+    cLineListNode* grid_node = nullptr; // owned
+    Vector3 camera_focus;
+    Vector3 camera_target;
+    f32 camera_extra_angle = 0;
+    f32 camera_yaw = 0;
+    f32 camera_distance = 50;
+    cCamera* camera = nullptr; // owned
+    u32 extra_word = 0;
+    f32 camera_tilt = 0;
+    u8* cell_block = nullptr;           // rows x cols x 6, only stored; owned
+    u32* cost_field[MAX_FLOORS] = {};   // rows x cols cells per floor; owned
+    cAtrium* held_atrium = nullptr;     // owned until placed
+    cEntrance* held_entrance = nullptr; // owned until placed
+    cCommod* held_commod = nullptr;     // a template, not owned
+    cMapObject* held_map_object = nullptr;
+    cLift* held_lift = nullptr;                // owned until placed
+    cStore* held_store = nullptr;              // owned until placed
+    cEventObject* held_event_object = nullptr; // owned until placed
+    cSpecial* held_special = nullptr;          // owned until placed
+    // Per floor, (rows + 2) x (cols + 2) cells with a null border; owned with their tiles.
+    cTile** floors[MAX_FLOORS] = {};
+    cTile** row_heads[MAX_FLOORS] = {};
+    cTileBackup* backup[MAP_SIZE][MAP_SIZE] = {};
+    cVertexBuffer* area_preview = nullptr;      // owned
+    cVertexBuffer* footprint_preview = nullptr; // owned
+    cVertexBuffer* ground_strips[4] = {};       // owned
+    cListNode* outdoor_scenery[4] = {};         // owned
+    Vector3 bookmark_targets[BOOKMARK_COUNT];
+    Vector3 bookmark_angles[BOOKMARK_COUNT]; // (extra angle, yaw, distance)
+    Matrix3 bookmark_rotations[BOOKMARK_COUNT];
+    // Floor texture names of files before version 1380, indexed by a tile's legacy index.
+    std::vector<std::string> legacy_texture_names;
+
+  private:
+    cTile*& cell(i32 x, i32 z, i32 floor) const;
+    void delete_floor_tiles(i32 floor);
+    // Whether a tile counts towards floor_tiles_built.
+    static bool counts_as_built(const cTile* t);
+};
+
+// True when 1 <= x < rows - 1, 1 <= z < cols - 1 and floor <= the floor count of g_map.
+bool tile_in_grid(i32 x, i32 z, i32 floor);

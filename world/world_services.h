@@ -1,0 +1,58 @@
+// What the world asks of the simulation and the screens above it: one record of function
+// pointers that the higher libraries (or test fakes) fill at start-up. Every member is null by
+// default; callers treat null as the default answer given beside it.
+#pragma once
+
+#include "engine/platform/maths.h"
+#include "engine/platform/types.h"
+
+class cMall;
+class cMap;
+class cListNode;
+class cDialog;
+class cList;
+class cWindow;
+
+// message_box kinds and answers: 1 yes or OK, 0 no, -1 cancel.
+constexpr i32 MSGBOX_OK = 1;
+constexpr i32 MSGBOX_YES_NO = 2;
+constexpr i32 MSGBOX_NO_YES = 3;
+constexpr i32 MSGBOX_YES_NO_CANCEL = 4;
+
+struct WorldServices {
+    // A modal notice or question. text_id names a text of the Messages table; text, when not
+    // null, is a literal text shown instead (text_id is then -1). Null: OK for MSGBOX_OK, no (0)
+    // for questions.
+    i32 (*message_box)(i32 kind, i32 text_id, const char* text);
+    // A news message of the Messages table for the ticker (channel 1 << g_message_channel,
+    // style 20, type 0, 60000 ms). Null: nothing is posted.
+    void (*post_news)(i32 text_id, bool play_sound);
+    // The refused-payment notice (voice and news 1001). Null: nothing.
+    void (*notify_not_enough_money)();
+    // Every walking or standing sim looks for its route again. Null: nothing.
+    void (*reroute_all_sims)();
+    // Sims waiting for or riding a lift that goes away. Null: nothing.
+    void (*release_lift_riders)(cListNode* lift);
+    // The head of the list of all sims (g_sims). Null: no sims.
+    cListNode* (*first_sim)();
+    // A sim's position and the four corners of its camera-facing sprite, moved into the world by
+    // its draw transform. Null: no sim can be picked.
+    void (*sim_sprite)(const cListNode* sim, Vector3* position, Vector3 corners[4]);
+    // The map tells the window it belongs to that it is set up (GWM_CHANGED, p1 the map's id).
+    // Null: nothing.
+    void (*map_changed)(cWindow* parent, i32 map_id);
+    // Hands a list of textures to a list control of a dialog, which takes it over, and selects
+    // entry `selected`. Null: the list is deleted.
+    void (*set_list_control)(cDialog* dialog, i32 control_id, cList* list, i32 selected);
+    // Researched technologies, for the overall rating. Null: 0.
+    i32 (*count_researched_techs)();
+    // Loans the mall carries, for the overall rating. Null: 0.
+    i32 (*count_loans)(const cMall* mall);
+    // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
+    // the population) and every sim, at the end of a game. Null: nothing (none were made).
+    void (*free_sim_records)(cMall* mall);
+    // Whether the tutorial lets a double click on the map through. Null: yes.
+    bool (*tutorial_allows_double_click)();
+};
+
+extern WorldServices g_world_services;
