@@ -1,4 +1,5 @@
-// Stand-in start-up: opens the main window and runs the event loop until the window is closed.
+// Stand-in start-up: opens the main window, reads the catalogues and runs the event loop until the
+// window is closed.
 //
 // Diagnostics for the end-to-end tests (environment):
 //   QV_EVENT_LOG=<file>  appends every event taken from the application's ring to <file>, one
@@ -24,6 +25,7 @@
 #include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
 #include "screens/widget_stand_in.h"
+#include "world/catalogues.h"
 
 #include <SDL.h>
 
@@ -77,6 +79,9 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
         return run_gui_stand_in();
     }
+
+    // The catalogues of everything the player can place; a missing table ends the program.
+    load_catalogues_or_exit();
 
     for (;;) {
         uintptr_t target;
