@@ -1,6 +1,7 @@
 // Fuzz target of the placeable objects' record readers: the first byte picks the class (map
 // object, goods, atrium, entrance, lift, special, special-event object), the next two the
 // version (1000 to 1540), the rest is the record. No data folder: every model fails to load.
+#include "engine/platform/bin_file.h"
 #include "fuzz/fuzz_file.h"
 #include "support/recording_display.h"
 #include "world/atrium.h"
