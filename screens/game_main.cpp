@@ -1,4 +1,5 @@
-// Stand-in start-up: opens the main window and runs the event loop until the window is closed.
+// Stand-in start-up: opens the main window, reads the catalogues and runs the event loop until the
+// window is closed.
 //
 // Diagnostics for the end-to-end tests (environment):
 //   QV_EVENT_LOG=<file>  appends every event taken from the application's ring to <file>, one
@@ -26,6 +27,7 @@
 #include "screens/gui_stand_in.h"
 #include "screens/screen_stand_in.h"
 #include "screens/widget_stand_in.h"
+#include "world/catalogues.h"
 
 #include <SDL.h>
 
@@ -76,11 +78,14 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "widgets") return run_widget_stand_in();
         if (std::string_view(stand_in) == "backdrop") return run_widget_stand_in("Backdrop");
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
-        if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
         if (std::string_view(stand_in) == "credits") return run_credits_stand_in();
         if (std::string_view(stand_in) == "intro") return run_intro_stand_in();
+        if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
         return run_gui_stand_in();
     }
+
+    // The catalogues of everything the player can place; a missing table ends the program.
+    load_catalogues_or_exit();
 
     for (;;) {
         uintptr_t target;
