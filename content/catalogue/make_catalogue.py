@@ -1254,7 +1254,7 @@ def atrium(m, floor, planter, leaf):
             x, z = sx * 16.0, sz * 16.0
             m.box(planter, 7.6, 0.8, 7.6, (x, 0, z))
             m.box('brown', 7.0, 0.1, 7.0, (x, 0.8, z))
-            tree(m, x, z, 1.4, 'round', pot=False, leaf=leaf)
+            tree(m, x, z, 2.0, 'round', pot=False, leaf=leaf)
             m.cyl('amber', 0.3, 3.0, (x - sx * 3.2, 0.8, z - sz * 3.2), 8)
 
 
