@@ -23,8 +23,15 @@ class RouteHeap {
     i32 size() const { return count; }
 
   private:
+    // A node with its order in one key: f in the high half, the complement of g in the low
+    // half, so the smaller key comes out first.
+    struct Entry {
+        u64 key;
+        i32 h;
+        i16 x, z;
+    };
     i32 count = 0;
-    RouteNode nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
+    Entry nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
 };
 
 extern RouteHeap g_route_heap;

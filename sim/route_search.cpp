@@ -107,6 +107,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     heap.clear();
     heap.push(h + 1, 1, h, tx, tz);
     u32 result = 0;
+    bool dropped = false;
     RouteNode n;
     while (heap.pop(&n)) {
         if (static_cast<u32>(n.f) > *start) {
@@ -117,6 +118,9 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
             result = *start;
             continue;
         }
+        // A node whose tile has since been reached more cheaply improves nothing: the cheaper
+        // node came out first. Only a dropped push could have lost that node.
+        if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
         for (i32 dir = 0; dir < 4; ++dir) {
             const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
             const i32 c = route_step_cost(mx, tfloor, mz, dir);
@@ -125,7 +129,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
             u32& cm = field[static_cast<size_t>(mx) * cols + mz];
             if (ng >= cm) continue;
             const i32 nh = route_heuristic(sx, sz, mx, mz);
-            heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz);
+            if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
             cm = ng;
         }
     }
