@@ -91,6 +91,9 @@ class cMap : public cWindow {
     cListNode* atrium_at(i32 x, i32 z) const;
     cListNode* store_at(i32 x, i32 z) const;
     cListNode* special_at(i32 x, i32 z) const;
+    // The first sim (of g_sims, in its order) on the current floor whose sprite the ray hits,
+    // standing on a tile that was in view in the last frame drawn; null when none.
+    cListNode* pick_sim(Vector3 origin, Vector3 direction) const;
     cTile* random_tile_with_flags(u32 mask) const;
     cTile* find_tile_of_kind(u16 kind) const;
 

@@ -3,6 +3,7 @@
 // default; callers treat null as the default answer given beside it.
 #pragma once
 
+#include "engine/platform/maths.h"
 #include "engine/platform/types.h"
 
 class cMall;
@@ -30,6 +31,11 @@ struct WorldServices {
     void (*reroute_all_sims)();
     // Sims waiting for or riding a lift that goes away. Null: nothing.
     void (*release_lift_riders)(cListNode* lift);
+    // The head of the list of all sims (g_sims). Null: no sims.
+    cListNode* (*first_sim)();
+    // A sim's position and the four corners of its camera-facing sprite, moved into the world by
+    // its draw transform. Null: no sim can be picked.
+    void (*sim_sprite)(const cListNode* sim, Vector3* position, Vector3 corners[4]);
     // Researched technologies, for the overall rating. Null: 0.
     i32 (*count_researched_techs)();
     // Loans the mall carries, for the overall rating. Null: 0.

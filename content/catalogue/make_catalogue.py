@@ -1131,18 +1131,33 @@ def lift_stairs(m):
 
 
 def lift_escalator(m):
-    m.node('side', at=(0, 0, -4), turn=(0, -90, 0))
-    prof = [(0, 0), (2.5, 0), (8, 3.6), (8, 4.8), (5.5, 4.8), (0, 1.2)]
-    for z in (-1.8, 1.8):
-        m.extrude('slate', 0.3, prof, (0, 0, z), node='side')
-        m.extrude('glass', 0.1, [(0.3, 1.2), (5.3, 4.8), (5.3, 5.8), (0.3, 2.2)], (0, 0, z), node='side', alpha=0.5)
-        m.extrude('charcoal', 0.16, [(0.2, 2.2), (5.4, 5.8), (5.4, 6.0), (0.2, 2.4)], (0, 0, z), node='side')
+    # Two side trusses with glass balustrades and black handrails; steps rise from the lower
+    # landing (-z) to the upper one (+z) and move up. The incline is built of short segments.
+    n = 16
+    z0, z1 = -2.0, 2.0
+    for sx in (-1.75, 1.75):
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 0, -3.0))
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 4.0, 3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 2.0, -3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 6.0, 3.0))
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 1.0, -3.0), alpha=0.5)
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 5.0, 3.0), alpha=0.5)
+        for i in range(n):
+            t = (i + 0.5) / n
+            z = z0 + (z1 - z0) * t
+            y = 4.0 * t
+            dz = (z1 - z0) / n + 0.02
+            m.box('warm', 0.35, 1.0, dz, (sx, y - 0.5 if y > 0.5 else 0, z))
+            m.box('glass', 0.08, 1.0, dz, (sx, y + 0.5, z), alpha=0.5)
+            m.box('charcoal', 0.2, 0.1, dz, (sx, y + 1.5, z))
     m.box('steel', 3.2, 0.1, 2.0, (0, 0, -3.0))
     m.box('steel', 3.2, 0.1, 2.0, (0, 4.0, 3.0))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 0.1, -2.1))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 4.1, 2.1))
     m.node('steps', at=(0, 0, 0))
     for i in range(10):
-        m.box('charcoal', 3.2, 0.2, 0.5, (0, 0.1 + i * 0.4, -1.8 + i * 0.4), node='steps')
-        m.box('amber', 3.2, 0.03, 0.06, (0, 0.3 + i * 0.4, -1.58 + i * 0.4), node='steps')
+        m.box('steel', 3.1, 0.4, 0.4, (0, i * 0.4, -1.8 + i * 0.4), node='steps')
+        m.box('slate', 3.1, 0.02, 0.05, (0, 0.4 + i * 0.4, -1.63 + i * 0.4), node='steps')
     m.key('steps', 2, 0.5, at=(0, 0, 0))
     m.key('steps', 2, 0.01, at=(0, 0.4, 0.4))
 

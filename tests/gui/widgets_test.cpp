@@ -292,6 +292,11 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
     EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 20, reinterpret_cast<intptr_t>(buf)), 1);
     EXPECT_EQ(std::strlen(buf), LIST_ITEM_TEXT_BUFFER - 1);
     EXPECT_EQ(buf[LIST_ITEM_TEXT_BUFFER], '#');
+    // A short item writes itself and its end only: a buffer that just fits it is enough.
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 3, reinterpret_cast<intptr_t>(buf)), 1);
+    EXPECT_STREQ(buf, "item 3");
+    EXPECT_EQ(std::string(buf + 7, sizeof buf - 7), std::string(sizeof buf - 7, '#'));
     EXPECT_EQ(l.handle_message(GWM_GETCOUNT, 0, 0), 21);
     parent->got.clear();
     l.handle_message(GWM_KEYDOWN, 28, 13);
@@ -357,6 +362,61 @@ TEST_F(WidgetTest, ScrollBarMaths) {
     EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 80, 0), 0);
     EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 77, 0), 1);
     EXPECT_EQ(hz.position, 1);
+}
+
+// A bar as tall as a dialog may make it and the longest range: the thumb's maths must not
+// overflow (it once multiplied in 32 bits), and dragging still reaches every end.
+TEST_F(WidgetTest, TallBarWithTheLongestRangeKeepsTheThumbOnItsTrack) {
+    const i32 range = 1 << 20, tall = 32767;
+    cScrollBar s(parent, 45, 0, 0, 16, tall, 0, WHITE, BLACK, range, 10);
+    i32 last_offset = 0, last_along = 0;
+    for (i32 pos : {0, 65600, 500000, range - 2, range - 1}) {
+        SCOPED_TRACE(pos);
+        s.handle_message(GWM_SETVALUE, pos, 0);
+        ASSERT_EQ(s.position, pos);
+        i32 tx = 0, ty = 0;
+        s.thumb_position(&tx, &ty);
+        EXPECT_GE(s.thumb_offset, last_offset);
+        EXPECT_GE(ty, last_along);
+        EXPECT_LE(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+        EXPECT_LE(ty, tall - 2 * SCROLL_BUTTON - 2);
+        last_offset = s.thumb_offset;
+        last_along = ty;
+    }
+    EXPECT_EQ(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+    s.handle_message(GWM_SETVALUE, 0, 0);
+    s.handle_message(GWM_LBUTTONDOWN, 8, 20);
+    s.handle_message(GWM_MOUSEMOVE, 8, tall / 2);
+    EXPECT_NEAR(s.position, range / 2, range / 1000);
+    s.handle_message(GWM_MOUSEMOVE, 8, 2000000000);
+    EXPECT_EQ(s.position, range - 1);
+    s.handle_message(GWM_MOUSEMOVE, 8, -2000000000);
+    EXPECT_EQ(s.position, 0);
+    s.handle_message(GWM_LBUTTONUP, 8, 0);
+}
+
+// An edit box without a length takes it from its size, bounded: a huge box from a file, with or
+// without a font, must not ask for gigabytes.
+TEST_F(WidgetTest, LengthFromTheBoxIsBounded) {
+    struct Case {
+        bool font;
+        i32 w, h, max, expect;
+    } cases[] = {
+        {true, 200, 12, 0, 23}, // (196 / 8 - 1) characters on one line
+        {true, 200, 36, 0, 69}, // on three lines
+        {true, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 70000, 70000}, // a length given stands (the dialog bounds it)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.w << "x" << c.h << " " << c.max);
+        cFont* saved = g_gui_font;
+        if (!c.font) g_gui_font = nullptr;
+        cEdit e(parent, 46, 0, 0, c.w, c.h, 0, WHITE, BLACK, c.max);
+        g_gui_font = saved;
+        EXPECT_EQ(e.max_length, c.expect);
+        EXPECT_EQ(e.text.size(), static_cast<size_t>(c.expect) + 2);
+    }
 }
 
 TEST_F(WidgetTest, ScrollKeysWithAZeroStepAreNotHandled) {
@@ -436,10 +496,13 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     ASSERT_EQ(notes(GWM_SELECT).size(), 1u);
     EXPECT_EQ(notes(GWM_SELECT)[0].p2, 0);
     char buf[DROP_TEXT_BUFFER];
+    std::memset(buf, '#', sizeof buf);
     i32 index = -1;
     d.handle_message(GWM_SETVALUE, reinterpret_cast<intptr_t>(&index), reinterpret_cast<intptr_t>(buf));
     EXPECT_EQ(index, 2);
     EXPECT_STREQ(buf, "blue");
+    // Nothing past the text's end: a buffer that just fits it is enough.
+    EXPECT_EQ(std::string(buf + 5, sizeof buf - 5), std::string(sizeof buf - 5, '#'));
     // Hiding an open drop-down closes its list but keeps its layer.
     d.handle_message(GWM_SELECT, DROP_ARROW, 0);
     d.handle_message(GWM_SHOW, 0, 0);

@@ -5,6 +5,7 @@
 #include "world/atrium.h"
 #include "world/commod.h"
 #include "world/entrance.h"
+#include "world/lift.h"
 #include "world/store_object.h"
 
 #include "engine/render/model.h"
@@ -212,4 +213,17 @@ TEST_F(PlacementTest, ClosingAtTheEndOfAWallTakesTheMallsWallTexture) {
     e->append_to(&list);
     EXPECT_EQ(find_entrance_at(list, 30, 30, 1), e.get());
     EXPECT_EQ(find_entrance_at(list, 30, 30, 2), nullptr);
+}
+
+TEST_F(PlacementTest, PlacedLiftsAtriumsAndEntrancesAddTheirAgedCostToTheMallsValue) {
+    const i32 bare = mall->compute_value();
+    cLift* lift = find_lift_template(1)->clone();
+    lift->age = 14.0f; // 2000 / (14 / 7)
+    lift->cost = 2000;
+    lift->append_to(&mall->lifts);
+    cEntrance* door = find_entrance_template(1)->clone();
+    door->cost = 1500;
+    door->age = 3.0f; // younger than a week: full cost
+    door->append_to(&mall->entrances);
+    EXPECT_EQ(mall->compute_value() - bare, 1000 + 1500);
 }
