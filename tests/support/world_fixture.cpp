@@ -2,6 +2,7 @@
 #include "support/world_fixture.h"
 
 #include "world/floor_tools.h"
+#include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/undo.h"
@@ -50,6 +51,7 @@ void reset_world_globals() {
     g_world_object_ops = {};
     g_month_construction = g_month_marketing = g_month_events = g_month_research = g_month_other = 0;
     g_dirt_count = 0;
+    g_next_store_id = 100;
     g_starting_money = 1000000;
     g_difficulty = 1;
     g_grid_lines = 1;
