@@ -138,6 +138,17 @@ TEST_F(StoreGeometryTest, EveryTypeAndRotationMapsItsFrameOntoItsFootprintAndDoo
         }
 }
 
+TEST_F(StoreGeometryTest, TheMapFindsAStoreOnItsTurnedFootprint) {
+    cStore* s = place(STORE_6X3, 10, 20, 2, 1); // 3 x 6 on the grid
+    map->current_floor = 2;
+    EXPECT_EQ(map->store_at(12, 25), s);
+    EXPECT_EQ(map->store_at(10, 20), s);
+    EXPECT_EQ(map->store_at(13, 22), nullptr); // the door cell
+    EXPECT_EQ(map->store_at(15, 20), nullptr);
+    map->current_floor = 1;
+    EXPECT_EQ(map->store_at(12, 25), nullptr);
+}
+
 TEST_F(StoreGeometryTest, TurningTheHeldStoreSwapsItsExtents) {
     EXPECT_FALSE(rotate_held_store_left());
     EXPECT_FALSE(rotate_held_store_right());
