@@ -225,3 +225,47 @@ TEST_F(StoreGeometryTest, EveryStyleHasAFrontInEverySizeWithFourDisplayParts) {
 }
 
 } // namespace
+
+namespace {
+
+using StoreDrawTest = cStoresTest;
+
+TEST_F(StoreDrawTest, GoodsSwitchToIconsFarAwayAndFixturesDropAt125) {
+    cStore* s = place(STORE_BOUTIQUE, 5, 5);
+    s->add_commod(cCommod::find_template(101), true, false);
+    cCommod* c = static_cast<cCommod*>(s->goods);
+    ASSERT_NE(c->icon_quad, nullptr);
+    ASSERT_NE(s->fixtures[0], nullptr);
+    for (i32 k = 0; k < 3; ++k) map->tile(5 + k, 5, 1)->drawn = 1;
+    auto draws_at = [&](f32 d) {
+        map->camera_distance = d;
+        display().reset_log();
+        s->draw();
+        return display().draws;
+    };
+    auto has = [](const std::vector<cRecordingDisplay::Draw3d>& v, cVertexBuffer* b) {
+        for (auto& d : v)
+            if (d.buffer == b) return true;
+        return false;
+    };
+    const auto near = draws_at(124), at = draws_at(125), far = draws_at(126);
+    EXPECT_GT(near.size(), at.size()); // the fixtures go at 125
+    EXPECT_GT(at.size(), far.size());  // the goods model becomes its icon beyond
+    EXPECT_FALSE(has(at, c->icon_quad));
+    EXPECT_TRUE(has(far, c->icon_quad));
+    // Out of view, no goods at all; not shown, nothing; the preview draws all the same.
+    for (i32 k = 0; k < 3; ++k) map->tile(5 + k, 5, 1)->drawn = 0;
+    EXPECT_FALSE(has(draws_at(126), c->icon_quad));
+    s->shown = 0;
+    EXPECT_TRUE(draws_at(50).empty());
+    display().reset_log();
+    s->draw_preview(map->camera);
+    EXPECT_FALSE(display().draws.empty());
+    // Hidden wall parts are not drawn.
+    s->shown = 1;
+    const size_t all = draws_at(126).size();
+    s->flags |= 2 | 4 | 8;
+    EXPECT_LT(draws_at(126).size(), all);
+}
+
+} // namespace
