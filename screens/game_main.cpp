@@ -10,7 +10,8 @@
 //                        instead of the bare event loop; =widgets the test dialog of every
 //                        control type, =backdrop the 3D backdrop test dialog, =loading the loading screen
 //                        (screens/widget_stand_in.h); =catalogue every catalogue's models
-//                        (screens/catalogue_stand_in.h);
+//                        (screens/catalogue_stand_in.h); =stores the stores of every size and
+//                        turn (screens/store_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
@@ -23,6 +24,7 @@
 #include "screens/catalogue_stand_in.h"
 #include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
+#include "screens/store_stand_in.h"
 #include "screens/widget_stand_in.h"
 
 #include <SDL.h>
@@ -75,6 +77,7 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "backdrop") return run_widget_stand_in("Backdrop");
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
         if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
+        if (std::string_view(stand_in) == "stores") return run_store_stand_in();
         return run_gui_stand_in();
     }
 
