@@ -7,8 +7,7 @@
 #include "engine/platform/muk_archive.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
-#include "gui/dialog.h"
-#include "gui/gui_messages.h"
+#include "world/world_services.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,13 +64,10 @@ i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cText
     i32 found = 0;
     cList* list = make_texture_list(prefix, selected, &found);
     if (!list) return -1;
-    if (!dialog) {
+    if (dialog && g_world_services.set_list_control)
+        g_world_services.set_list_control(dialog, control_id, list, found); // takes the list over
+    else
         delete list;
-        return found;
-    }
-    // The control takes the list over.
-    dialog->send_to_child(control_id, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(list));
-    dialog->send_to_child(control_id, GWM_SETVALUE, found, 0);
     return found;
 }
 

@@ -119,3 +119,22 @@ TEST(TileContent, EveryTileTextureTheWorldNamesIsShippedAndFoundInAnyCase) {
     std::filesystem::current_path(old);
     init_base_dirs(nullptr);
 }
+
+TEST_F(TextureCache, FillingAListControlHandsTheListOver) {
+    free_texture_cache();
+    get_texture("tiles/wall_01.tex", 1);
+    cTexture* w2 = get_texture("tiles/wall_02.tex", 1);
+    static i32 got_id, got_selected;
+    static u32 got_count;
+    g_world_services.set_list_control = [](cDialog*, i32 id, cList* list, i32 selected) {
+        got_id = id;
+        got_selected = selected;
+        got_count = list->count();
+        delete list; // the control's to free
+    };
+    auto* dialog = reinterpret_cast<cDialog*>(0x10);
+    EXPECT_EQ(fill_texture_list("tiles/wall", dialog, 2040, w2), 1);
+    EXPECT_EQ(got_id, 2040);
+    EXPECT_EQ(got_selected, 1);
+    EXPECT_EQ(got_count, 2u);
+}
