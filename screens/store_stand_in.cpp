@@ -3,6 +3,7 @@
 
 #include "engine/platform/app_messages.h"
 #include "engine/platform/application.h"
+#include "engine/platform/colour.h"
 #include "engine/platform/host/clock.h"
 #include "engine/platform/rect.h"
 #include "engine/render/camera.h"
