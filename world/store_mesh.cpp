@@ -265,26 +265,23 @@ void cStore::draw_shell() {
 
 void cStore::draw_shell_with(cCamera* cam) {
     if (!shell || !shell->root) return;
-    if (shell->root->node_type() == NODE_TYPE_MESH || shell->root->first_child) {
-        // Every mesh of the inside model takes the shell texture, or its own back.
-        struct Walk {
-            static void apply(cSceneNode* n, cTexture* t) {
-                for (; n; n = n->next_sibling) {
-                    if (n->node_type() == NODE_TYPE_MESH) {
-                        cMesh* m = static_cast<cMeshNode*>(n)->mesh;
-                        if (m) {
-                            if (t)
-                                m->set_texture(t);
-                            else
-                                m->restore_textures();
-                        }
+    // Every mesh of the inside model takes the shell texture, or its own back.
+    struct Walk {
+        static void apply(cSceneNode* n, cTexture* t) {
+            for (; n; n = n->next_sibling) {
+                if (n->node_type() == NODE_TYPE_MESH) {
+                    if (cMesh* m = static_cast<cMeshNode*>(n)->mesh) {
+                        if (t)
+                            m->set_texture(t);
+                        else
+                            m->restore_textures();
                     }
-                    apply(n->first_child, t);
                 }
+                apply(n->first_child, t);
             }
-        };
-        Walk::apply(shell->root, shell_texture);
-    }
+        }
+    };
+    Walk::apply(shell->root, shell_texture);
     render_placed(shell, cam, transform, 0);
 }
 
