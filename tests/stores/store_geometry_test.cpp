@@ -2,12 +2,14 @@
 // held store, the fitted shell and wall parts, and the storefronts of every style and size.
 #include "stores/stores_fixture.h"
 
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
 #include "world/map.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -266,6 +268,28 @@ TEST_F(StoreDrawTest, GoodsSwitchToIconsFarAwayAndFixturesDropAt125) {
     const size_t all = draws_at(126).size();
     s->flags |= 2 | 4 | 8;
     EXPECT_LT(draws_at(126).size(), all);
+}
+
+TEST_F(StoreDrawTest, TheShellTakesTheStoresTextureOrItsOwn) {
+    cStore* s = place(STORE_6X3, 5, 5);
+    cTexture* wall = get_texture("tiles/wall_04.tex", 1);
+    auto textures_drawn = [&] {
+        display().reset_log();
+        s->draw_shell();
+        std::set<cTexture*> out;
+        for (auto& d : display().draws)
+            if (cMaterial* m = d.buffer->get_material()) out.insert(m->get_texture(0));
+        return out;
+    };
+    s->shell_texture = wall;
+    EXPECT_EQ(textures_drawn(), std::set<cTexture*>{wall});
+    s->shell_texture = nullptr;
+    const auto own = textures_drawn();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.count(wall), 0u);
+    EXPECT_EQ(own.count(nullptr), 0u);
+    s->shown = 0;
+    EXPECT_TRUE(textures_drawn().empty());
 }
 
 } // namespace
