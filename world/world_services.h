@@ -65,8 +65,8 @@ struct WorldServices {
     void (*update_lift_riders)(cListNode* lift);
     // Deletes the first greeter standing in the cell. Null: nothing.
     void (*remove_greeter_at)(i32 x, i32 z, i32 floor);
-    // Whether a researched technology of the category (0 merchandise, 1 add-on, 2 employee,
-    // 3 marketing) has any of the bits. Null: none is.
+    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
+    // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);
 };
 
