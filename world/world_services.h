@@ -51,6 +51,9 @@ struct WorldServices {
     // Deletes the mall's records of the simulation (statements, campaigns, booked events, loans,
     // the population) and every sim, at the end of a game. Null: nothing (none were made).
     void (*free_sim_records)(cMall* mall);
+    // An atrium was placed: a special event of this month that runs decorates it at no charge,
+    // one that does not run yet starts when the cash covers it. Null: nothing.
+    void (*atrium_placed)(cMall* mall);
     // Whether the tutorial lets a double click on the map through. Null: yes.
     bool (*tutorial_allows_double_click)();
     // Lets the window breathe between the lines of a data table at start-up. Null: nothing.
