@@ -381,3 +381,22 @@ TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndReadNothingOutsideTheGr
     }
     g_random_state = saved;
 }
+
+TEST_F(cRouteTest, FiftyRunsInOneLineOfSightStillEndAtTheirLastPoint) {
+    // A cut route normally ends at its last corner; when all 50 runs merge into one line there is
+    // none, and the route ends at the end of the 50th run instead of standing still.
+    std::string pic = "@floor 2 1 1\n";
+    for (i32 i = 0; i < 40; ++i) pic += std::string(40, '#') + "\n";
+    picture(pic);
+    g_route_map = map;
+    for (i32 i = 0; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{1, i % 2 ? 2 : 1};
+    clear_route_lists();
+    expand_route_runs(5, 2, 5);
+    EXPECT_EQ(g_route_corners[1].x, 30);
+    EXPECT_EQ(g_route_corners[1].z, 30);
+    EXPECT_EQ(g_route_corners[2].x, -1);
+    g_route_waypoints[0] = Vector2(22, 22);
+    build_route_waypoints(2);
+    EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].x) >> 2, 30);
+    EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].y) >> 2, 30);
+}
