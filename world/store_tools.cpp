@@ -3,6 +3,7 @@
 #include "world/store_tools.h"
 
 #include "engine/platform/sound_manager.h"
+#include "world/commod.h"
 #include "world/construction.h"
 #include "world/floor_tools.h"
 #include "world/mall.h"
@@ -257,7 +258,9 @@ bool place_store(cStore* s, bool pay) {
 void remove_store(cStore* s) {
     if (!s || !g_mall || !g_map) return;
     if (s->commod_count() > 0) {
-        s->remove_commod(nullptr);
+        // The store hands the goods it gives up to the caller.
+        cCommod* c = static_cast<cCommod*>(s->goods);
+        if (s->remove_commod(c)) delete c;
         return;
     }
     if (g_mall->cash < DEMOLITION_FEE) {

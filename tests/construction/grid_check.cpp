@@ -11,14 +11,11 @@
 #include "world/store.h"
 #include "world/tile.h"
 
-#include <map>
+#include <cstring>
 #include <set>
 #include <sstream>
-#include <tuple>
 
 namespace {
-
-using Cell = std::tuple<i32, i32, i32>;
 
 std::string at(const char* what, i32 x, i32 z, i32 f) {
     std::ostringstream s;
@@ -65,12 +62,20 @@ std::string check_grid(const cMall* mall) {
             }
 
     // Who claims each cell, and with which kind.
-    std::map<Cell, std::pair<u16, const void*>> claims;
+    // Per cell the kind it was claimed with (0: unclaimed).
+    static u16 claims[MAX_FLOORS][MAP_SIZE][MAP_SIZE];
+    std::memset(claims, 0, sizeof claims);
+    auto claimed_kind = [&](i32 x, i32 z, i32 f) -> u16& { return claims[f - 1][x][z]; };
     std::string error;
-    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void* owner) {
-        auto [it, fresh] = claims.emplace(Cell{x, z, f}, std::make_pair(kind, owner));
-        if (!fresh && error.empty() && !(it->second.first == kind && kind == TILE_KIND_LIFT))
+    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void*) {
+        if (x < 0 || z < 0 || x >= MAP_SIZE || z >= MAP_SIZE || f < 1 || f > MAX_FLOORS) {
+            if (error.empty()) error = at("object off the map", x, z, f);
+            return;
+        }
+        u16& c = claimed_kind(x, z, f);
+        if (c && error.empty() && !(c == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
+        c = kind;
         const cTile* t = map->tile(x, z, f);
         if (error.empty() && (!t || t->kind != kind))
             error = at("object cell of the wrong kind", x, z, f) + ": " + std::to_string(t ? t->kind : -1) +
@@ -151,7 +156,7 @@ std::string check_grid(const cMall* mall) {
             for (i32 z = 0; z < map->cols; ++z) {
                 const cTile* t = map->tile(x, z, f);
                 if (!t) continue;
-                const bool claimed = claims.count(Cell{x, z, f}) != 0;
+                const bool claimed = x < MAP_SIZE && z < MAP_SIZE && claimed_kind(x, z, f) != 0;
                 switch (t->kind) {
                     case TILE_KIND_MAP_OBJECT:
                     case TILE_KIND_ATRIUM:
