@@ -16,22 +16,18 @@ class RouteHeap {
     static constexpr i32 CAPACITY = 15000;
 
     void clear();
-    // False when the heap is full: the node is dropped.
+    // False when the heap is full, or a value lies outside 0..65535 (f, g) or 0..255 (x, z): the
+    // node is dropped. The routes of a 50 x 50 map stay far inside.
     bool push(i32 f, i32 g, i32 h, i32 x, i32 z);
     // False when the heap is empty.
     bool pop(RouteNode* out);
     i32 size() const { return count; }
 
   private:
-    // A node with its order in one key: f in the high half, the complement of g in the low
-    // half, so the smaller key comes out first.
-    struct Entry {
-        u64 key;
-        i32 h;
-        i16 x, z;
-    };
+    // A node in one key, f in the top 16 bits, the complement of g below it, then x and z: the
+    // smaller key comes out first. h is always f - g.
     i32 count = 0;
-    Entry nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
+    u64 nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
 };
 
 extern RouteHeap g_route_heap;
