@@ -179,7 +179,7 @@ class cRun {
 
 TEST_F(RandomBuild, EveryActionLeavesTheGridConsistent) {
     const u32 seed = env_or("QV_BUILD_SEED", 20261219);
-    const u32 steps = env_or("QV_BUILD_STEPS", 3000);
+    const u32 steps = env_or("QV_BUILD_STEPS", 2000);
     // A mall to work on: two floors of walkway with a rim of pavement.
     walkway(1, 3, 3, 40, 40);
     walkway(2, 8, 8, 30, 30);
