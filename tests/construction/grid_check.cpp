@@ -3,6 +3,7 @@
 
 #include "world/atrium.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -103,6 +104,8 @@ std::string check_grid(const cMall* mall) {
                 error = at("map object missing from its tile", o->grid_x, o->grid_y, o->floor);
         rect(o, TILE_KIND_MAP_OBJECT);
     });
+    lists_ok &= walk(mall->event_objects,
+                     [&](cListNode* n) { rect(static_cast<cEventObject*>(n), TILE_KIND_EVENT_OBJECT); });
     lists_ok &= walk(mall->atriums, [&](cListNode* n) { rect(static_cast<cAtrium*>(n), TILE_KIND_ATRIUM); });
     lists_ok &=
         walk(mall->entrances, [&](cListNode* n) { rect(static_cast<cEntrance*>(n), TILE_KIND_ENTRANCE); });
@@ -161,6 +164,7 @@ std::string check_grid(const cMall* mall) {
                     case TILE_KIND_MAP_OBJECT:
                     case TILE_KIND_ATRIUM:
                     case TILE_KIND_ENTRANCE:
+                    case TILE_KIND_EVENT_OBJECT:
                     case TILE_KIND_SPECIAL:
                     case TILE_KIND_STORE:
                         if (!claimed) return at("kind without its object", x, z, f);
