@@ -25,6 +25,7 @@
 #include "screens/catalogue_stand_in.h"
 #include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
+#include "screens/mall_stand_in.h"
 #include "screens/screen_stand_in.h"
 #include "screens/widget_stand_in.h"
 
@@ -78,6 +79,7 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "backdrop") return run_widget_stand_in("Backdrop");
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
         if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
+        if (std::string_view(stand_in) == "mall") return run_mall_stand_in();
         if (std::string_view(stand_in) == "credits") return run_credits_stand_in();
         if (std::string_view(stand_in) == "intro") return run_intro_stand_in();
         return run_gui_stand_in();
