@@ -15,7 +15,7 @@ GameProcessOptions options(int page) {
     GameProcessOptions o;
     o.scratch_prefix = "qv_catalogue_e2e_";
     o.link_data = true;
-    o.data_entries = {"font.fnt",  "excel",   "mapobjects", "commods", "lifts", "atriums",
+    o.data_entries = {"font.fnt",  "Excel",   "mapobjects", "commods", "lifts", "atriums",
                       "entrances", "scenery", "models",     "tex",     "tiles"};
     o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=800\nHeight=600\nDepth=2\n"}};
     o.env = {"QV_GUI_STAND_IN=catalogue", "QV_WINDOWED=1", "QV_MODE=800x600",
