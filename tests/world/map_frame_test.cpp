@@ -78,9 +78,7 @@ TEST_F(MapFrame, TheWorldAdvancesInItsOrder) {
     const std::vector<std::string> expected = {"lift",         "atrium",     "special", "entrance",
                                                "event object", "map object", "sims",    "arrivals"};
     EXPECT_EQ(order(), expected);
-    for (const Step& s : g_steps) {
-        if (s.what != "arrivals") EXPECT_FLOAT_EQ(s.dt, 0.1f) << s.what;
-    }
+    for (size_t i = 0; i + 1 < g_steps.size(); ++i) EXPECT_FLOAT_EQ(g_steps[i].dt, 0.1f) << g_steps[i].what;
     EXPECT_FLOAT_EQ(g_steps.back().dt, 600.0f);
 }
 
