@@ -4,6 +4,7 @@
 #include "engine/platform/app_messages.h"
 #include "engine/platform/application.h"
 #include "engine/platform/keys.h"
+#include "engine/platform/log.h"
 #include "engine/render/display.h"
 #include "engine/render/light.h"
 #include "gui/cursor.h"
@@ -20,6 +21,7 @@
 #include "world/map_input.h"
 #include "world/map_object.h"
 #include "world/texture_cache.h"
+#include "world/tile.h"
 #include "world/undo.h"
 #include "world/world_globals.h"
 
@@ -50,7 +52,9 @@ const char* tool_name(const cMap* m) {
 class cMallStandIn : public cWindow {
   public:
     cMallStandIn() : cWindow(nullptr, 0, 0, 0, 800, 600, GWS_NOFRAME, kOffWhite, kSlate) {}
-    ~cMallStandIn() override { delete held_clone; }
+    ~cMallStandIn() override {
+        if (g_map) drop_held_clone(g_map);
+    }
 
     void draw_self() override {
         Rect panel{656, 0, 800, 600};
@@ -90,18 +94,55 @@ class cMallStandIn : public cWindow {
         return cWindow::handle_message(msg, p1, p2);
     }
 
+    // A line in the log whenever the mall changes, for the end-to-end tests.
+    void update(u32 dt_ms) override {
+        cWindow::update(dt_ms);
+        const std::string now = summary();
+        if (now == last_summary) return;
+        last_summary = now;
+        cLog::printf(g_app ? g_app->log : nullptr, "mall: %s\n", now.c_str());
+    }
+
   private:
+    static std::string summary() {
+        cMap* m = g_map;
+        if (!m || !g_mall) return "";
+        i32 walkway[MAX_FLOORS] = {}, walls = 0;
+        for (i32 f = 1; f <= m->floor_count; ++f)
+            for (i32 x = 0; x < m->rows; ++x)
+                for (i32 z = 0; z < m->cols; ++z)
+                    if (const cTile* t = m->tile(x, z, f)) {
+                        if (t->kind == TILE_KIND_WALKWAY) ++walkway[f - 1];
+                        for (u32 bit : {TILE_WALL_0, TILE_WALL_1, TILE_WALL_2, TILE_WALL_3})
+                            walls += (t->flags & bit) ? 1 : 0;
+                    }
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "tool=%d floor=%d cash=%d walkway=%d,%d,%d walls=%d lifts=%u objects=%u atriums=%u "
+                      "entrances=%u held=%s distance=%.0f yaw=%.2f",
+                      g_tool_mode, m->current_floor, g_mall->cash, walkway[0], walkway[1], walkway[2], walls,
+                      cListNode::count_list(g_mall->lifts), cListNode::count_list(g_mall->map_objects),
+                      cListNode::count_list(g_mall->atriums), cListNode::count_list(g_mall->entrances),
+                      tool_name(m), m->camera_distance, m->camera_yaw);
+        return buf;
+    }
+
+    std::string last_summary;
     // The map takes over what it places; a held clone it did not place is ours to delete.
+    // The map holds a map object as a template; the clone it still holds is ours. One it no
+    // longer holds was placed (then the mall, or its undo, disposes of it).
+    void drop_held_clone(cMap* m) {
+        if (held_clone && m->held_map_object == held_clone) {
+            m->held_map_object = nullptr;
+            delete held_clone;
+        }
+        held_clone = nullptr;
+    }
     void hold_map_object(cMap* m, cMapObject* o) {
+        drop_held_clone(m);
         m->cancel_action();
-        if (held_clone && !is_placed(held_clone)) delete held_clone;
         held_clone = o;
         m->held_map_object = o;
-    }
-    static bool is_placed(const cMapObject* o) {
-        for (cListNode* n = g_mall ? g_mall->map_objects : nullptr; n; n = n->next)
-            if (n == o) return true;
-        return false;
     }
 
     intptr_t key(cMap* m, i32 scan, i32 ch) {
@@ -135,6 +176,7 @@ class cMallStandIn : public cWindow {
                 break;
         }
         auto fresh_tool = [&](i8 tool) {
+            drop_held_clone(m);
             m->cancel_action();
             g_tool_mode = tool;
         };

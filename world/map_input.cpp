@@ -101,7 +101,7 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                 held_lift->set_position(tx, tz, current_floor);
                 held_lift->compute_access_cells(current_floor);
                 const bool ok = lift_site_ok(scan_lift_site(held_lift)) && current_floor < MAX_FLOORS;
-                build_footprint_preview(held_lift->access_a[0], held_lift->access_a[1], ok ? g_green : g_red);
+                build_footprint_preview(held_lift->access_c[0], held_lift->access_c[1], ok ? g_green : g_red);
             } else if (held_atrium) {
                 held_atrium->set_position(tx, tz, current_floor);
             } else if (held_special) {
@@ -153,9 +153,8 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             screen_to_tile(sx, sy, &tx, &tz, &wx, &wz);
             input_state &= ~2u;
             if (held_lift) {
-                cLift* l = held_lift;
-                held_lift = nullptr;
-                place_lift(l);
+                // A refused lift stays held.
+                if (place_lift(held_lift)) held_lift = nullptr;
                 return 1;
             }
             if (held_special) {
@@ -164,9 +163,7 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                 return 1;
             }
             if (held_atrium) {
-                cAtrium* a = held_atrium;
-                held_atrium = nullptr;
-                place_atrium(a);
+                if (place_atrium(held_atrium)) held_atrium = nullptr;
                 return 1;
             }
             if (held_entrance) {
