@@ -9,13 +9,16 @@
 #include "world/event_object.h"
 #include "world/lift.h"
 #include "world/lift_tools.h"
+#include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/object_ops.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/store_object.h"
 #include "world/tile.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -130,7 +133,23 @@ void install_object_ops() {
                         (static_cast<i32>(centre->y) >> 2) + 1);
         return c;
     };
+    // Lifts, atriums, entrances and special-event objects, worth less as they age (stores are
+    // added by the stores' own code).
+    ops.object_value = [](const cMall* mall) -> i32 {
+        i32 sum = 0;
+        for (cListNode* head : {mall->lifts, mall->atriums, mall->entrances, mall->event_objects})
+            for (cListNode* n = head; n; n = n->next)
+                if (const cMallObject* o = dynamic_cast<const cMallObject*>(n))
+                    sum += static_cast<i32>(o->cost / std::max(1.0f, o->age * 0.14285715f));
+        return sum;
+    };
     ops.footprint_of = [](const cListNode* n, Footprint* out) -> bool {
+        if (const cStore* s = dynamic_cast<const cStore*>(n)) {
+            // A store's width and depth already describe its grid rectangle.
+            *out = Footprint{s->x, s->z,   s->floor, static_cast<u8>(s->width), static_cast<u8>(s->depth),
+                             0,    s->cost};
+            return true;
+        }
         const cMallObject* o = dynamic_cast<const cMallObject*>(n);
         if (!o) return false;
         *out = o->footprint();
@@ -142,6 +161,8 @@ void install_object_ops() {
         delete map->held_lift;
         delete map->held_event_object;
         delete map->held_special;
+        delete map->held_store;
+        map->held_store = nullptr;
         map->held_atrium = nullptr;
         map->held_entrance = nullptr;
         map->held_lift = nullptr;

@@ -79,12 +79,39 @@ bool may_include_system(const std::string& path, const std::string& header) {
 }
 
 // Methods of lower classes that a higher library defines because they belong there: the clip
-// stack and the bevel of the display are the toolkit's, and so is the tooltip.
+// stack and the bevel of the display are the toolkit's, and so is the tooltip; the game state's
+// day, month end, loans, campaigns and events are the simulation's.
 const std::set<std::string> DEFINED_ABOVE = {
     "gui/clip.cpp cDisplay::push_clip",
     "gui/clip.cpp cDisplay::pop_clip",
     "gui/clip.cpp cDisplay::draw_frame",
     "gui/tooltip.cpp cApplication::show_tooltip",
+    // The game state's calendar, money and list work on the simulation's records is the simulation's.
+    "sim/mall_calendar.cpp cMall::months_since_start",
+    "sim/mall_calendar.cpp cMall::weekly_costs",
+    "sim/mall_calendar.cpp cMall::clear_year_events",
+    "sim/mall_calendar.cpp cMall::new_year",
+    "sim/mall_calendar.cpp cMall::new_day",
+    "sim/mall_loans.cpp cMall::accrue_loan_interest",
+    "sim/mall_marketing.cpp cMall::campaign_running",
+    "sim/mall_marketing.cpp cMall::campaign_multiplier",
+    "sim/mall_marketing.cpp cMall::end_due_campaigns",
+    "sim/mall_marketing.cpp cMall::event_running",
+    "sim/mall_marketing.cpp cMall::end_due_events",
+    "sim/mall_marketing.cpp cMall::start_due_events",
+    "sim/mall_month_end.cpp cMall::end_month",
+    "sim/mall_records.cpp cMall::find_statement",
+    "sim/mall_records.cpp cMall::add_statement",
+    "sim/mall_records.cpp cMall::find_event_in_month",
+    "sim/mall_records.cpp cMall::add_event",
+    "sim/mall_records.cpp cMall::remove_event",
+    "sim/mall_records.cpp cMall::add_campaign",
+    "sim/mall_records.cpp cMall::remove_campaign",
+    "sim/mall_records.cpp cMall::replace_campaigns",
+    "sim/mall_records.cpp cMall::replace_events",
+    "sim/mall_records.cpp cMall::add_loan",
+    "sim/mall_records.cpp cMall::remove_loan",
+    "sim/mall_records.cpp cMall::replace_loans",
 };
 
 struct SourceFile {
