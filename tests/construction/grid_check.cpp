@@ -8,6 +8,7 @@
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/tile.h"
 
 #include <map>
@@ -56,7 +57,10 @@ std::string check_grid(const cMall* mall) {
                 for (i32 s = 0; s < 4; ++s) {
                     if (!(t->flags & tile_wall_bit(s))) continue;
                     const cTile* n = map->tile(x + dx[s], z + dz[s], f);
-                    if (!n || !(n->flags & tile_wall_bit((s + 2) % 4))) return at("one-sided wall", x, z, f);
+                    if (!n || !(n->flags & tile_wall_bit((s + 2) % 4)))
+                        return at("one-sided wall", x, z, f) + " side " + std::to_string(s) + ", kind " +
+                               std::to_string(t->kind) + " flags " + std::to_string(t->flags) + ", across " +
+                               (n ? std::to_string(n->kind) + " flags " + std::to_string(n->flags) : "none");
                 }
             }
 
@@ -68,7 +72,9 @@ std::string check_grid(const cMall* mall) {
         if (!fresh && error.empty() && !(it->second.first == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
         const cTile* t = map->tile(x, z, f);
-        if (error.empty() && (!t || t->kind != kind)) error = at("object cell of the wrong kind", x, z, f);
+        if (error.empty() && (!t || t->kind != kind))
+            error = at("object cell of the wrong kind", x, z, f) + ": " + std::to_string(t ? t->kind : -1) +
+                    " for " + std::to_string(kind);
     };
     auto rect = [&](const cMallObject* o, u16 kind) {
         i32 w, d;
@@ -105,6 +111,26 @@ std::string check_grid(const cMall* mall) {
         if (t && t->owner_special != sp && error.empty())
             error = at("special access unowned", sp->anchor_x, sp->anchor_z, sp->floor);
     });
+    std::set<const cStore*> stores;
+    lists_ok &= walk(mall->stores, [&](cListNode* n) {
+        const cStore* s = static_cast<const cStore*>(n);
+        stores.insert(s);
+        for (i32 i = 0; i < s->width; ++i)
+            for (i32 j = 0; j < s->depth; ++j) {
+                claim(s->x + i, s->z + j, s->floor, TILE_KIND_STORE, s);
+                const cTile* t = map->tile(s->x + i, s->z + j, s->floor);
+                if (t && t->owner_store != s && error.empty())
+                    error = at("store cell unowned", s->x + i, s->z + j, s->floor);
+            }
+        claim(s->door_x, s->door_z, s->floor, TILE_KIND_DOOR, s);
+        if (s->parent && error.empty()) {
+            const cStore* b = nullptr;
+            for (cListNode* m = mall->stores; m; m = m->next)
+                if (m->id == s->parent) b = static_cast<const cStore*>(m);
+            if (!b || (b->upper[0] != s->id && b->upper[1] != s->id))
+                error = at("store part unlinked", s->x, s->z, s->floor);
+        }
+    });
     std::set<const cLift*> lifts;
     lists_ok &= walk(mall->lifts, [&](cListNode* n) { lifts.insert(static_cast<const cLift*>(n)); });
     for (const cLift* l : lifts) {
@@ -131,10 +157,11 @@ std::string check_grid(const cMall* mall) {
                     case TILE_KIND_ATRIUM:
                     case TILE_KIND_ENTRANCE:
                     case TILE_KIND_SPECIAL:
+                    case TILE_KIND_STORE:
                         if (!claimed) return at("kind without its object", x, z, f);
                         break;
                     case TILE_KIND_DOOR:
-                        if (!claimed && !t->owner_store) return at("door without its owner", x, z, f);
+                        if (!claimed) return at("door without its owner", x, z, f);
                         break;
                     case TILE_KIND_LIFT: {
                         // A lift's own cell or the opening above a lift of the floor below.
