@@ -9,9 +9,13 @@
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 #include "world/undo.h"
 #include "world/world_globals.h"
+
+#include <utility>
 
 namespace {
 
@@ -62,6 +66,20 @@ void map_objects(i32 floor, i32 x0, i32 z0, i32 x1, i32 z1, i32 first, i32 step)
     }
 }
 
+void store(u8 type, i32 x, i32 z, i32 floor, u8 rotation) {
+    g_map->current_floor = static_cast<u8>(floor);
+    auto* s = new cStore();
+    s->set_type(type);
+    s->set_rent_by_type();
+    s->x = x;
+    s->z = z;
+    s->floor = static_cast<u8>(floor);
+    s->rotation = rotation;
+    if (rotation & 1) std::swap(s->width, s->depth);
+    s->update_transform();
+    if (!store_site_ok(s) || !place_store(s, true)) delete s;
+}
+
 } // namespace
 
 cMall* build_demo_mall(cWindow* parent) {
@@ -92,6 +110,11 @@ cMall* build_demo_mall(cWindow* parent) {
     lift(3, 24, 24, 0);
     map->current_floor = 2;
     lift(1, 16, 34, 2);
+    // Stores of every size along the walls of the floors.
+    store(STORE_BOUTIQUE, 9, 36, 1, 2);
+    store(STORE_6X3, 33, 9, 1, 0);
+    store(STORE_3X6, 11, 26, 2, 1);
+    store(STORE_DEPARTMENT, 30, 30, 1, 0);
     map_objects(1, 10, 10, 39, 39, 0, 3);
     map_objects(2, 12, 12, 37, 37, 1, 3);
     map_objects(3, 16, 16, 33, 33, 2, 3);

@@ -20,6 +20,7 @@
 #include "world/map.h"
 #include "world/map_input.h"
 #include "world/map_object.h"
+#include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/undo.h"
@@ -43,6 +44,7 @@ const char* tool_name(const cMap* m) {
     if (g_tool_mode == TOOL_DEMOLISH) return "Demolish";
     if (m->held_map_object) return m->held_map_object->name ? m->held_map_object->name : "Map object";
     if (m->held_lift) return m->held_lift->name ? m->held_lift->name : "Lift";
+    if (m->held_store) return "Store";
     if (m->held_atrium) return "Atrium";
     if (m->held_entrance) return "Entrance";
     return "No tool";
@@ -79,8 +81,8 @@ class cMallStandIn : public cWindow {
         line("Cash " + std::to_string(g_mall ? g_mall->cash : 0), kStone);
         y += 8;
         for (const char* help :
-             {"F floor  W wall", "X demolish", "O object  L lift", "A atrium", "E entrance", "R turn  N none",
-              "U undo", "[ ] floor", "arrows camera", "PgUp PgDn zoom", "Esc end"})
+             {"F floor  W wall", "X demolish", "O object  L lift", "S store  A atrium", "E entrance",
+              "R turn  N none", "U undo", "[ ] floor", "arrows camera", "PgUp PgDn zoom", "Esc end"})
             line(help, kStone);
     }
 
@@ -116,14 +118,14 @@ class cMallStandIn : public cWindow {
                         for (u32 bit : {TILE_WALL_0, TILE_WALL_1, TILE_WALL_2, TILE_WALL_3})
                             walls += (t->flags & bit) ? 1 : 0;
                     }
-        char buf[256];
+        char buf[320];
         std::snprintf(buf, sizeof buf,
                       "tool=%d floor=%d cash=%d walkway=%d,%d,%d walls=%d lifts=%u objects=%u atriums=%u "
-                      "entrances=%u held=%s distance=%.0f yaw=%.2f",
+                      "entrances=%u stores=%u held=%s distance=%.0f yaw=%.2f",
                       g_tool_mode, m->current_floor, g_mall->cash, walkway[0], walkway[1], walkway[2], walls,
                       cListNode::count_list(g_mall->lifts), cListNode::count_list(g_mall->map_objects),
                       cListNode::count_list(g_mall->atriums), cListNode::count_list(g_mall->entrances),
-                      tool_name(m), m->camera_distance, m->camera_yaw);
+                      cListNode::count_list(g_mall->stores), tool_name(m), m->camera_distance, m->camera_yaw);
         return buf;
     }
 
@@ -211,6 +213,17 @@ class cMallStandIn : public cWindow {
                 if (const cLift* t = find_lift_template(lift_id)) m->held_lift = t->clone();
                 return 1;
             }
+            case 's': {
+                fresh_tool(TOOL_NONE);
+                store_type = (store_type + 1) % STORE_TYPES;
+                auto* st = new cStore();
+                st->set_type(static_cast<u32>(store_type));
+                st->set_rent_by_type();
+                st->floor = m->current_floor;
+                st->update_transform();
+                m->held_store = st;
+                return 1;
+            }
             case 'a':
                 fresh_tool(TOOL_NONE);
                 if (const cAtrium* t = find_atrium_template(2)) m->held_atrium = t->clone();
@@ -247,6 +260,12 @@ class cMallStandIn : public cWindow {
                             : m->held_entrance   ? static_cast<cMallObject*>(m->held_entrance)
                             : m->held_map_object ? static_cast<cMallObject*>(m->held_map_object)
                                                  : nullptr;
+        if (cStore* st = m->held_store) {
+            st->rotation = static_cast<u8>((st->rotation + 1) % 4);
+            std::swap(st->width, st->depth);
+            st->update_transform();
+            return;
+        }
         if (!held) return;
         held->rotation = (held->rotation + 1) % 4;
         held->set_position(held->grid_x, held->grid_y, m->current_floor);
@@ -256,6 +275,7 @@ class cMallStandIn : public cWindow {
     cMapObject* held_clone = nullptr;
     cMapObject* last_object = nullptr;
     i32 lift_id = 0;
+    i32 store_type = -1;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 // Not part of the game.
 //
 // Keys: F floor tool, W wall tool, X demolish, O next map object, L next lift (stairs,
-// escalator, elevator), A atrium, E entrance, R turns the held object, N no tool, U undo,
+// escalator, elevator), S next store size, A atrium, E entrance, R turns the held object, N no tool, U undo,
 // [ and ] floor down and up, G grid lines, the arrows turn (left, right) and tilt (up, down) the
 // camera, Page Up / Page Down and the wheel zoom, Home centres, Esc ends.
 // The panel on the right names the tool, the floor, the camera and the cash.

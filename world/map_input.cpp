@@ -16,6 +16,8 @@
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 #include "world/wall_tool.h"
 #include "world/world_globals.h"
@@ -97,6 +99,13 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                 }
             } else if (g_tool_mode == TOOL_DEMOLISH) {
                 build_footprint_preview(tx, tz, g_white);
+            } else if (held_store) {
+                held_store->x = tx;
+                held_store->z = tz;
+                held_store->floor = current_floor;
+                held_store->update_transform();
+                build_footprint_preview(held_store->door_x, held_store->door_z,
+                                        store_site_ok(held_store) ? g_green : g_red);
             } else if (held_lift) {
                 held_lift->set_position(tx, tz, current_floor);
                 held_lift->compute_access_cells(current_floor);
@@ -139,6 +148,13 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             if (g_tool_mode == TOOL_WALL) begin_wall_drag();
             if (g_tool_mode == TOOL_DEMOLISH) {
                 demolish_at(tx, tz, current_floor);
+                return 1;
+            }
+            if (held_store) {
+                if (store_site_ok(held_store) && place_store(held_store, true)) {
+                    if (g_sound) g_sound->play("s\\zq_con.wav", 0, g_volume_ambient - 10000, 0);
+                    held_store = nullptr;
+                }
                 return 1;
             }
             if (held_map_object) {
@@ -245,11 +261,6 @@ bool cMap::cancel_action() {
         held = nullptr;
         return true;
     };
-    if (held_store) {
-        // The store class lives with the stores; the map only lets go of it here.
-        held_store = nullptr;
-        return true;
-    }
-    return drop(held_lift) || drop(held_atrium) || drop(held_special) || drop(held_entrance) ||
-           drop(held_event_object);
+    return drop(held_store) || drop(held_lift) || drop(held_atrium) || drop(held_special) ||
+           drop(held_entrance) || drop(held_event_object);
 }

@@ -21,6 +21,7 @@
 #include "world/map_object.h"
 #include "world/object_ops.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
@@ -63,6 +64,13 @@ bool footprint_visible(const cMap* map, const cMallObject* o) {
     for (i32 x = o->grid_x; x < o->grid_x + w; ++x)
         for (i32 z = o->grid_y; z < o->grid_y + d; ++z)
             if (tile_visible(map, x, z, o->floor)) return true;
+    return false;
+}
+
+bool store_visible(const cMap* map, const cStore* s) {
+    for (i32 x = s->x; x < s->x + std::max<i32>(1, s->width); ++x)
+        for (i32 z = s->z; z < s->z + std::max<i32>(1, s->depth); ++z)
+            if (tile_visible(map, x, z, s->floor)) return true;
     return false;
 }
 
@@ -220,7 +228,7 @@ u32 cMap::update(u32 elapsed_ms) {
     const u32 scaled = map_scaled_ms(speed, elapsed_ms);
     const f32 dt = map_frame_seconds(scaled);
     if (cMall* mall = g_mall) {
-        each<cMallObject>(mall->stores, [&](cMallObject* o) { o->update(dt); });
+        each<cStore>(mall->stores, [&](cStore* o) { o->update(dt); });
         each<cLift>(mall->lifts, [&](cLift* o) { o->update(dt); });
         each<cAtrium>(mall->atriums, [&](cAtrium* a) {
             a->update(dt);
@@ -450,6 +458,16 @@ void cMap::draw_self() {
         each<cLift>(mall->lifts, [&](cLift* o) {
             if (o->floor <= f && footprint_visible(this, o)) draw_object(o);
         });
+        // A store in view is drawn whole and marked, then the marked ones get their shells.
+        each<cStore>(mall->stores, [&](cStore* s) {
+            if (s->floor > f) return;
+            s->shown = store_visible(this, s) ? 1 : 0;
+            s->draw();
+        });
+        each<cStore>(mall->stores, [&](cStore* s) {
+            if (s->floor <= f) s->draw_shell();
+        });
+        g_display->set_matrix(&identity, 0);
         each<cSpecial>(mall->specials, [&](cSpecial* o) {
             if (o->floor <= f && footprint_visible(this, o)) draw_object(o);
         });
@@ -477,6 +495,12 @@ void cMap::draw_self() {
     if (held_entrance) draw_object(held_entrance);
     if (held_event_object) draw_object(held_event_object);
     if (held_map_object) draw_object(held_map_object);
+    if (held_store) {
+        held_store->shown = 1;
+        held_store->draw();
+        held_store->draw_shell();
+    }
+    g_display->set_matrix(&identity, 0);
     g_display->begin_2d();
     g_display->begin_3d();
     if (g_mall && g_mall->marker) {
