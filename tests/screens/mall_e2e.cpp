@@ -1,7 +1,7 @@
 // The mall stand-in in the real program and a real X window: the demo mall drawn in the three
 // display modes, the camera turned, tilted and zoomed, a held object's preview green where it fits
-// and red where it does not, and a map object, a floor area, a wall drag, a lift and a demolition
-// done with the mouse and undone. What the mall holds is read from the stand-in's log lines.
+// and red where it does not, and a map object, a floor area, a wall drag, a lift, a store and a
+// demolition done with the mouse and undone. What the mall holds is read from the stand-in's log lines.
 #include "support/game_process.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +206,7 @@ TEST(MallStandIn, AHeldObjectPreviewsGreenOrRedAndIsPlacedAndUndone) {
     EXPECT_EQ(mall.p.wait_exit(100, 50), 0);
 }
 
-TEST(MallStandIn, FloorAreaWallLiftAndDemolitionByMouseAndTheirUndo) {
+TEST(MallStandIn, FloorAreaWallLiftStoreAndDemolitionByMouseAndTheirUndo) {
     Mall mall;
     ASSERT_FALSE(mall.p.window().empty());
     ASSERT_TRUE(mall.ready());
@@ -254,6 +254,26 @@ TEST(MallStandIn, FloorAreaWallLiftAndDemolitionByMouseAndTheirUndo) {
     mall.shot(&img, "lift");
     mall.key("u");
     EXPECT_EQ(mall.changed("lifts", with_stairs), lifts);
+
+    // A boutique, placed on the press where its door cell shows green.
+    mall.key("n");
+    mall.key("s");
+    const long stores = mall.field("stores");
+    long with_store = stores;
+    for (int y = 120; y <= 480 && with_store == stores; y += 40)
+        for (int x = 100; x <= 560 && with_store == stores; x += 40) {
+            mall.move(x, y);
+            mall.move(x + 2, y + 2);
+            Screenshot s;
+            if (!mall.shot(&s, "store_preview") || s.count(x - 60, y - 60, x + 60, y + 60, green) < 40)
+                continue;
+            mall.click(x + 2, y + 2);
+            with_store = mall.changed("stores", stores);
+        }
+    EXPECT_EQ(with_store, stores + 1);
+    mall.shot(&img, "store");
+    mall.key("u");
+    EXPECT_EQ(mall.changed("stores", with_store), stores);
 
     // The demolish tool on a map object (a bare floor tile goes for good: it has no undo).
     mall.key("o"); // a map object on the floor, then demolished
