@@ -3,6 +3,7 @@
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/lift_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -103,7 +104,13 @@ bool demolish_at(i32 x, i32 z, i32 floor) {
             break;
         }
         case TILE_KIND_EVENT_OBJECT:
-            // Special-event objects are taken away with their event.
+            for (cListNode* n = g_mall->event_objects; n; n = n->next) {
+                cEventObject* o = static_cast<cEventObject*>(n);
+                if (o->grid_x == x && o->grid_y == z && o->floor == floor) {
+                    remove_event_object(o);
+                    break;
+                }
+            }
             break;
         case TILE_KIND_SPECIAL: {
             cFloorScope scope(floor);

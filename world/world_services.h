@@ -98,8 +98,8 @@ struct WorldServices {
     void (*reset_cursor)();
     // Sims that were heading for or shopping in the store resume walking. Null: nothing.
     void (*store_removed)(cListNode* store);
-    // Whether a researched technology of the category (0 merchandise, 1 add-on, 2 employee,
-    // 3 marketing) has any of the bits. Null: none is.
+    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
+    // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);
 };
 

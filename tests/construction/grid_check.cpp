@@ -3,6 +3,7 @@
 
 #include "world/atrium.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -11,14 +12,11 @@
 #include "world/store.h"
 #include "world/tile.h"
 
-#include <map>
+#include <cstring>
 #include <set>
 #include <sstream>
-#include <tuple>
 
 namespace {
-
-using Cell = std::tuple<i32, i32, i32>;
 
 std::string at(const char* what, i32 x, i32 z, i32 f) {
     std::ostringstream s;
@@ -65,12 +63,20 @@ std::string check_grid(const cMall* mall) {
             }
 
     // Who claims each cell, and with which kind.
-    std::map<Cell, std::pair<u16, const void*>> claims;
+    // Per cell the kind it was claimed with (0: unclaimed).
+    static u16 claims[MAX_FLOORS][MAP_SIZE][MAP_SIZE];
+    std::memset(claims, 0, sizeof claims);
+    auto claimed_kind = [&](i32 x, i32 z, i32 f) -> u16& { return claims[f - 1][x][z]; };
     std::string error;
-    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void* owner) {
-        auto [it, fresh] = claims.emplace(Cell{x, z, f}, std::make_pair(kind, owner));
-        if (!fresh && error.empty() && !(it->second.first == kind && kind == TILE_KIND_LIFT))
+    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void*) {
+        if (x < 0 || z < 0 || x >= MAP_SIZE || z >= MAP_SIZE || f < 1 || f > MAX_FLOORS) {
+            if (error.empty()) error = at("object off the map", x, z, f);
+            return;
+        }
+        u16& c = claimed_kind(x, z, f);
+        if (c && error.empty() && !(c == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
+        c = kind;
         const cTile* t = map->tile(x, z, f);
         if (error.empty() && (!t || t->kind != kind))
             error = at("object cell of the wrong kind", x, z, f) + ": " + std::to_string(t ? t->kind : -1) +
@@ -98,6 +104,8 @@ std::string check_grid(const cMall* mall) {
                 error = at("map object missing from its tile", o->grid_x, o->grid_y, o->floor);
         rect(o, TILE_KIND_MAP_OBJECT);
     });
+    lists_ok &= walk(mall->event_objects,
+                     [&](cListNode* n) { rect(static_cast<cEventObject*>(n), TILE_KIND_EVENT_OBJECT); });
     lists_ok &= walk(mall->atriums, [&](cListNode* n) { rect(static_cast<cAtrium*>(n), TILE_KIND_ATRIUM); });
     lists_ok &=
         walk(mall->entrances, [&](cListNode* n) { rect(static_cast<cEntrance*>(n), TILE_KIND_ENTRANCE); });
@@ -151,11 +159,12 @@ std::string check_grid(const cMall* mall) {
             for (i32 z = 0; z < map->cols; ++z) {
                 const cTile* t = map->tile(x, z, f);
                 if (!t) continue;
-                const bool claimed = claims.count(Cell{x, z, f}) != 0;
+                const bool claimed = x < MAP_SIZE && z < MAP_SIZE && claimed_kind(x, z, f) != 0;
                 switch (t->kind) {
                     case TILE_KIND_MAP_OBJECT:
                     case TILE_KIND_ATRIUM:
                     case TILE_KIND_ENTRANCE:
+                    case TILE_KIND_EVENT_OBJECT:
                     case TILE_KIND_SPECIAL:
                     case TILE_KIND_STORE:
                         if (!claimed) return at("kind without its object", x, z, f);

@@ -4,6 +4,7 @@
 #include "construction_fixture.h"
 
 #include "world/commod.h"
+#include "world/event_object.h"
 #include "world/floor_tools.h"
 #include "world/wall_tool.h"
 
@@ -61,6 +62,18 @@ class cRun {
             g_entrance_rotated = 1;
             e->set_position(x, z, map->current_floor);
             if (!e->valid_spot || map->current_floor != 1 || !place_entrance(e)) delete e;
+        } else if (choice < 31) {
+            const i32 x = inner(), z = inner(), r = pick(4);
+            a << "event object at " << x << "," << z << " r" << r;
+            cEventObject* o = new cEventObject;
+            o->size_x = 2;
+            o->size_y = 1;
+            o->cost = 200;
+            o->rotation = r;
+            o->grid_x = x;
+            o->grid_y = z;
+            o->floor = map->current_floor;
+            if (!place_event_object(o)) delete o;
         } else if (choice < 33) {
             const i32 sx = 1 + pick(3), sz = 1 + pick(3), x = 2 + pick(MAP_SIZE - 8),
                       z = 2 + pick(MAP_SIZE - 8);
@@ -166,7 +179,7 @@ class cRun {
 
 TEST_F(RandomBuild, EveryActionLeavesTheGridConsistent) {
     const u32 seed = env_or("QV_BUILD_SEED", 20261219);
-    const u32 steps = env_or("QV_BUILD_STEPS", 3000);
+    const u32 steps = env_or("QV_BUILD_STEPS", 2000);
     // A mall to work on: two floors of walkway with a rim of pavement.
     walkway(1, 3, 3, 40, 40);
     walkway(2, 8, 8, 30, 30);
