@@ -193,6 +193,10 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                     held_entrance = nullptr;
                 return 1;
             }
+            if (held_event_object) {
+                if (place_event_object(held_event_object)) held_event_object = nullptr;
+                return 1;
+            }
             if (g_tool_mode == TOOL_WALL) {
                 edit_wall(sx, sy, key_down(SCAN_LEFT_SHIFT) || key_down(SCAN_RIGHT_SHIFT));
                 g_wall_drag_side = -1;
