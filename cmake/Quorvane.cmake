@@ -29,7 +29,8 @@ function(qv_test)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
   endif()
   if(QV_SANITIZE AND NOT A_LABEL STREQUAL "unit")
-    # Mesa and libdbus leak on purpose at unload; see the README's notes on testing.
+    # Tests that open a display load Mesa and libdbus, which keep memory on purpose until the
+    # process ends: leak checks stay on for the unit tests only (tests/lsan.supp).
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
   set(extra_props)

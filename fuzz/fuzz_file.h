@@ -1,18 +1,15 @@
-// Helpers of the fuzz targets whose readers take a file: the input is written to a scratch
-// file of this process, and a recording display stands in for the device.
+// Helpers of the fuzz targets whose readers take a file: the input is written to a file of the
+// process's scratch folder (fuzz_dir.h), and a recording display stands in for the device.
 #pragma once
 
 #include "engine/platform/types.h"
+#include "fuzz/fuzz_dir.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
+// The input as the file "input<ext>" of the scratch folder; its path.
 inline std::string fuzz_scratch_file(const char* ext, const u8* data, size_t size) {
-    std::string path = "/tmp/qv_fuzz_" + std::to_string(getpid()) + ext;
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    std::string path = fuzz_scratch_path((std::string("input") + ext).c_str());
+    fuzz_write_file(path, data, size);
     return path;
 }

@@ -1,33 +1,16 @@
 // Profile files from arbitrary bytes: reads must not fail in any way, and a value written
 // must read back while the write keeps the rest of the file readable.
 #include "engine/platform/host/profile.h"
+#include "fuzz/fuzz_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
-namespace {
-const std::string& scratch_path() {
-    static const std::string path = [] {
-        char tmpl[] = "/tmp/qv_fuzz_profile_XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(tmpl);
-    }();
-    return path;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-    const std::string& path = scratch_path();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static const std::string path = fuzz_scratch_path("p.ini");
+    if (!fuzz_write_file(path, data, size)) return 0;
 
     static const char* const sections[] = {"Options", "VidOptions", "Sound", "", "a"};
     static const char* const keys[] = {"Sound", "Name", "Width", "Grid On/Off", "a"};

@@ -1,6 +1,6 @@
 // Fuzz target of the .tex reader: header, entries, pixel blocks, and the conversion of every
 // level the block wholly holds into each texture format.
-#include "engine/render/gl/gl_texture.h"
+#include "engine/render/texture.h"
 #include "engine/render/tex_file.h"
 
 #include <cstddef>

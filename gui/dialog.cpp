@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/bin_file.h"
 #include "engine/platform/colour.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/log.h"
 #include "engine/platform/res_archive.h"
 #include "engine/render/display.h"
@@ -36,7 +37,7 @@
 namespace {
 
 constexpr u32 DISABLED_MARK = 0x20000000;
-constexpr uintptr_t MAX_EDIT_LENGTH = 64000;    // the longest text any string holds
+constexpr uintptr_t MAX_EDIT_LENGTH = EDIT_MAX_LENGTH;
 constexpr uintptr_t MAX_SCROLL_RANGE = 1 << 20; // far beyond any list, well inside i32 sums
 
 intptr_t as_param(cWindow* w) {
@@ -370,11 +371,11 @@ intptr_t cDialog::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
 
 intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
     i32 c = static_cast<i32>(p2);
-    if ((p1 & 0x1200) && c == '~') {
+    if ((p1 & MOD_CTRL) && c == '~') {
         if (g_display) g_display->save_screenshot(nullptr);
         return 1;
     }
-    if ((p1 & 0x7f) == 68 || (p1 & 0x2400)) {
+    if ((p1 & SCAN_MASK) == SCAN_F10 || (p1 & MOD_ALT)) {
         for (cWindow* m : control_vector()) {
             if (strcasecmp(m->type_name(), "MENUBAR") != 0) continue;
             if (!(m->style & (GWS_HIDDEN | GWS_NOINPUT))) {
@@ -390,7 +391,7 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
         return 1;
     }
     if (c == 9) {
-        move_focus((p1 & 0x900) ? -1 : 1);
+        move_focus((p1 & MOD_SHIFT) ? -1 : 1);
         return 1;
     }
     if (c == 27) {
@@ -448,8 +449,8 @@ intptr_t cDialog::hand_over_word(intptr_t word) {
         strncasecmp(next->type_name(), "EDIT", 4) == 0 && (next->style & 0x40)) {
         next->handle_message(GWM_SETVALUE, 0, word);
         set_focus(next);
-        next->handle_message(GWM_KEYDOWN, 72, 0);
-        next->handle_message(GWM_KEYUP, 72, 0);
+        next->handle_message(GWM_KEYDOWN, SCAN_UP, 0);
+        next->handle_message(GWM_KEYUP, SCAN_UP, 0);
         return 1;
     }
     controls.contains(focused);

@@ -132,11 +132,13 @@ intptr_t cDropDown::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             set_items(p1, reinterpret_cast<cList*>(p2));
             return 1;
         case GWM_SETVALUE: {
-            // The caller's buffer holds DROP_TEXT_BUFFER bytes.
+            // The text and its end, at most DROP_TEXT_BUFFER bytes; nothing past them.
             if (p2) {
+                const char* t = label->text ? label->text : "";
                 char* out = reinterpret_cast<char*>(p2);
-                std::strncpy(out, label->text ? label->text : "", DROP_TEXT_BUFFER - 1);
-                out[DROP_TEXT_BUFFER - 1] = 0;
+                size_t n = strnlen(t, DROP_TEXT_BUFFER - 1);
+                std::memcpy(out, t, n);
+                out[n] = 0;
             }
             if (p1) *reinterpret_cast<i32*>(p1) = chosen;
             return 1;

@@ -2,6 +2,7 @@
 #include "gui/edit.h"
 #include "gui/number_format.h"
 
+#include "engine/platform/keys.h"
 #include "engine/render/display.h"
 #include "gui/caret.h"
 #include "gui/dispatch.h"
@@ -28,7 +29,10 @@ cEdit::cEdit(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u3
     // A box lower than one line still edits one line (and an empty font has no height).
     line_count = std::max(1, h / line_height());
     i32 cw = font ? std::max(1, font->char_width()) : 1;
-    max_length = max_len > 0 ? max_len : std::max(1, (inner / cw - 1) * line_count);
+    // A length from the box is bounded: a huge box (a file's) would otherwise ask for gigabytes.
+    max_length =
+        max_len > 0 ? max_len
+                    : static_cast<i32>(std::clamp<i64>(i64(inner / cw - 1) * line_count, 1, EDIT_MAX_LENGTH));
     if (line_count == 1 && cw * max_length > inner) style |= 0x80;
     text.assign(static_cast<size_t>(max_length) + 2, 0);
     lines = new cTextWrap(text.data(), font, wrap_width(), line_count, true);
@@ -161,28 +165,28 @@ void cEdit::update_view() {
 
 intptr_t cEdit::key_down(intptr_t p1, intptr_t p2) {
     if (p2 != 0) return character(p1, p2);
-    bool shift = (p1 & 0x900) != 0, ctrl = (p1 & 0x1200) != 0;
-    i32 scan = static_cast<i32>(p1 & 127);
+    bool shift = (p1 & MOD_SHIFT) != 0, ctrl = (p1 & MOD_CTRL) != 0;
+    i32 scan = static_cast<i32>(p1 & SCAN_MASK);
     if (shift) {
         if (anchor < 0) anchor = cursor;
-    } else if (scan != 83) {
+    } else if (scan != SCAN_DELETE) {
         anchor = -1;
     }
     i32 n = length();
     i32 start = 0, len = 0;
     line_span(caret_line, &start, &len);
     switch (scan) {
-        case 71:
+        case SCAN_HOME:
             cursor = multi_line() && !ctrl ? start : 0;
             break;
-        case 72:
+        case SCAN_UP:
             if (multi_line() && caret_line > 0) {
                 i32 ps, pl;
                 line_span(caret_line - 1, &ps, &pl);
                 cursor = std::min(cursor + (ps - start), ps + pl);
             }
             break;
-        case 75:
+        case SCAN_LEFT:
             if (cursor == 0) break;
             if (!ctrl) {
                 --cursor;
@@ -193,7 +197,7 @@ intptr_t cEdit::key_down(intptr_t p1, intptr_t p2) {
                 cursor = i;
             }
             break;
-        case 77:
+        case SCAN_RIGHT:
             if (cursor >= n) break;
             if (!ctrl) {
                 ++cursor;
@@ -208,22 +212,22 @@ intptr_t cEdit::key_down(intptr_t p1, intptr_t p2) {
                 }
             }
             break;
-        case 79:
+        case SCAN_END:
             // The last character of the caret line; an empty line keeps the cursor at its start.
             cursor = multi_line() && !ctrl ? (len > 0 ? start + len - 1 : start) : n;
             break;
-        case 80:
+        case SCAN_DOWN:
             if (multi_line() && caret_line + 1 < line_total()) {
                 i32 ns, nl;
                 line_span(caret_line + 1, &ns, &nl);
                 if (nl > 0) cursor = std::min(cursor + (ns - start), ns + nl);
             }
             break;
-        case 82:
+        case SCAN_INSERT:
             g_edit_insert_mode = g_edit_insert_mode ? 0 : 1;
             if (font) set_caret_from_font(font, g_edit_insert_mode == 0);
             break;
-        case 83:
+        case SCAN_DELETE:
             if (anchor >= 0)
                 delete_selection();
             else if (cursor < n)

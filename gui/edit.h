@@ -10,11 +10,16 @@
 class cFont;
 class cTextWrap;
 
+// The longest text an edit box holds, as any string: also the bound of a length taken from the
+// box's size when none is given.
+constexpr i32 EDIT_MAX_LENGTH = 64000;
+
 // The insert mode every edit box shares: 1 insert, 0 overwrite (the Insert key toggles it).
 extern u8 g_edit_insert_mode;
 
 class cEdit : public cWindow {
   public:
+    // A max_length of 0 or less takes the characters that fit the box, at most EDIT_MAX_LENGTH.
     cEdit(cWindow* parent, i32 id, i32 x, i32 y, i32 w, i32 h, u32 style, Vector3 text_colour,
           Vector3 back_colour, i32 max_length);
     ~cEdit() override;
@@ -34,7 +39,7 @@ class cEdit : public cWindow {
     cFont* font = nullptr;
     cTextWrap* lines = nullptr; // owned
     std::vector<char> text;     // max_length + 2 bytes, zero-terminated
-    i32 max_length = 0;
+    i32 max_length = 0;         // at most EDIT_MAX_LENGTH when taken from the box
     i32 line_count = 1;
     i32 cursor = 0;
     i32 anchor = -1;

@@ -2,6 +2,7 @@
 #include "gui/list_box.h"
 
 #include "engine/platform/files.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/list.h"
 #include "engine/render/display.h"
 #include "gui/button.h"
@@ -149,26 +150,26 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
                 return 1;
             }
             if (p2 != 0) return 0;
-            i32 step = (p1 & 0x1200) ? visible_rows : 1;
+            i32 step = (p1 & MOD_CTRL) ? visible_rows : 1;
             i32 sel = selected;
             i32 delta;
-            switch (p1 & 127) {
-                case 71:
+            switch (p1 & SCAN_MASK) {
+                case SCAN_HOME:
                     delta = -sel;
                     break;
-                case 72:
+                case SCAN_UP:
                     delta = -step;
                     break;
-                case 73:
+                case SCAN_PAGE_UP:
                     delta = -visible_rows;
                     break;
-                case 79:
+                case SCAN_END:
                     delta = item_count - sel;
                     break;
-                case 80:
+                case SCAN_DOWN:
                     delta = step;
                     break;
-                case 81:
+                case SCAN_PAGE_DOWN:
                     delta = visible_rows;
                     break;
                 default:
@@ -243,12 +244,14 @@ intptr_t cListBox::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             release_capture();
             return 1;
         case GWM_SETNUMBER: {
-            // The caller's buffer holds LIST_ITEM_TEXT_BUFFER bytes: a longer item is cut.
+            // The text and its end, at most LIST_ITEM_TEXT_BUFFER bytes (a longer item is cut);
+            // nothing past them, so a buffer that fits the text is enough.
             const char* t = item_text(static_cast<i32>(p1));
             if (!t || !p2) return 0;
             char* out = reinterpret_cast<char*>(p2);
-            std::strncpy(out, t, LIST_ITEM_TEXT_BUFFER - 1);
-            out[LIST_ITEM_TEXT_BUFFER - 1] = 0;
+            size_t n = strnlen(t, LIST_ITEM_TEXT_BUFFER - 1);
+            std::memcpy(out, t, n);
+            out[n] = 0;
             return 1;
         }
         case GWM_ADDITEM: {

@@ -2,6 +2,7 @@
 #include "gui/scroll_bar.h"
 
 #include "engine/platform/host/clock.h"
+#include "engine/platform/keys.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
 #include "gui/dispatch.h"
@@ -95,7 +96,9 @@ cScrollBar::~cScrollBar() {
 
 void cScrollBar::update_thumb() {
     thumb_offset = SCROLL_BUTTON;
-    if (range > 1) thumb_offset += (length() - 3 * SCROLL_BUTTON) * position / (range - 1);
+    // In 64 bits: a tall bar times a position beyond about 65,000 leaves 32.
+    if (range > 1)
+        thumb_offset += static_cast<i32>(i64(length() - 3 * SCROLL_BUTTON) * position / (range - 1));
 }
 
 void cScrollBar::notify_parent(u32 msg) {
@@ -104,7 +107,7 @@ void cScrollBar::notify_parent(u32 msg) {
 
 void cScrollBar::scroll_by(i32 delta) {
     i32 old = position;
-    i32 n = std::max(std::min(position + delta, range - 1), 0);
+    i32 n = static_cast<i32>(std::max<i64>(std::min<i64>(i64(position) + delta, range - 1), 0));
     if (n == position) return;
     position = n;
     update_thumb();
@@ -127,45 +130,45 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
                 return 1;
             }
             if (p2 != 0) return 0;
-            bool ctrl = (p1 & 0x1200) != 0;
+            bool ctrl = (p1 & MOD_CTRL) != 0;
             i32 vstep = ctrl ? page : 1;
             i32 delta = 0;
             bool handled = true;
-            switch (p1 & 127) {
-                case 71:
+            switch (p1 & SCAN_MASK) {
+                case SCAN_HOME:
                     delta = -position;
                     break;
-                case 72:
+                case SCAN_UP:
                     if (horizontal())
                         handled = false;
                     else
                         delta = -vstep;
                     break;
-                case 73:
+                case SCAN_PAGE_UP:
                     delta = -page;
                     break;
-                case 75:
+                case SCAN_LEFT:
                     if (!horizontal())
                         handled = false;
                     else
                         delta = -1;
                     break;
-                case 77:
+                case SCAN_RIGHT:
                     if (!horizontal())
                         handled = false;
                     else
                         delta = 1;
                     break;
-                case 79:
+                case SCAN_END:
                     delta = range - 1 - position;
                     break;
-                case 80:
+                case SCAN_DOWN:
                     if (horizontal())
                         handled = false;
                     else
                         delta = vstep;
                     break;
-                case 81:
+                case SCAN_PAGE_DOWN:
                     delta = page;
                     break;
                 default:
@@ -173,9 +176,9 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             }
             if (!handled) return 0;
             // The page is a step as well: a bar without one leaves the page keys to the dialog.
-            i32 scan = static_cast<i32>(p1 & 127);
-            if ((scan == 72 || scan == 80) && vstep == 0) return 0;
-            if ((scan == 73 || scan == 81) && page == 0) return 0;
+            i32 scan = static_cast<i32>(p1 & SCAN_MASK);
+            if ((scan == SCAN_UP || scan == SCAN_DOWN) && vstep == 0) return 0;
+            if ((scan == SCAN_PAGE_UP || scan == SCAN_PAGE_DOWN) && page == 0) return 0;
             scroll_by(delta);
             return 1;
         }
@@ -213,8 +216,9 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             if (captured && g_capture_window == this) {
                 i32 span = l - 3 * s;
                 if (span < 1) span = 1;
-                i32 target = (p - s / 2 - s - o) * range / span;
-                scroll_by(target - position);
+                i64 target = i64(p - s / 2 - s - o) * range / span;
+                target = std::clamp<i64>(target, 0, std::max(range - 1, 0));
+                scroll_by(static_cast<i32>(target) - position);
                 return 1;
             }
             if (msg == GWM_MOUSEMOVE) {
@@ -307,7 +311,8 @@ intptr_t cScrollBar::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
 void cScrollBar::thumb_position(i32* tx, i32* ty) {
     i32 f = (style & GWS_NOFRAME) ? 0 : 2;
     i32 along = SCROLL_BUTTON + f;
-    if (range > 1) along += (length() - 3 * SCROLL_BUTTON - 2 * f) * position / (range - 1);
+    if (range > 1)
+        along += static_cast<i32>(i64(length() - 3 * SCROLL_BUTTON - 2 * f) * position / (range - 1));
     if (horizontal()) {
         *tx = along;
         *ty = f;

@@ -29,10 +29,12 @@
 
 namespace {
 
-constexpr i32 COLS = 8;
-constexpr i32 ROWS = 5;
-constexpr i32 PER_PAGE = COLS * ROWS;
-constexpr i32 CELL = 90;
+// A page of 8 x 5 cells; QV_CATALOGUE_ONLY=<text> keeps the entries whose label holds the text
+// and shows up to four of them large.
+i32 COLS = 8;
+i32 ROWS = 5;
+i32 PER_PAGE = COLS * ROWS;
+i32 CELL = 90;
 constexpr i32 LABEL = 14;
 constexpr i32 TOP = 28;
 
@@ -163,6 +165,17 @@ int run_catalogue_stand_in() {
     add_list(&shown, g_entrance_catalogue, "entrances");
     add_list(&shown, g_store_object_catalogue, "fixtures");
     add_list(&shown, g_atrium_catalogue, "atriums");
+    if (const char* only = std::getenv("QV_CATALOGUE_ONLY")) {
+        std::vector<Shown> kept;
+        for (Shown& s : shown)
+            if (s.label.find(only) != std::string::npos) kept.push_back(std::move(s));
+        shown = std::move(kept);
+        if (shown.size() <= 4) {
+            COLS = ROWS = 2;
+            PER_PAGE = 4;
+            CELL = 250;
+        }
+    }
     const i32 pages = std::max<i32>(1, (static_cast<i32>(shown.size()) + PER_PAGE - 1) / PER_PAGE);
     i32 page = 0;
     if (const char* p = std::getenv("QV_CATALOGUE_PAGE")) page = std::clamp(std::atoi(p), 0, pages - 1);

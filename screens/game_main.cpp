@@ -1,4 +1,5 @@
-// Stand-in start-up: opens the main window and runs the event loop until the window is closed.
+// Stand-in start-up: opens the main window, reads the catalogues and runs the event loop until the
+// window is closed.
 //
 // Diagnostics for the end-to-end tests (environment):
 //   QV_EVENT_LOG=<file>  appends every event taken from the application's ring to <file>, one
@@ -9,7 +10,8 @@
 //   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
 //                        instead of the bare event loop; =widgets the test dialog of every
 //                        control type, =backdrop the 3D backdrop test dialog, =loading the loading screen
-//                        (screens/widget_stand_in.h); =catalogue every catalogue's models
+//                        (screens/widget_stand_in.h), =credits the credits, =intro the logo intro
+//                        (screens/screen_stand_in.h); =catalogue every catalogue's models
 //                        (screens/catalogue_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
@@ -23,7 +25,9 @@
 #include "screens/catalogue_stand_in.h"
 #include "screens/display_test_scene.h"
 #include "screens/gui_stand_in.h"
+#include "screens/screen_stand_in.h"
 #include "screens/widget_stand_in.h"
+#include "world/catalogues.h"
 
 #include <SDL.h>
 
@@ -74,9 +78,14 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "widgets") return run_widget_stand_in();
         if (std::string_view(stand_in) == "backdrop") return run_widget_stand_in("Backdrop");
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
+        if (std::string_view(stand_in) == "credits") return run_credits_stand_in();
+        if (std::string_view(stand_in) == "intro") return run_intro_stand_in();
         if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
         return run_gui_stand_in();
     }
+
+    // The catalogues of everything the player can place; a missing table ends the program.
+    load_catalogues_or_exit();
 
     for (;;) {
         uintptr_t target;

@@ -3,6 +3,7 @@
 #include "screens/gui_stand_in.h"
 
 #include "engine/platform/application.h"
+#include "engine/platform/keys.h"
 #include "engine/render/display.h"
 #include "gui/cursor.h"
 #include "gui/dispatch.h"
@@ -49,7 +50,7 @@ class cStandInPanel : public cWindow {
                                 g_gui_font);
             return 1;
         }
-        if (msg == GWM_KEYDOWN && (p1 & 0x7f) == 1 && g_app) { // Esc
+        if (msg == GWM_KEYDOWN && (p1 & SCAN_MASK) == SCAN_ESCAPE && g_app) {
             g_app->post_event(0, GWM_END_LOOP, 0, 0);
             return 1;
         }

@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/host/clock.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/list.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
@@ -12,6 +13,9 @@
 #include "gui/dispatch.h"
 #include "gui/font.h"
 #include "gui/loading_screen.h"
+
+#include "dialogs/test/Backdrop.h"
+#include "dialogs/test/Widgets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +48,12 @@ bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
     switch (msg) {
         case GWM_INIT:
             if (d->backdrop) return false;
-            d->send_to_child(20, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(names("Shop", 20)));
-            d->send_to_child(20, GWM_SETVALUE, 2, 0);
-            d->send_to_child(23, GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(names("Floor", 6)));
-            d->send_to_child(11, GWM_SETVALUE, 0, reinterpret_cast<intptr_t>("Quorvane Mall"));
-            d->send_to_child(13, GWM_SETVALUE, 0, reinterpret_cast<intptr_t>("Open every day from nine."));
+            d->send_to_child(WIDGETS_SHOPS, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(names("Shop", 20)));
+            d->send_to_child(WIDGETS_SHOPS, GWM_SETVALUE, 2, 0);
+            d->send_to_child(WIDGETS_FLOOR, GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(names("Floor", 6)));
+            d->send_to_child(WIDGETS_NAME, GWM_SETVALUE, 0, reinterpret_cast<intptr_t>("Quorvane Mall"));
+            d->send_to_child(WIDGETS_NOTES, GWM_SETVALUE, 0,
+                             reinterpret_cast<intptr_t>("Open every day from nine."));
             return false;
         case GWM_PAINT:
             if (d->backdrop) return false;
@@ -65,7 +70,7 @@ bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
                                       &g_no_colour, &kAmber, TEXT_CENTRE_X);
             return false;
         case GWM_SELECT:
-            if (p1 == 14 || (d->backdrop && p1 == 10)) d->end_dialog(1);
+            if (p1 == WIDGETS_OK || (d->backdrop && p1 == BACKDROP_CLOSE)) d->end_dialog(1);
             return false;
         default:
             return false;
@@ -111,7 +116,7 @@ bool esc_pressed() {
     intptr_t p1, p2;
     bool esc = false;
     while (g_app->get_event(&target, &msg, &p1, &p2))
-        if (msg == GWM_KEYDOWN && (p1 & 0x7f) == 1) esc = true;
+        if (msg == GWM_KEYDOWN && (p1 & SCAN_MASK) == SCAN_ESCAPE) esc = true;
     return esc;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "world/event_object.h"
 #include "world/lift.h"
 #include "world/lift_tools.h"
+#include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/object_ops.h"
@@ -16,6 +17,7 @@
 #include "world/store_object.h"
 #include "world/tile.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -129,6 +131,16 @@ void install_object_ops() {
         c->set_position(static_cast<i32>(centre->x) >> 2, static_cast<i32>(centre->z) >> 2,
                         (static_cast<i32>(centre->y) >> 2) + 1);
         return c;
+    };
+    // Lifts, atriums, entrances and special-event objects, worth less as they age (stores are
+    // added by the stores' own code).
+    ops.object_value = [](const cMall* mall) -> i32 {
+        i32 sum = 0;
+        for (cListNode* head : {mall->lifts, mall->atriums, mall->entrances, mall->event_objects})
+            for (cListNode* n = head; n; n = n->next)
+                if (const cMallObject* o = dynamic_cast<const cMallObject*>(n))
+                    sum += static_cast<i32>(o->cost / std::max(1.0f, o->age * 0.14285715f));
+        return sum;
     };
     ops.footprint_of = [](const cListNode* n, Footprint* out) -> bool {
         const cMallObject* o = dynamic_cast<const cMallObject*>(n);

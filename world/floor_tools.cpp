@@ -34,7 +34,11 @@ i32 place_floor_tile(i32 x, i32 z, u16 kind, bool pay, bool force) {
     cTexture* new_texture = floor_texture_for_kind(static_cast<i16>(kind));
     const bool was_blank = t && g_blank_texture && old_texture == g_blank_texture;
     const bool now_blank = g_blank_texture && new_texture == g_blank_texture;
-    if (!t || t->kind == TILE_KIND_OUTSIDE || (was_blank && !now_blank)) ++g_map->floor_tiles_built;
+    // The built area counts mall floor only: a kind-1 placeholder is none (the area is lowered
+    // again for the tiles that count when they go).
+    const bool adds_floor = !t || t->kind == TILE_KIND_OUTSIDE || (was_blank && !now_blank);
+    const bool stays_outside = kind == TILE_KIND_OUTSIDE && (!t || t->kind == TILE_KIND_OUTSIDE);
+    if (adds_floor && !stays_outside) ++g_map->floor_tiles_built;
     i32 result = 0;
     if (!t) {
         t = g_map->set_tile(x, z, f, new_texture);

@@ -63,6 +63,25 @@ class cMall {
     void replace_campaigns(cMarketingCampaign* list);
     void replace_events(cSpecialEvent* list);
 
+    // The simulation's calendar and money work, defined with the simulation (sim/).
+    i32 months_since_start() const;
+    // One game day; the scenario's state (0 playing, 1 won, 2 lost).
+    i32 new_day();
+    void weekly_costs();
+    void end_month();
+    void new_year();
+    void clear_year_events();
+    i32 accrue_loan_interest();
+    void add_loan(cLoan* loan);
+    void remove_loan(cLoan* loan);
+    void replace_loans(cLoan* list);
+    bool campaign_running(u32 mask) const;
+    f32 campaign_multiplier(i32 age, i32 sex) const;
+    bool end_due_campaigns();
+    bool event_running(u32 mask) const;
+    bool end_due_events();
+    bool start_due_events();
+
     i32 extra_a = 0;
     i32 sales_total = 0;
     i32 sales_total_2 = 0;

@@ -7,11 +7,15 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/anim_player.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
 #include "engine/render/group_node.h"
 #include "engine/render/hierarchy.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
+#include "world/map.h"
 #include "world/placement_transform.h"
+#include "world/world_globals.h"
 
 #include <cmath>
 #include <cstring>
@@ -133,8 +137,21 @@ void cMallObject::update(f32 dt) {
 
 void cMallObject::draw(const Transform* parent, u32 flags) {
     if (!model || !model->root) return;
+    if (g_display) g_display->push_matrix(0);
+    // The view of the map's camera: the inverse of its pose.
+    if (g_display && g_map && g_map->camera) {
+        const Transform& c = g_map->camera->local;
+        Transform view;
+        c.rotation()->transpose(view.rotation());
+        view.divide_rows_by_length_squared();
+        Vector3 moved;
+        mat3_mul_vec3(&moved, view.rotation(), &c.t);
+        vec3_negate(&view.t, &moved);
+        g_display->set_view_matrix(&view);
+    }
     model->root->update_transforms(parent);
     model->root->render(flags);
+    if (g_display) g_display->pop_matrix(0);
 }
 
 void cMallObject::set_model_name(const char* name) {

@@ -14,6 +14,7 @@
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+#include "world/world_services.h"
 
 #include <cstring>
 
@@ -23,8 +24,9 @@ constexpr u32 CELL_BLOCK_BYTES = 6;
 
 } // namespace
 
-cMap::cMap(cWindow* parent, i32 x, i32 y, i32 w, i32 h, u16 r, u16 c)
-    : cWindow(parent, 0, x, y, w, h, GWS_MODELESS, g_white, Vector3(0, 0, 0)) {
+cMap::cMap(cWindow* parent_window, i32 x_, i32 y_, i32 w_, i32 h_, u16 r, u16 c)
+    : parent(parent_window), x(x_), y(y_), w(w_), h(h_) {
+    screen_rect = Rect{x, y, x + w, y + h};
     // The grids, the backup grid and the ground are made for 50 x 50 maps, the only size the
     // game makes.
     if (r != MAP_SIZE || c != MAP_SIZE)
@@ -108,7 +110,7 @@ void cMap::init() {
     }
     grid_lines_on = g_grid_lines;
     build_grid_lines();
-    if (parent) parent->handle_message(GWM_CHANGED, id, 0);
+    if (parent && g_world_services.map_changed) g_world_services.map_changed(parent, id);
     camera_tilt = 0;
     camera_focus = Vector3(100, 0, 100);
 }
@@ -360,6 +362,6 @@ bool cMap::build_grid_lines() {
 }
 
 void cMap::update(u32 dt_ms) {
+    (void)dt_ms;
     glide_camera();
-    cWindow::update(dt_ms);
 }

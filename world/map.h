@@ -1,14 +1,18 @@
-// The map window of a game in play: the 3D world view (the left 656 x 600 of the screen) and the
+// The map of a game in play: the 3D world view (the left 656 x 600 of the screen) and the
 // world's floor grid of up to three floors of tiles, the camera state and its eight bookmarks,
 // the objects the build tools hold, the route-cost field and the tools' backup grid.
 //
 // World coordinates: tile (x, z) on floor f covers world x 4x..4x+4 and z 4z..4z+4 on the plane
 // y = (f - 1) * 4. The row index x runs along world x, the column index z along world z. Every
 // map is 50 x 50 tiles.
+//
+// The world runs without a window: the map keeps its place on the screen and the window it
+// belongs to, and the game's window layer (above the world) draws it, hands it its input and
+// calls its update.
 #pragma once
 
 #include "engine/platform/maths.h"
-#include "gui/window.h"
+#include "engine/platform/rect.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@ class cTexture;
 class cTile;
 class cTileBackup;
 class cVertexBuffer;
+class cWindow;
 
 constexpr u16 MAP_SIZE = 50;
 constexpr i32 MAX_FLOORS = 3;
@@ -36,12 +41,17 @@ constexpr i32 BOOKMARK_COUNT = 8;
 constexpr i32 NO_ANCHOR = -9999;
 constexpr f32 WORLD_FOV = 0.6108652f; // 35 degrees, while the world is drawn or picked
 
-class cMap : public cWindow {
+class cMap {
   public:
+    // parent: the window the map reports to (the game view), or null; (x, y, w, h) its place on
+    // the logical screen.
     cMap(cWindow* parent, i32 x, i32 y, i32 w, i32 h, u16 rows, u16 cols);
-    ~cMap() override;
+    virtual ~cMap();
+    cMap(const cMap&) = delete;
+    cMap& operator=(const cMap&) = delete;
 
-    void update(u32 dt_ms) override;
+    // The map's share of a frame that runs paused or not: the camera's glide.
+    virtual void update(u32 dt_ms);
 
     void init();
     void new_empty_mall();
@@ -96,8 +106,18 @@ class cMap : public cWindow {
     cListNode* atrium_at(i32 x, i32 z) const;
     cListNode* store_at(i32 x, i32 z) const;
     cListNode* special_at(i32 x, i32 z) const;
+    // The first sim (of g_sims, in its order) on the current floor whose sprite the ray hits,
+    // standing on a tile that was in view in the last frame drawn; null when none.
+    cListNode* pick_sim(Vector3 origin, Vector3 direction) const;
     cTile* random_tile_with_flags(u32 mask) const;
     cTile* find_tile_of_kind(u16 kind) const;
+
+    // The window part: the window it reports to, its control id, its rectangle and the screen
+    // rectangle the world view and the pick rays use (logical pixels).
+    cWindow* parent = nullptr;
+    i32 id = 0;
+    i32 x = 0, y = 0, w = 0, h = 0;
+    Rect screen_rect;
 
     u32 input_state = 0;
     u16 rows = 0;

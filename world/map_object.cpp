@@ -195,6 +195,10 @@ i32 cMapObject::load(cBinFile* f, i32 version) {
             b = b ? 1 : 0;
         }
     if (category < 0 || category > CATEGORY_NONE) category = CATEGORY_NONE;
+    // The record holds no id: the template with the same model gives it.
+    cMallObject* t = find_by_model(g_map_object_catalogue, model_file);
+    if (!t) t = find_by_model(g_dirt_catalogue, model_file);
+    if (t) id = t->id;
     load_animation();
     return static_cast<i32>(failed);
 }

@@ -10,6 +10,7 @@
 #include "world/object_ops.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+#include "world/world_services.h"
 
 bool cMap::screen_to_tile(i32 sx, i32 sy, i32* tile_x, i32* tile_z, f32* world_x, f32* world_z) {
     if (!g_display || !camera) return false;
@@ -67,6 +68,23 @@ cListNode* cMap::store_at(i32 x, i32 z) const {
 
 cListNode* cMap::special_at(i32 x, i32 z) const {
     return g_mall ? covering(g_mall->specials, x, z, current_floor, false) : nullptr;
+}
+
+cListNode* cMap::pick_sim(Vector3 origin, Vector3 direction) const {
+    if (!g_world_services.first_sim || !g_world_services.sim_sprite) return nullptr;
+    for (cListNode* sim = g_world_services.first_sim(); sim; sim = sim->next) {
+        Vector3 pos, c[4];
+        g_world_services.sim_sprite(sim, &pos, c);
+        const i32 floor = static_cast<i32>(pos.y) / 4 + 1;
+        if (floor != current_floor) continue;
+        const cTile* t = tile(static_cast<i32>(pos.x) / 4, static_cast<i32>(pos.z) / 4, floor);
+        if (!t || !t->drawn) continue;
+        // Two one-sided triangles of the strip; the second winds the other way.
+        if (ray_triangle_intersect(&origin, &direction, &c[0], &c[1], &c[2], false, nullptr) ||
+            ray_triangle_intersect(&origin, &direction, &c[1], &c[2], &c[3], true, nullptr))
+            return sim;
+    }
+    return nullptr;
 }
 
 cTile* cMap::random_tile_with_flags(u32 mask) const {

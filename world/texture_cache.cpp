@@ -7,8 +7,7 @@
 #include "engine/platform/muk_archive.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
-#include "gui/dialog.h"
-#include "gui/gui_messages.h"
+#include "world/world_services.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,10 +45,10 @@ void texture_name(const cTexture* texture, char* out) {
         if (n->texture == texture) std::snprintf(out, TEXTURE_NAME_SIZE, "%s", n->name);
 }
 
-i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cTexture* selected) {
+cList* make_texture_list(const char* prefix, cTexture* selected, i32* selected_index) {
     cList* list = new (std::nothrow) cList;
-    if (!list) return -1;
-    size_t len = prefix ? std::strlen(prefix) : 0;
+    if (!list) return nullptr;
+    const size_t len = prefix ? std::strlen(prefix) : 0;
     i32 index = 0, found = 0;
     for (TextureCacheNode* n = g_tile_texture_cache; n; n = n->next) {
         if (len && strncasecmp(n->name, prefix, len) != 0) continue;
@@ -57,12 +56,18 @@ i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cText
         if (selected && n->texture == selected) found = index;
         ++index;
     }
-    if (!dialog) {
+    if (selected_index) *selected_index = found;
+    return list;
+}
+
+i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cTexture* selected) {
+    i32 found = 0;
+    cList* list = make_texture_list(prefix, selected, &found);
+    if (!list) return -1;
+    if (dialog && g_world_services.set_list_control)
+        g_world_services.set_list_control(dialog, control_id, list, found); // takes the list over
+    else
         delete list;
-        return found;
-    }
-    dialog->send_to_child(control_id, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(list));
-    dialog->send_to_child(control_id, GWM_SETVALUE, found, 0);
     return found;
 }
 

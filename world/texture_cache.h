@@ -6,6 +6,7 @@
 #include "engine/platform/types.h"
 
 class cDialog;
+class cList;
 class cTexture;
 
 constexpr u32 TEXTURE_NAME_SIZE = 260;
@@ -28,6 +29,9 @@ void texture_name(const cTexture* texture, char* out);
 // Fills the dialog's list control with the cached textures whose names begin with the prefix
 // and selects `selected`; answers its index (0 when absent), -1 when the list cannot be made.
 i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cTexture* selected);
+// The list fill_texture_list hands over: the matching textures, borrowed, in cache order;
+// *selected_index the position of `selected` among them (0 when absent). Null without memory.
+cList* make_texture_list(const char* prefix, cTexture* selected, i32* selected_index);
 // Every tile texture of the tiles folder and of tiles.muk, as "tiles/<name>".
 void cache_tile_textures();
 void free_texture_cache();

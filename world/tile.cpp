@@ -158,8 +158,10 @@ cTile::~cTile() {
         destroy_object(e);
         e = nullptr;
     }
-    if (occupant && (flags & TILE_DIRT)) {
+    // Dirt has no other owner than its tile; the count follows the flag, as the reader's does.
+    if (flags & TILE_DIRT) {
         destroy_object(occupant);
+        occupant = nullptr;
         if (g_dirt_count > 0) --g_dirt_count;
     }
 }

@@ -73,6 +73,7 @@ class cTile : public cSceneNode {
 
     void init();
 
+    using cSceneNode::set_position;
     void set_position(Vector3 centre);
     bool build_floor_mesh();
     void set_floor_texture(cTexture* texture);

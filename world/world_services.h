@@ -3,11 +3,14 @@
 // default; callers treat null as the default answer given beside it.
 #pragma once
 
+#include "engine/platform/maths.h"
 #include "engine/platform/types.h"
 
 class cMall;
 class cMap;
 class cListNode;
+class cDialog;
+class cList;
 class cWindow;
 
 // message_box kinds and answers: 1 yes or OK, 0 no, -1 cancel.
@@ -30,6 +33,17 @@ struct WorldServices {
     void (*reroute_all_sims)();
     // Sims waiting for or riding a lift that goes away. Null: nothing.
     void (*release_lift_riders)(cListNode* lift);
+    // The head of the list of all sims (g_sims). Null: no sims.
+    cListNode* (*first_sim)();
+    // A sim's position and the four corners of its camera-facing sprite, moved into the world by
+    // its draw transform. Null: no sim can be picked.
+    void (*sim_sprite)(const cListNode* sim, Vector3* position, Vector3 corners[4]);
+    // The map tells the window it belongs to that it is set up (GWM_CHANGED, p1 the map's id).
+    // Null: nothing.
+    void (*map_changed)(cWindow* parent, i32 map_id);
+    // Hands a list of textures to a list control of a dialog, which takes it over, and selects
+    // entry `selected`. Null: the list is deleted.
+    void (*set_list_control)(cDialog* dialog, i32 control_id, cList* list, i32 selected);
     // Researched technologies, for the overall rating. Null: 0.
     i32 (*count_researched_techs)();
     // Loans the mall carries, for the overall rating. Null: 0.

@@ -1131,18 +1131,33 @@ def lift_stairs(m):
 
 
 def lift_escalator(m):
-    m.node('side', at=(0, 0, -4), turn=(0, -90, 0))
-    prof = [(0, 0), (2.5, 0), (8, 3.6), (8, 4.8), (5.5, 4.8), (0, 1.2)]
-    for z in (-1.8, 1.8):
-        m.extrude('slate', 0.3, prof, (0, 0, z), node='side')
-        m.extrude('glass', 0.1, [(0.3, 1.2), (5.3, 4.8), (5.3, 5.8), (0.3, 2.2)], (0, 0, z), node='side', alpha=0.5)
-        m.extrude('charcoal', 0.16, [(0.2, 2.2), (5.4, 5.8), (5.4, 6.0), (0.2, 2.4)], (0, 0, z), node='side')
+    # Two side trusses with glass balustrades and black handrails; steps rise from the lower
+    # landing (-z) to the upper one (+z) and move up. The incline is built of short segments.
+    n = 16
+    z0, z1 = -2.0, 2.0
+    for sx in (-1.75, 1.75):
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 0, -3.0))
+        m.box('warm', 0.35, 1.0, 2.0, (sx, 4.0, 3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 2.0, -3.0))
+        m.box('charcoal', 0.2, 0.1, 2.0, (sx, 6.0, 3.0))
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 1.0, -3.0), alpha=0.5)
+        m.box('glass', 0.08, 1.0, 2.0, (sx, 5.0, 3.0), alpha=0.5)
+        for i in range(n):
+            t = (i + 0.5) / n
+            z = z0 + (z1 - z0) * t
+            y = 4.0 * t
+            dz = (z1 - z0) / n + 0.02
+            m.box('warm', 0.35, 1.0, dz, (sx, y - 0.5 if y > 0.5 else 0, z))
+            m.box('glass', 0.08, 1.0, dz, (sx, y + 0.5, z), alpha=0.5)
+            m.box('charcoal', 0.2, 0.1, dz, (sx, y + 1.5, z))
     m.box('steel', 3.2, 0.1, 2.0, (0, 0, -3.0))
     m.box('steel', 3.2, 0.1, 2.0, (0, 4.0, 3.0))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 0.1, -2.1))
+    m.box('amber', 3.2, 0.02, 0.1, (0, 4.1, 2.1))
     m.node('steps', at=(0, 0, 0))
     for i in range(10):
-        m.box('charcoal', 3.2, 0.2, 0.5, (0, 0.1 + i * 0.4, -1.8 + i * 0.4), node='steps')
-        m.box('amber', 3.2, 0.03, 0.06, (0, 0.3 + i * 0.4, -1.58 + i * 0.4), node='steps')
+        m.box('steel', 3.1, 0.4, 0.4, (0, i * 0.4, -1.8 + i * 0.4), node='steps')
+        m.box('slate', 3.1, 0.02, 0.05, (0, 0.4 + i * 0.4, -1.63 + i * 0.4), node='steps')
     m.key('steps', 2, 0.5, at=(0, 0, 0))
     m.key('steps', 2, 0.01, at=(0, 0.4, 0.4))
 
@@ -1239,7 +1254,7 @@ def atrium(m, floor, planter, leaf):
             x, z = sx * 16.0, sz * 16.0
             m.box(planter, 7.6, 0.8, 7.6, (x, 0, z))
             m.box('brown', 7.0, 0.1, 7.0, (x, 0.8, z))
-            tree(m, x, z, 1.4, 'round', pot=False, leaf=leaf)
+            tree(m, x, z, 2.0, 'round', pot=False, leaf=leaf)
             m.cyl('amber', 0.3, 3.0, (x - sx * 3.2, 0.8, z - sz * 3.2), 8)
 
 
@@ -1648,6 +1663,76 @@ def swatch_svg(colour, alpha):
             '</svg>\n')
 
 
+# Specials and special-event objects come with scenarios, which name these models.
+
+
+def sp_photo_booth(m):
+    m.box('plum', 3.0, 3.2, 3.0)
+    m.box('charcoal', 1.2, 2.4, 0.05, (0.5, 0.2, 1.51))
+    m.box('amber', 3.1, 0.5, 3.1, (0, 3.2, 0))
+    m.box('offwhite', 1.0, 0.6, 0.05, (-0.9, 1.8, 1.52))
+
+
+def sp_juice_bar(m):
+    m.box('green', 6.0, 1.2, 2.0, (0, 0, 1.0))
+    m.box('offwhite', 6.2, 0.1, 2.2, (0, 1.2, 1.0))
+    for i, c in enumerate(('orange', 'amber', 'pink', 'leaf')):
+        m.cyl(c, 0.3, 0.7, (-2.2 + i * 1.5, 1.3, 1.0), 10)
+    m.box('green', 6.4, 0.6, 0.3, (0, 3.4, -1.0))
+    for x in (-3.0, 3.0):
+        m.box('steel', 0.15, 3.4, 0.15, (x, 0, -1.0))
+
+
+def sp_info_desk(m):
+    m.cyl('teal', 2.6, 1.1, seg=20)
+    m.cyl('offwhite', 2.7, 0.1, (0, 1.1, 0), 20)
+    m.cyl('slate', 1.6, 1.2, (0, 0, 0), 16)
+    m.box('offwhite', 1.6, 0.6, 0.1, (0, 2.6, 0))
+    m.cyl('steel', 0.06, 1.4, (0, 1.2, 0), 5)
+
+
+def ev_stage(m):
+    m.box('charcoal', 11.0, 1.0, 6.0, (0, 0, -1.0))
+    m.box('plum', 11.2, 0.1, 6.2, (0, 1.0, -1.0))
+    for x in (-5.2, 5.2):
+        m.box('slate', 0.4, 6.0, 0.4, (x, 0, -3.8))
+    m.box('amber', 10.8, 0.8, 0.3, (0, 5.6, -3.8))
+
+
+def ev_balloon_arch(m):
+    for i in range(13):
+        a = math.pi * i / 12
+        m.cyl(('coral', 'amber', 'sky', 'green')[i % 4], 0.5, 0.9, (3.2 * math.cos(a), 3.2 * math.sin(a), 0), 10)
+    for x in (-3.2, 3.2):
+        m.box('warm', 0.8, 0.3, 0.8, (x, 0, 0))
+
+
+def ev_prize_wheel(m):
+    m.box('slate', 2.4, 0.4, 1.2)
+    m.box('slate', 0.3, 3.0, 0.3, (0, 0.4, 0))
+    m.node('wheel', at=(0, 3.2, 0.3), turn=(90, 0, 0))
+    for i, c in enumerate(('coral', 'amber', 'teal', 'plum', 'green', 'sky')):
+        a = math.radians(i * 60)
+        m.box(c, 0.9, 0.1, 0.9, (0.7 * math.cos(a), 0, 0.7 * math.sin(a)), node='wheel')
+    m.cyl('offwhite', 0.3, 0.2, (0, 0, 0), 10, node='wheel')
+    m.key('wheel', 2, 1.5, at=(0, 3.2, 0.3), turn=(90, 0, 0))
+    m.key('wheel', 2, 1.5, at=(0, 3.2, 0.3), turn=(90, 120, 0))
+    m.key('wheel', 2, 1.5, at=(0, 3.2, 0.3), turn=(90, 240, 0))
+
+
+SCENARIO_MODELS = [('sp', 'specials', 'photobooth', sp_photo_booth, 1), ('sp', 'specials', 'juicebar', sp_juice_bar, 2),
+                   ('sp', 'specials', 'infodesk', sp_info_desk, 2), ('ev', 'specevents', 'stage', ev_stage, 3),
+                   ('ev', 'specevents', 'balloonarch', ev_balloon_arch, 2),
+                   ('ev', 'specevents', 'prizewheel', ev_prize_wheel, 1)]
+
+
+def build_scenario_models():
+    for prefix, folder, stem, fn, size in SCENARIO_MODELS:
+        m = model(prefix, stem, f'Scenario object "{stem}"', folder)
+        fn(m)
+        m.pins(size * 4.0)
+
+
 def write(path, text):
     full = os.path.join(HERE, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -1662,6 +1747,7 @@ def main():
         'mapobjects.csv': build_mapobjects(), 'commods.csv': build_commods(), 'lifts.csv': build_lifts(),
         'atriums.csv': build_atriums(), 'entrances.csv': build_entrances(), 'storeobjects.csv': build_fixtures(),
     }
+    build_scenario_models()
     for name, rows in tables.items():
         for r in rows:
             assert len(r) < 1000, r

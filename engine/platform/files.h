@@ -69,6 +69,11 @@ char* dir_of_path(const char* path, char* out, size_t out_size);
 // A new heap copy (free with delete[]); null for null or when memory runs out.
 char* str_dup(const char* text);
 
+// The host path of the options file, options.ini in the base directory (the working directory
+// while there is none), its name matched without regard to case. Every read and write of the
+// file goes through this.
+std::string options_ini_path();
+
 // Writes the value as decimal text to a key of a profile (.ini) file, the file named by a game
 // path; false when the file cannot be written.
 bool write_profile_int(const char* section, const char* key, i32 value, const char* ini_path);

@@ -185,6 +185,10 @@ char* str_dup(const char* text) {
     return copy;
 }
 
+std::string options_ini_path() {
+    return host_resolve_path(g_base_dir ? make_absolute_path("options.ini") : "options.ini");
+}
+
 bool write_profile_int(const char* section, const char* key, i32 value, const char* ini_path) {
     if (!ini_path) return false;
     char text[16];

@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/bin_file.h"
 #include "engine/platform/dsound_buffer.h"
+#include "engine/platform/files.h"
 #include "engine/platform/host/audio_device.h"
 #include "engine/platform/host/profile.h"
 #include "engine/platform/wav.h"
@@ -19,8 +20,7 @@ cSoundManager::cSoundManager(bool enable) : enabled(enable) {}
 
 cSoundManager::cSoundManager(u32 rate, u32 bytes_per_sample, i32 /*option*/) {
     set_wave_format(rate, bytes_per_sample);
-    // The options file lies in the base directory, which is the working directory.
-    sound_option = profile_get_int("Options", "Sound", 1, "options.ini");
+    sound_option = profile_get_int("Options", "Sound", 1, options_ini_path().c_str());
     if (sound_option == 0) return;
     // The mixer plays 16-bit stereo only; another sample size would play as noise.
     if (bytes_per_sample != 2 || g_dsound) return;

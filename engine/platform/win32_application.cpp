@@ -4,6 +4,7 @@
 #include "engine/platform/app_messages.h"
 #include "engine/platform/host/clock.h"
 #include "engine/platform/host/keymap.h"
+#include "engine/platform/host/lock_state.h"
 #include "engine/platform/host/window.h"
 #include "engine/platform/platform_services.h"
 
@@ -20,9 +21,6 @@ Vector3 g_dialog_text_colour{1.0f, 1.0f, 1.0f};
 Vector3 g_dialog_back_colour{0.1f, 0.1f, 0.1f};
 
 namespace {
-constexpr u8 SCAN_ESCAPE = 1, SCAN_TAB = 15, SCAN_CTRL = 29, SCAN_LSHIFT = 42, SCAN_RSHIFT = 54,
-             SCAN_ALT = 56, SCAN_SPACE = 57, SCAN_CAPS = 58, SCAN_F4 = 62, SCAN_NUMLOCK = 69;
-
 bool is_letter(u8 c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }

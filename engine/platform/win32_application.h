@@ -5,18 +5,8 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/host/events.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/maths.h"
-
-// Modifier and lock bits of cApplication::modifiers and of key events' param1.
-constexpr u32 MOD_RSHIFT = 0x0100;
-constexpr u32 MOD_RCTRL = 0x0200;
-constexpr u32 MOD_RALT = 0x0400;
-constexpr u32 MOD_LSHIFT = 0x0800;
-constexpr u32 MOD_LCTRL = 0x1000;
-constexpr u32 MOD_LALT = 0x2000;
-constexpr u32 MOD_CAPS = 0x4000;
-constexpr u32 MOD_NUM = 0x8000;
-constexpr u32 KEY_EXTENDED = 0x80; // in param1, beside the 7-bit scan code
 
 constexpr int KEY_TABLE_SIZE = 89; // scan codes 0..88
 

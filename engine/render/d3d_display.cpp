@@ -175,17 +175,7 @@ bool cD3DDisplay::resume_scene() {
 
 void cD3DDisplay::set_viewport(const Rect* r) {
     if (g_app_suspended || !r) return;
-    bool s = scale_to_mode != 0;
-    Rect v{scale_coordinate(r->left, m_width, g_screen_width, s),
-           scale_coordinate(r->top, m_height, g_screen_height, s),
-           scale_coordinate(r->right, m_width, g_screen_width, s),
-           scale_coordinate(r->bottom, m_height, g_screen_height, s)};
-    if (v.left < 0) v.left = 0;
-    if (v.top < 0) v.top = 0;
-    if (v.right > m_width) v.right = m_width;
-    if (v.bottom > m_height) v.bottom = m_height;
-    if (v.right <= v.left) v.right = v.left + 1;
-    if (v.bottom <= v.top) v.bottom = v.top + 1;
+    Rect v = bound_viewport(scale_rect_to_mode(*r, m_width, m_height, scale_to_mode != 0), m_width, m_height);
     m_viewport = v;
     if (!m_device) return;
     m_device->viewport = GLViewport{v.left, v.top, v.right - v.left, v.bottom - v.top, 0.0f, 1.0f};
@@ -198,11 +188,7 @@ Rect* cD3DDisplay::get_viewport(Rect* out) {
 
 void cD3DDisplay::set_clip_rect(const Rect* r) {
     if (!r) return;
-    bool s = scale_to_mode != 0;
-    m_clip = Rect{scale_coordinate(r->left, m_width, g_screen_width, s),
-                  scale_coordinate(r->top, m_height, g_screen_height, s),
-                  scale_coordinate(r->right, m_width, g_screen_width, s),
-                  scale_coordinate(r->bottom, m_height, g_screen_height, s)};
+    m_clip = scale_rect_to_mode(*r, m_width, m_height, scale_to_mode != 0);
 }
 
 Rect* cD3DDisplay::get_clip_rect(Rect* out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/display.h"
+#include "engine/render/display_math.h"
 #include "engine/render/render_types.h"
 
 class cGLDevice;
@@ -27,21 +28,6 @@ struct TLVertex {
     u32 specular;
     f32 u, v;
 };
-
-// Packs a colour 0..1 as opaque ARGB: each component times 255, truncated, not clamped.
-u32 pack_colour(const Vector3* c);
-
-// The integer scaling rule: c x mode / logical, product first, truncated toward zero, when
-// scaling is on and the mode is larger than the logical screen on that axis.
-i32 scale_coordinate(i32 c, i32 mode, i32 logical, bool scale);
-
-// Source rectangle clipping of a sprite (all in mode pixels but the source, in texels).
-// Answers false when nothing is drawn. The source start moves by the cut converted to texels.
-struct SpriteClip {
-    i32 x0, y0, x1, y1; // screen rectangle
-    i32 sx, sy, sw, sh; // source rectangle
-};
-bool clip_sprite(SpriteClip* s, const Rect& clip);
 
 class cD3DDisplay : public cDisplay {
   public:

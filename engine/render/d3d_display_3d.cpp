@@ -125,10 +125,7 @@ bool cD3DDisplay::setup_projection() {
 }
 
 Vector3* cD3DDisplay::pick_ray(Vector3* out, f32 x, f32 y) {
-    if (scale_to_mode) {
-        if (m_width > g_screen_width) x = x * f32(m_width) / f32(g_screen_width);
-        if (m_height > g_screen_height) y = y * f32(m_height) / f32(g_screen_height);
-    }
+    scale_point_to_mode(&x, &y, m_width, m_height, scale_to_mode != 0);
     *out = pick_ray_direction(m_viewport, fov, x, y);
     return out;
 }

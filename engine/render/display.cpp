@@ -1,6 +1,5 @@
 // The one display object.
 #include "engine/render/display.h"
-#include "engine/render/display_mode.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"

@@ -6,7 +6,6 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
-#include "engine/platform/host/host_paths.h"
 #include "engine/platform/host/window.h"
 #include "engine/platform/host/profile.h"
 #include "engine/platform/platform_services.h"
@@ -135,7 +134,7 @@ void create_display(const DisplayModeInfo* mode) {
 void select_display() {
     // The first file access fixes the base directory; options.ini lies there.
     if (!g_base_dir) init_base_dirs(nullptr);
-    std::string ini = host_resolve_path(make_absolute_path("options.ini"));
+    std::string ini = options_ini_path();
     i32 chosen = choose_display_mode(ini.c_str());
     if (chosen < 0) g_app->fatal_exit("No usable display mode");
     create_display(&g_display_modes[chosen]);

@@ -1,8 +1,6 @@
 // Sizes of .tex entries and their mip chains.
 #include "engine/render/texture.h"
 
-#include "engine/render/gl/gl_texture.h"
-
 #include <cstring>
 
 u32 tex_bytes_per_pixel(u32 format) {

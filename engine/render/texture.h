@@ -10,6 +10,11 @@ constexpr u32 TEX_FORMAT_OTHER = 2;      // read, never converted
 constexpr u32 TEX_FORMAT_RGB = 3;        // red, green, blue bytes
 constexpr u32 TEX_FORMAT_RGBA = 4;       // red, green, blue, alpha bytes
 
+// The display's texture formats.
+constexpr u32 GLTEX_RGBA = 1;      // red, green, blue, alpha bytes
+constexpr u32 GLTEX_RGB = 2;       // red, green, blue bytes; samples with alpha 1
+constexpr u32 GLTEX_LUMINANCE = 3; // one byte; samples as (v, v, v, 1)
+
 // Force flag of load_texture/create_texture: low byte non-zero makes every entry RGBA.
 constexpr u32 TEX_FORCE_ALPHA = 1;
 

@@ -17,7 +17,7 @@ namespace {
 GameProcessOptions scene_run(const std::string& mode) {
     GameProcessOptions o;
     o.scratch_prefix = "qv_e2e_display_";
-    o.data_entries = {"tex"};
+    o.data_entries = {"tex", "Excel"};
     o.link_data = true;
     o.env = {"QV_MODE=" + mode, "QV_DISPLAY_TEST=1"};
     o.window_name.clear();

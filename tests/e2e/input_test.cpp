@@ -68,6 +68,7 @@ class Game {
     static GameProcessOptions options(std::vector<std::string> env) {
         GameProcessOptions o;
         o.env = std::move(env);
+        o.data_entries = {"Excel"}; // the tables the start-up reads
         o.event_log = "events.txt";
         return o;
     }

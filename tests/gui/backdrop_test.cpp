@@ -7,6 +7,8 @@
 #include "engine/render/model.h"
 #include "gui/max_button.h"
 
+#include "dialogs/test/Backdrop.h"
+
 #include <filesystem>
 
 namespace {
@@ -33,10 +35,10 @@ class BackdropTest : public DialogTest {
 TEST_F(BackdropTest, OpeningOpenClosingAndThe3DButton) {
     cDialog* d = new cDialog(nullptr, "test.res", "Backdrop");
     ASSERT_NE(d->backdrop, nullptr);
-    auto* button = dynamic_cast<cMaxButton*>(d->get_child(11));
+    auto* button = dynamic_cast<cMaxButton*>(d->get_child(BACKDROP_BUTTON3D));
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->model, nullptr);
-    cWindow* close = d->get_child(10);
+    cWindow* close = d->get_child(BACKDROP_CLOSE);
     d->show_modeless(ProcLog::proc);
     // Opening: the 2D controls wait, tooltips are refused before the procedure sees them.
     EXPECT_TRUE(close->style & GWS_HIDDEN);
@@ -74,7 +76,7 @@ TEST_F(BackdropTest, OpeningOpenClosingAndThe3DButton) {
     EXPECT_EQ(g_capture_window, button);
     button->handle_message(GWM_LBUTTONUP, 10, 10); // released anywhere: still a click
     EXPECT_EQ(button->playing, MAXBUTTON_SEQ_RELEASE);
-    EXPECT_EQ(ProcLog::count(GWM_SELECT, 11), 1);
+    EXPECT_EQ(ProcLog::count(GWM_SELECT, BACKDROP_BUTTON3D), 1);
     // Closing: controls hidden but the 3D button, then the dialog deletes itself.
     d->end_dialog(0);
     EXPECT_TRUE(d->style & DIALOG_CLOSING);

@@ -1,5 +1,6 @@
-// A headless GUI: fake application with scripted input, fake clock whose sleep advances, a
-// recording display, and the root window at 800x600.
+// A headless GUI: the headless game (fake application with scripted input, fake clock whose
+// sleep advances, recording display, sound off, a temporary working folder) and the root window
+// at 800x600.
 #pragma once
 
 #include "engine/platform/colour.h"
@@ -8,7 +9,9 @@
 #include "gui/cursor.h"
 #include "gui/dispatch.h"
 #include "gui/font.h"
+#include "gui/gui_services.h"
 #include "support/fake_app.h"
+#include "support/headless.h"
 #include "support/recording_display.h"
 #include "tools/formats/fnt_writer.h"
 
@@ -74,19 +77,22 @@ inline std::vector<u8> make_test_font(u8 char_width = 8, u8 line_height = 12, u1
     return w.data();
 }
 
+// The toolkit's globals back at their start-up values; every headless game runs this last
+// (first of the resets) when it ends.
+inline void reset_gui_globals() {
+    destroy_root_window();
+    free_window_messages();
+    g_cursor = CursorGlobals{};
+    reset_caret();
+    g_text_escape = TextEscapeState{};
+    g_text_no_inverse = 0;
+    g_gui_services = {};
+}
+inline const bool g_gui_reset_registered = (add_headless_reset(reset_gui_globals), true);
+
 class GuiTest : public ::testing::Test {
   protected:
-    explicit GuiTest(i32 mode_w = 800, i32 mode_h = 600) : clock(10000, true) {
-        old_w = g_screen_width;
-        old_h = g_screen_height;
-        g_screen_width = 800;
-        g_screen_height = 600;
-        app = std::make_unique<cFakeApplication>(dir.file("log.txt").c_str());
-        g_app = app.get();
-        app->last_event_time = FakeClock::now;
-        app->last_tooltip_time = FakeClock::now;
-        display = std::make_unique<cRecordingDisplay>(mode_w, mode_h);
-        g_display = display.get();
+    explicit GuiTest(i32 mode_w = 800, i32 mode_h = 600) : game(mode_w, mode_h) {
         create_root_window();
         Rect full{0, 0, 800, 600};
         g_root_window->set_rect(&full);
@@ -99,20 +105,10 @@ class GuiTest : public ::testing::Test {
             mouse_moved(x * display->mode_width / 800, y * display->mode_height / 600);
         };
     }
-    ~GuiTest() override {
-        destroy_root_window();
-        free_window_messages();
-        g_cursor = CursorGlobals{};
-        g_display = nullptr;
-        app.reset();
-        g_app = nullptr;
-        g_screen_width = old_w;
-        g_screen_height = old_h;
-    }
 
-    TempDir dir;
-    FakeClock clock;
-    std::unique_ptr<cFakeApplication> app;
-    std::unique_ptr<cRecordingDisplay> display;
-    i32 old_w = 0, old_h = 0;
+    cHeadlessGame game;
+    TempDir& dir = game.dir;
+    FakeClock& clock = game.clock;
+    std::unique_ptr<cFakeApplication>& app = game.app;
+    std::unique_ptr<cRecordingDisplay>& display = game.display;
 };

@@ -2,6 +2,7 @@
 // scroll bars and drop-downs, with a probe parent that records the notifications.
 #include "dialog_fixture.h"
 #include "engine/platform/files.h"
+#include "engine/platform/keys.h"
 #include "engine/platform/list.h"
 #include "gui/drop_down.h"
 #include "gui/edit.h"
@@ -177,14 +178,17 @@ TEST_F(WidgetTest, EditingTable) {
         i32 cursor;
     } cases[] = {
         {"", {{30, 'a'}, {48, 'b'}}, "ab", 2},
-        {"abc", {{71, 0}, {83, 0}}, "bc", 0},
+        {"abc", {{SCAN_HOME, 0}, {SCAN_DELETE, 0}}, "bc", 0},
         {"abc", {{14, 8}}, "ab", 2},
-        {"abc", {{71, 0}, {77 | 0x800, 0}, {77 | 0x800, 0}, {30, 'x'}}, "xc", 1},
-        {"ab cd", {{71, 0}, {77 | 0x1000, 0}}, "ab cd", 3},
-        {"ab cd", {{75 | 0x1000, 0}}, "ab cd", 3},
+        {"abc",
+         {{SCAN_HOME, 0}, {SCAN_RIGHT | MOD_LSHIFT, 0}, {SCAN_RIGHT | MOD_LSHIFT, 0}, {30, 'x'}},
+         "xc",
+         1},
+        {"ab cd", {{SCAN_HOME, 0}, {SCAN_RIGHT | MOD_LCTRL, 0}}, "ab cd", 3},
+        {"ab cd", {{SCAN_LEFT | MOD_LCTRL, 0}}, "ab cd", 3},
         {"abc", {{41, '~'}, {8, '&'}}, "abc", 3},
-        {"abc", {{83, 0}}, "abc", 3},
-        {"", {{79, 0}, {71, 0}, {83, 0}, {30, 'q'}}, "q", 1},
+        {"abc", {{SCAN_DELETE, 0}}, "abc", 3},
+        {"", {{SCAN_END, 0}, {SCAN_HOME, 0}, {SCAN_DELETE, 0}, {30, 'q'}}, "q", 1},
     };
     for (const Case& c : cases) {
         cEdit e(parent, 20, 0, 0, 200, 12, 0, WHITE, BLACK, 10);
@@ -221,11 +225,11 @@ TEST_F(WidgetTest, EndAndHomeOnEmptyLinesOfAMultiLineBox) {
         e.handle_message(GWM_KEYDOWN, scan, 0);
         EXPECT_EQ(e.cursor, 0) << scan;
     }
-    e.handle_message(GWM_KEYDOWN, 83, 0);
+    e.handle_message(GWM_KEYDOWN, SCAN_DELETE, 0);
     e.handle_message(GWM_KEYDOWN, 30, 'a');
     EXPECT_STREQ(e.get_text(), "a");
     e.handle_message(GWM_KEYDOWN, 28, 13); // a line break on the first line
-    e.handle_message(GWM_KEYDOWN, 79, 0);
+    e.handle_message(GWM_KEYDOWN, SCAN_END, 0);
     e.handle_message(GWM_KEYDOWN, 14, 8);
     EXPECT_GE(e.cursor, 0);
     EXPECT_LE(e.cursor, e.length());
@@ -254,7 +258,7 @@ TEST_F(WidgetTest, SingleLineBoxScrollsWithTheCursor) {
     for (int i = 0; i < 20; ++i) e.handle_message(GWM_KEYDOWN, 30, 'a' + i % 26);
     EXPECT_GT(e.first_visible, 0);
     EXPECT_LE(g_caret.x, e.screen_rect.right);
-    for (int i = 0; i < 30; ++i) e.handle_message(GWM_KEYDOWN, 75, 0);
+    for (int i = 0; i < 30; ++i) e.handle_message(GWM_KEYDOWN, SCAN_LEFT, 0);
     EXPECT_EQ(e.first_visible, 0);
 }
 
@@ -271,8 +275,8 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
     struct Step {
         u32 scan;
         i32 selected, first;
-    } steps[] = {{80, 0, 0}, {80 | 0x1000, 7, 7}, {79, 19, 13}, {71, 0, 0},
-                 {72, 0, 0}, {81, 7, 7},          {73, 0, 0}};
+    } steps[] = {{SCAN_DOWN, 0, 0}, {SCAN_DOWN | MOD_LCTRL, 7, 7}, {SCAN_END, 19, 13},  {SCAN_HOME, 0, 0},
+                 {SCAN_UP, 0, 0},   {SCAN_PAGE_DOWN, 7, 7},        {SCAN_PAGE_UP, 0, 0}};
     for (const Step& s : steps) {
         l.handle_message(GWM_KEYDOWN, s.scan, 0);
         EXPECT_EQ(l.selected, s.selected) << s.scan;
@@ -292,6 +296,11 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
     EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 20, reinterpret_cast<intptr_t>(buf)), 1);
     EXPECT_EQ(std::strlen(buf), LIST_ITEM_TEXT_BUFFER - 1);
     EXPECT_EQ(buf[LIST_ITEM_TEXT_BUFFER], '#');
+    // A short item writes itself and its end only: a buffer that just fits it is enough.
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(l.handle_message(GWM_SETNUMBER, 3, reinterpret_cast<intptr_t>(buf)), 1);
+    EXPECT_STREQ(buf, "item 3");
+    EXPECT_EQ(std::string(buf + 7, sizeof buf - 7), std::string(sizeof buf - 7, '#'));
     EXPECT_EQ(l.handle_message(GWM_GETCOUNT, 0, 0), 21);
     parent->got.clear();
     l.handle_message(GWM_KEYDOWN, 28, 13);
@@ -299,7 +308,7 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
     EXPECT_EQ(l.handle_message(GWM_SETROWS, 0, 0), 1); // a zero row height counts as 1
     l.handle_message(GWM_CLEAR, 0, 0);
     EXPECT_EQ(l.selected, -1);
-    l.handle_message(GWM_KEYDOWN, 80, 0);
+    l.handle_message(GWM_KEYDOWN, SCAN_DOWN, 0);
     EXPECT_EQ(l.selected, -1);
 }
 
@@ -310,7 +319,7 @@ TEST_F(WidgetTest, ViewOnlyAndPickLists) {
     // 64 high at least, 12-pixel rows: 5 visible; range 10 + 1 - 5.
     EXPECT_EQ(v.visible_rows, 5);
     EXPECT_EQ(v.scroll_bar->range, 6);
-    for (int i = 0; i < 10; ++i) v.handle_message(GWM_KEYDOWN, 80, 0);
+    for (int i = 0; i < 10; ++i) v.handle_message(GWM_KEYDOWN, SCAN_DOWN, 0);
     EXPECT_EQ(v.first_visible, 5);
     cListBox p(parent, 32, 0, 100, 200, 64, 0x08, WHITE, BLACK, two.get());
     parent->got.clear();
@@ -354,9 +363,64 @@ TEST_F(WidgetTest, ScrollBarMaths) {
     s.handle_message(GWM_LBUTTONUP, 8, 500);
     EXPECT_EQ(g_capture_window, g_root_window);
     cScrollBar hz(parent, 41, 0, 200, 100, 16, 0x01, WHITE, BLACK, 5, 1);
-    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 80, 0), 0);
-    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 77, 0), 1);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, SCAN_DOWN, 0), 0);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, SCAN_RIGHT, 0), 1);
     EXPECT_EQ(hz.position, 1);
+}
+
+// A bar as tall as a dialog may make it and the longest range: the thumb's maths must not
+// overflow (it once multiplied in 32 bits), and dragging still reaches every end.
+TEST_F(WidgetTest, TallBarWithTheLongestRangeKeepsTheThumbOnItsTrack) {
+    const i32 range = 1 << 20, tall = 32767;
+    cScrollBar s(parent, 45, 0, 0, 16, tall, 0, WHITE, BLACK, range, 10);
+    i32 last_offset = 0, last_along = 0;
+    for (i32 pos : {0, 65600, 500000, range - 2, range - 1}) {
+        SCOPED_TRACE(pos);
+        s.handle_message(GWM_SETVALUE, pos, 0);
+        ASSERT_EQ(s.position, pos);
+        i32 tx = 0, ty = 0;
+        s.thumb_position(&tx, &ty);
+        EXPECT_GE(s.thumb_offset, last_offset);
+        EXPECT_GE(ty, last_along);
+        EXPECT_LE(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+        EXPECT_LE(ty, tall - 2 * SCROLL_BUTTON - 2);
+        last_offset = s.thumb_offset;
+        last_along = ty;
+    }
+    EXPECT_EQ(s.thumb_offset, tall - 2 * SCROLL_BUTTON);
+    s.handle_message(GWM_SETVALUE, 0, 0);
+    s.handle_message(GWM_LBUTTONDOWN, 8, 20);
+    s.handle_message(GWM_MOUSEMOVE, 8, tall / 2);
+    EXPECT_NEAR(s.position, range / 2, range / 1000);
+    s.handle_message(GWM_MOUSEMOVE, 8, 2000000000);
+    EXPECT_EQ(s.position, range - 1);
+    s.handle_message(GWM_MOUSEMOVE, 8, -2000000000);
+    EXPECT_EQ(s.position, 0);
+    s.handle_message(GWM_LBUTTONUP, 8, 0);
+}
+
+// An edit box without a length takes it from its size, bounded: a huge box from a file, with or
+// without a font, must not ask for gigabytes.
+TEST_F(WidgetTest, LengthFromTheBoxIsBounded) {
+    struct Case {
+        bool font;
+        i32 w, h, max, expect;
+    } cases[] = {
+        {true, 200, 12, 0, 23}, // (196 / 8 - 1) characters on one line
+        {true, 200, 36, 0, 69}, // on three lines
+        {true, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 0, EDIT_MAX_LENGTH},
+        {false, 32767, 32767, 70000, 70000}, // a length given stands (the dialog bounds it)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.w << "x" << c.h << " " << c.max);
+        cFont* saved = g_gui_font;
+        if (!c.font) g_gui_font = nullptr;
+        cEdit e(parent, 46, 0, 0, c.w, c.h, 0, WHITE, BLACK, c.max);
+        g_gui_font = saved;
+        EXPECT_EQ(e.max_length, c.expect);
+        EXPECT_EQ(e.text.size(), static_cast<size_t>(c.expect) + 2);
+    }
 }
 
 TEST_F(WidgetTest, ScrollKeysWithAZeroStepAreNotHandled) {
@@ -367,12 +431,19 @@ TEST_F(WidgetTest, ScrollKeysWithAZeroStepAreNotHandled) {
     struct Case {
         u32 key;
         intptr_t answer;
-    } cases[] = {{73, 0}, {81, 0}, {73 | 0x200, 0}, {72 | 0x1000, 0}, {80 | 0x200, 0},
-                 {72, 1}, {80, 1}, {71, 1},         {79, 1}};
+    } cases[] = {{SCAN_PAGE_UP, 0},
+                 {SCAN_PAGE_DOWN, 0},
+                 {SCAN_PAGE_UP | MOD_RCTRL, 0},
+                 {SCAN_UP | MOD_LCTRL, 0},
+                 {SCAN_DOWN | MOD_RCTRL, 0},
+                 {SCAN_UP, 1},
+                 {SCAN_DOWN, 1},
+                 {SCAN_HOME, 1},
+                 {SCAN_END, 1}};
     for (const Case& c : cases) EXPECT_EQ(s.handle_message(GWM_KEYDOWN, c.key, 0), c.answer) << c.key;
     cScrollBar hz(parent, 43, 0, 200, 100, 16, 0x01, WHITE, BLACK, 5, 0);
-    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 81, 0), 0);
-    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, 77 | 0x1000, 0), 1);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, SCAN_PAGE_DOWN, 0), 0);
+    EXPECT_EQ(hz.handle_message(GWM_KEYDOWN, SCAN_RIGHT | MOD_LCTRL, 0), 1);
 }
 
 TEST_F(WidgetTest, TrackPressRepeatsAfter140ThenEvery71) {
@@ -436,10 +507,13 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     ASSERT_EQ(notes(GWM_SELECT).size(), 1u);
     EXPECT_EQ(notes(GWM_SELECT)[0].p2, 0);
     char buf[DROP_TEXT_BUFFER];
+    std::memset(buf, '#', sizeof buf);
     i32 index = -1;
     d.handle_message(GWM_SETVALUE, reinterpret_cast<intptr_t>(&index), reinterpret_cast<intptr_t>(buf));
     EXPECT_EQ(index, 2);
     EXPECT_STREQ(buf, "blue");
+    // Nothing past the text's end: a buffer that just fits it is enough.
+    EXPECT_EQ(std::string(buf + 5, sizeof buf - 5), std::string(sizeof buf - 5, '#'));
     // Hiding an open drop-down closes its list but keeps its layer.
     d.handle_message(GWM_SELECT, DROP_ARROW, 0);
     d.handle_message(GWM_SHOW, 0, 0);

@@ -15,7 +15,7 @@ GameProcessOptions options(int page) {
     GameProcessOptions o;
     o.scratch_prefix = "qv_catalogue_e2e_";
     o.link_data = true;
-    o.data_entries = {"font.fnt",  "excel",   "mapobjects", "commods", "lifts", "atriums",
+    o.data_entries = {"font.fnt",  "Excel",   "mapobjects", "commods", "lifts", "atriums",
                       "entrances", "scenery", "models",     "tex",     "tiles"};
     o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=800\nHeight=600\nDepth=2\n"}};
     o.env = {"QV_GUI_STAND_IN=catalogue", "QV_WINDOWED=1", "QV_MODE=800x600",
@@ -74,4 +74,18 @@ TEST(CatalogueStandIn, EveryCellShowsAModelAndThePagesTurn) {
 
     game.key("Escape");
     EXPECT_EQ(game.wait_exit(100, 50), 0);
+}
+
+TEST(CatalogueStartUp, AMissingTableEndsTheProgramWithItsName) {
+    GameProcessOptions o;
+    o.scratch_prefix = "qv_catalogue_e2e_";
+    o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=800\nHeight=600\nDepth=2\n"}};
+    o.env = {"QV_WINDOWED=1", "QV_MODE=800x600"};
+    o.window_name = "";
+    cGameProcess game(o);
+    const int status = game.wait_exit(100, 50);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    EXPECT_NE(game.read("log.txt").find("Failed to open mapobjects.csv"), std::string::npos)
+        << game.read("log.txt");
 }

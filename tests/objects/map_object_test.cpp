@@ -8,6 +8,10 @@
 #include "engine/render/scene_node.h"
 #include "world/tile.h"
 
+#include "engine/render/camera.h"
+
+#include <memory>
+
 namespace {
 
 class MapObjectTest : public cObjectsTest {
@@ -267,4 +271,27 @@ TEST_F(MapObjectTest, RowOfThreeFollowsTheRotation) {
     ASSERT_EQ(map_object_tiles(bench, map, tiles), 3);
     EXPECT_EQ(tiles[2], map->tile(12, 10, 1));
     delete bench;
+}
+
+TEST_F(MapObjectTest, APlacedObjectDrawsThroughTheMapsCamera) {
+    std::unique_ptr<cMapObject> bench(find_map_object_template(11)->clone());
+    bench->set_position(20, 20, 1);
+    map->set_camera_target(80, 0, 80);
+    map->place_camera();
+    display().reset_log();
+    display().draws.clear();
+    bench->draw(&bench->transform, 0);
+    ASSERT_FALSE(display().draws.empty());
+    Transform view;
+    display().get_view_matrix(&view);
+    // The camera's own position goes to the view's origin.
+    Vector3 eye = map->camera->local.t, at;
+    transform_point(&at, &view, &eye);
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+    // The bench's meshes are drawn where its transform puts them, on tile (20, 20).
+    Vector3 mn(1e7f, 1e7f, 1e7f), mx(-1e7f, -1e7f, -1e7f);
+    bench->model->root->extend_bounds(&mn, &mx);
+    EXPECT_NEAR(mn.x, 80.0f, 1e-3f);
+    EXPECT_NEAR(mn.z, 80.0f, 1e-3f);
 }

@@ -5,6 +5,8 @@
 #include "world/atrium.h"
 #include "world/commod.h"
 #include "world/entrance.h"
+#include "world/lift.h"
+#include "world/special.h"
 #include "world/store_object.h"
 
 #include "engine/render/model.h"
@@ -212,4 +214,47 @@ TEST_F(PlacementTest, ClosingAtTheEndOfAWallTakesTheMallsWallTexture) {
     e->append_to(&list);
     EXPECT_EQ(find_entrance_at(list, 30, 30, 1), e.get());
     EXPECT_EQ(find_entrance_at(list, 30, 30, 2), nullptr);
+}
+
+TEST_F(PlacementTest, PlacedLiftsAtriumsAndEntrancesAddTheirAgedCostToTheMallsValue) {
+    const i32 bare = mall->compute_value();
+    cLift* lift = find_lift_template(1)->clone();
+    lift->age = 14.0f; // 2000 / (14 / 7)
+    lift->cost = 2000;
+    lift->append_to(&mall->lifts);
+    cEntrance* door = find_entrance_template(1)->clone();
+    door->cost = 1500;
+    door->age = 3.0f; // younger than a week: full cost
+    door->append_to(&mall->entrances);
+    EXPECT_EQ(mall->compute_value() - bare, 1000 + 1500);
+}
+
+TEST_F(PlacementTest, SpecialsMarkTheirCellsAndCountTheirGoods) {
+    g_world_services.find_tech = fake_find_tech;
+    g_world_services.current_date = fake_date;
+    g_techs = {{7, {0, true}}, {8, {1960, false}}};
+    cSpecial s;
+    s.tech_ids[0] = 7;
+    s.tech_ids[1] = -1;
+    s.tech_ids[2] = 12; // after the end: not looked at
+    EXPECT_EQ(s.count_live_goods(), 1);
+    s.tech_ids[0] = 8;
+    EXPECT_EQ(s.count_live_goods(), -1);
+    s.tech_ids[1] = 99; // unknown: the answer is 0 whatever came before
+    EXPECT_EQ(s.count_live_goods(), 0);
+
+    picture("@floor 1 10 10\n####\n####\n####\n");
+    s.size_x = 2;
+    s.size_y = 3;
+    s.rotation = 1; // turned: 3 rows by 2 columns
+    s.set_position(10, 10, 1);
+    s.mark_tiles(map, 13, 10); // the anchor beside the footprint
+    EXPECT_EQ(map->tile(13, 10, 1)->kind, TILE_KIND_DOOR);
+    EXPECT_EQ(map->tile(13, 10, 1)->owner_special, &s);
+    for (i32 x = 10; x < 13; ++x)
+        for (i32 z = 10; z < 12; ++z) EXPECT_EQ(map->tile(x, z, 1)->kind, TILE_KIND_SPECIAL);
+    EXPECT_EQ(map->tile(10, 12, 1)->kind, TILE_KIND_WALKWAY);
+    s.mark_tiles(map, 10, 10); // an anchor inside the footprint ends as footprint
+    EXPECT_EQ(map->tile(10, 10, 1)->kind, TILE_KIND_SPECIAL);
+    EXPECT_EQ(find_special(nullptr, s.id), nullptr);
 }

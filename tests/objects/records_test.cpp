@@ -160,7 +160,11 @@ TEST_F(RecordTest, SpecialsAtTheirVersionGates) {
         SCOPED_TRACE(c.version);
         g_next_special_id = 100001;
         RecordBytes b;
-        b.base("any.mod", c.version).str("Photo Booth").i32v(100123).u8v(0).u16v(25);
+        b.base(c.version >= 1240 ? "photobooth.mod" : "any.mod", c.version)
+            .str("Photo Booth")
+            .i32v(100123)
+            .u8v(0)
+            .u16v(25);
         for (int i = 0; i < 3; ++i) b.i32v(i == 0 ? 7 : -1).u8v(2).u8v(static_cast<u8>(-1));
         b.u8v(1);
         if (c.version >= 1230) {
@@ -175,7 +179,8 @@ TEST_F(RecordTest, SpecialsAtTheirVersionGates) {
         b.write(path);
         cBinFile f(path.c_str(), 0);
         cSpecial s;
-        EXPECT_EQ(s.load(&f, c.version), 1); // the model "any.mod" is not in specials
+        // From 1240 the model is one of ours in specials; "any.mod" is not there.
+        EXPECT_EQ(s.load(&f, c.version), c.version >= 1240 ? 0 : 1);
         EXPECT_EQ(f.bytes_left(), 0u);
         EXPECT_EQ(s.id, 100123);
         EXPECT_EQ(g_next_special_id, 100124);
@@ -228,8 +233,15 @@ TEST_F(RecordTest, EventObjectsKeepTheirName) {
     o.set_anim_name("-");
     o.set_position(4, 4, 1);
     cEventObject back;
-    EXPECT_EQ(round_trip(&back, o, path, 1540), 1); // the model is not there: one failure
+    EXPECT_EQ(round_trip(&back, o, path, 1540), 0); // SpecEvents\stage.mod, found in any case
+    ASSERT_NE(back.model, nullptr);
+    EXPECT_NE(back.model->root, nullptr);
     EXPECT_STREQ(back.name, "Stage");
+    o.set_model_name("nothere.mod");
+    cEventObject missing;
+    EXPECT_EQ(round_trip(&missing, o, path, 1540), 1); // one failure, an empty model
+    ASSERT_NE(missing.model, nullptr);
+    EXPECT_EQ(missing.model->root, nullptr);
     EXPECT_EQ(back.grid_x, 4);
     EXPECT_EQ(back.kind(), KIND_EVENT_OBJECT);
 }

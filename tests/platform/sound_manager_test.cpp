@@ -1,11 +1,14 @@
 // The sound manager's list logic over a fake buffer: the cache, duplicates, stop classes, the
 // done callback, failed loads and duplicates, and the per-play flags of cached buffers.
 #include "engine/platform/sound_manager.h"
+#include "engine/platform/files.h"
 #include "fake_app.h"
+#include "temp_dir.h"
 #include "tools/formats/wav_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -342,4 +345,21 @@ TEST_F(SoundManagerTest, EachPlayOfACachedSoundChoosesItsOwnFlags) {
     cSoundBuffer* dup = m.play(path("a.wav").c_str(), SOUND_STOP_SAME, 0, 0);
     ASSERT_NE(dup, b);
     EXPECT_EQ(dup->flags & (SOUND_PER_PLAY_FLAGS | SOUND_CACHED), SOUND_STOP_SAME);
+}
+
+// The options file is found whatever the case of its name, as the display finds it: sound off
+// there is sound off for the manager too (and no audio device is opened).
+class SoundOptionsTest : public TempDirTest {};
+
+TEST_F(SoundOptionsTest, SoundOffIsReadFromTheOptionsFileInAnyCase) {
+    for (const char* name : {"options.ini", "Options.INI", "OPTIONS.ini"}) {
+        SCOPED_TRACE(name);
+        host_forget_listings();
+        write(name, "[Options]\nSound=0\n");
+        EXPECT_EQ(options_ini_path(), (m_root / name).string());
+        cSoundManager m(22050, 2, 0);
+        EXPECT_EQ(m.sound_option, 0);
+        EXPECT_FALSE(m.enabled);
+        std::filesystem::remove(m_root / name);
+    }
 }

@@ -1,5 +1,5 @@
 // The display's arithmetic: coordinate scaling, colour packing, sprite clipping.
-#include "engine/render/d3d_display.h"
+#include "engine/render/display_math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // .tex files: writer and reader round trip, refused headers, data sizes against the mip chain,
 // pixel conversion by format and force flag.
 #include "engine/render/d3d_texture.h"
-#include "engine/render/gl/gl_texture.h"
 #include "engine/render/tex_file.h"
 #include "tools/formats/tex_writer.h"
 

@@ -163,7 +163,7 @@ TEST(SoundData, GeneratedSoundsAreGameReady) {
         f64 max_seconds;
     } cases[] = {
         {"click", 0.06},  {"zq_close", 0.5}, {"zq_con", 1.0},
-        {"zq_demo", 1.5}, {"zq_scen", 0.5},  {"start1", 1.5},
+        {"zq_demo", 1.5}, {"zq_scen", 0.5},  {"start1", 1.5}, {"logo", 2.0}, {"monkey", 1.5},
     };
     for (const Case& c : cases) {
         std::string path = std::string(dir) + "/s/" + c.name + ".wav";

@@ -10,7 +10,6 @@
 #include "engine/platform/timer.h"
 #include "engine/platform/win32_application.h"
 #include "engine/render/anim_file.h"
-#include "engine/render/display_mode.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/texture.h"
@@ -45,8 +44,6 @@ void reset_render_globals() {
     }
     g_mesh_cache_count = 0;
     while (g_anim_cache) delete g_anim_cache; // unlinks itself
-    g_display_mode_count = 0;
-    g_display_mode_filter = nullptr;
 }
 
 void reset_platform_globals() {

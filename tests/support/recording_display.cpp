@@ -2,6 +2,8 @@
 #include "tests/support/recording_display.h"
 
 #include "engine/platform/application.h"
+#include "engine/render/display_math.h"
+#include "engine/render/view_math.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,7 +58,7 @@ Rgb rgb_of(const Vector3* v) {
     return Rgb{f[0], f[1], f[2]};
 }
 void rgb_to(Vector3* out, const Rgb& c) {
-    std::memcpy(out, c.data(), sizeof(f32) * 3);
+    std::memcpy(static_cast<void*>(out), c.data(), sizeof(f32) * 3);
 }
 Mat mat_of(const Transform* t) {
     Mat m{};
@@ -64,7 +66,7 @@ Mat mat_of(const Transform* t) {
     return m;
 }
 void mat_to(Transform* out, const Mat& m) {
-    std::memcpy(out, m.data(), sizeof(f32) * 12);
+    std::memcpy(static_cast<void*>(out), m.data(), sizeof(f32) * 12);
 }
 
 bool cRecordingTexture::upload(const TexEntry* e) {
@@ -130,10 +132,7 @@ cRecordingDisplay::cRecordingDisplay(i32 w, i32 h) : mode_width(w), mode_height(
 cRecordingDisplay::~cRecordingDisplay() = default;
 
 Rect cRecordingDisplay::to_mode(const Rect& r) const {
-    if (!scale_to_mode || g_screen_width <= 0 || g_screen_height <= 0) return r;
-    auto sx = [&](i32 v) { return static_cast<i32>(static_cast<i64>(v) * mode_width / g_screen_width); };
-    auto sy = [&](i32 v) { return static_cast<i32>(static_cast<i64>(v) * mode_height / g_screen_height); };
-    return Rect{sx(r.left), sy(r.top), sx(r.right), sy(r.bottom)};
+    return scale_rect_to_mode(r, mode_width, mode_height, scale_to_mode != 0);
 }
 
 void cRecordingDisplay::reset_log() {
@@ -177,12 +176,7 @@ void cRecordingDisplay::begin_2d() {
 }
 
 void cRecordingDisplay::set_viewport(const Rect* r) {
-    Rect m = to_mode(*r);
-    m.left = std::clamp(m.left, 0, mode_width - 1);
-    m.top = std::clamp(m.top, 0, mode_height - 1);
-    m.right = std::clamp(m.right, m.left + 1, mode_width);
-    m.bottom = std::clamp(m.bottom, m.top + 1, mode_height);
-    viewport = m;
+    viewport = bound_viewport(to_mode(*r), mode_width, mode_height);
     calls.push_back({"set_viewport", rect_text(*r)});
 }
 Rect* cRecordingDisplay::get_viewport(Rect* out) {
@@ -351,15 +345,9 @@ void cRecordingDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h
 }
 
 Vector3* cRecordingDisplay::pick_ray(Vector3* out, f32 x, f32 y) {
-    // The view-space ray of the display's projection (aspect 1: the fov spans the viewport's
-    // width and its height alike); x is mirrored as on the device.
-    f32 cx = (viewport.left + viewport.right) * 0.5f, cy = (viewport.top + viewport.bottom) * 0.5f;
-    f32 half_w = std::max(1, viewport.width()) * 0.5f, half_h = std::max(1, viewport.height()) * 0.5f;
-    f32 t = std::tan(fov * 0.5f);
-    Rgb d{-(x - cx) * t / half_w, -(y - cy) * t / half_h, 1.0f};
-    f32 len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    rgb_to(out, Rgb{d[0] / len, d[1] / len, d[2] / len});
     calls.push_back({"pick_ray", fmt("%g %g", x, y)});
+    scale_point_to_mode(&x, &y, mode_width, mode_height, scale_to_mode != 0);
+    *out = pick_ray_direction(viewport, fov, x, y);
     return out;
 }
 Vector3* cRecordingDisplay::project_point(Vector3* out, const Vector3* p) {

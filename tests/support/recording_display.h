@@ -212,7 +212,9 @@ class cRecordingDisplay : public cDisplay {
     void draw_sprite(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 sx, i32 sy, u32 flags) override;
     void draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 sx, i32 sy, i32 sw, i32 sh,
                         const Vector3* colour, u32 flags) override;
+    // The display's own maths: the point scaled to the mode, the ray through the viewport.
     Vector3* pick_ray(Vector3* out, f32 x, f32 y) override;
+    // Answers the point unchanged (recorded): there is no device transform to project through.
     Vector3* project_point(Vector3* out, const Vector3* point) override;
     i32 get_width() override { return mode_width; }
     i32 get_height() override { return mode_height; }
@@ -224,7 +226,7 @@ class cRecordingDisplay : public cDisplay {
     bool save_screenshot(const char* file) override;
     void set_mag_filter(bool point) override;
 
-    // A logical rectangle in mode pixels as the display would scale it now.
+    // A logical rectangle in mode pixels as the display scales it now (display_math.h).
     Rect to_mode(const Rect& r) const;
     // Forgets the recorded calls and drawings (the state stays).
     void reset_log();

@@ -80,6 +80,32 @@ TEST(RecordingDisplay, ScalesLogicalRectanglesAndKeepsTheClip) {
     g_screen_height = old_h;
 }
 
+// The display scales only a mode larger than the logical screen, and picks at logical positions
+// scaled to the mode; the recording display once scaled a smaller mode down and picked unscaled.
+TEST(RecordingDisplay, ScalesAndPicksByTheDisplaysRule) {
+    i32 old_w = g_screen_width, old_h = g_screen_height;
+    g_screen_width = 800;
+    g_screen_height = 600;
+    cRecordingDisplay small(640, 480);
+    Rect whole{0, 0, 800, 600}, got;
+    small.set_clip_rect(&whole);
+    small.get_clip_rect(&got);
+    EXPECT_EQ(got, whole);
+    small.set_viewport(&whole);
+    small.get_viewport(&got);
+    EXPECT_EQ(got, (Rect{0, 0, 640, 480})); // kept on the mode's image
+    cRecordingDisplay big(1600, 1200);
+    big.fov = 0.6108652f;
+    big.set_viewport(&whole);
+    Vector3 ray;
+    big.pick_ray(&ray, 400, 300); // the centre of the logical screen
+    EXPECT_NEAR(ray.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(ray.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(ray.z, 1.0f, 1e-6f);
+    g_screen_width = old_w;
+    g_screen_height = old_h;
+}
+
 // Picking through the recording display finds the rays the real display finds: the offsets
 // from the viewport's centre divided by its half width and its half height.
 TEST(RecordingDisplay, PickRayMatchesTheDisplay) {

@@ -1,6 +1,10 @@
 // Dialog and image-list sources and the entries rescomp writes from them.
+#include "tools/rescomp/dialog_ids.h"
 #include "tools/rescomp/dialog_source.h"
 #include "tools/rescomp/res_entry_kind.h"
+
+#include "dialogs/test/Backdrop.h"
+#include "dialogs/test/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +109,47 @@ TEST(ImageListSource, ItemsAndName) {
     EXPECT_EQ(error.rfind("line 1: image needs", 0), 0u) << error;
     EXPECT_FALSE(parse_image_list_source("\nsize 1\n", l, error));
     EXPECT_EQ(error.rfind("line 2: unknown keyword", 0), 0u) << error;
+}
+
+TEST(DialogIds, NamedControlsBecomeConstantsOfTheDialog) {
+    DialogSource d;
+    std::string error;
+    ASSERT_TRUE(parse_dialog_source("dialog\n"
+                                    "button 10\n    name \"ok\"\n"
+                                    "static 11\n"
+                                    "edit 12\n    name \"shop name-2\"\n",
+                                    d, error))
+        << error;
+    std::string header;
+    ASSERT_TRUE(dialog_ids_header(d, "Hire", header, error)) << error;
+    EXPECT_NE(header.find("#pragma once"), std::string::npos);
+    EXPECT_NE(header.find("constexpr int HIRE_OK = 10;\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("constexpr int HIRE_SHOP_NAME_2 = 12;\n"), std::string::npos) << header;
+    EXPECT_EQ(header.find("= 11;"), std::string::npos) << "unnamed controls get no constant";
+}
+
+TEST(DialogIds, RefusesNamesThatClashOrMakeNoIdentifier) {
+    struct Case {
+        const char* source;
+        const char* dialog;
+    } cases[] = {
+        {"dialog\nbutton 10\n    name \"ok\"\nbutton 11\n    name \"OK\"\n", "Hire"},
+        {"dialog\nbutton 10\n    name \"a-b\"\nbutton 11\n    name \"a b\"\n", "Hire"},
+        {"dialog\nbutton 10\n    name \"ok\"\n", "2nd"},
+        {"dialog\n", ""},
+    };
+    for (const Case& c : cases) {
+        DialogSource d;
+        std::string error, header;
+        ASSERT_TRUE(parse_dialog_source(c.source, d, error)) << error;
+        EXPECT_FALSE(dialog_ids_header(d, c.dialog, header, error)) << c.source;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The content build writes a header per dialog source; the test dialog's come from it.
+TEST(DialogIds, TheTestDialogsHeadersHoldTheirControls) {
+    EXPECT_EQ(WIDGETS_OK, 14);
+    EXPECT_EQ(WIDGETS_SHOPS, 20);
+    EXPECT_EQ(BACKDROP_BUTTON3D, 11);
 }

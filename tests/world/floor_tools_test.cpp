@@ -146,3 +146,20 @@ TEST_F(FloorTools, ChangeFloorView) {
     ASSERT_NE(map->grid_node, nullptr);
     EXPECT_FLOAT_EQ(map->grid_node->points[0].position.y, 0.05f);
 }
+
+TEST_F(FloorTools, TheBuiltAreaFollowsTheMallFloorBothWays) {
+    mall->cash = 100000;
+    for (i32 z = 5; z < 10; ++z) place_floor_tile(5, z, TILE_KIND_WALKWAY, true, false);
+    EXPECT_EQ(map->floor_tiles_built, 5);
+    place_blocked_floor_tile(20, 20, 1); // a placeholder is no mall floor
+    EXPECT_EQ(map->floor_tiles_built, 5);
+    // Lay and clear again and again: the area does not creep up.
+    for (int round = 0; round < 3; ++round) {
+        for (i32 z = 5; z < 10; ++z) map->clear_tile(5, z, 1);
+        EXPECT_EQ(map->floor_tiles_built, 0);
+        for (i32 z = 5; z < 10; ++z) place_floor_tile(5, z, TILE_KIND_WALKWAY, true, false);
+        EXPECT_EQ(map->floor_tiles_built, 5);
+    }
+    map->new_empty_mall();
+    EXPECT_EQ(map->floor_tiles_built, 0);
+}

@@ -195,3 +195,13 @@ TEST_F(MapTest, OnlyFiftyByFiftyMaps) {
     EXPECT_EQ(other.rows, MAP_SIZE);
     EXPECT_EQ(other.cols, MAP_SIZE);
 }
+
+TEST_F(MapTest, AMapWithAParentTellsItThatItIsSetUp) {
+    static cWindow* told = nullptr;
+    g_world_services.map_changed = [](cWindow* parent, i32) { told = parent; };
+    auto* parent = reinterpret_cast<cWindow*>(0x20);
+    cMap other(parent, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
+    EXPECT_EQ(told, parent);
+    EXPECT_EQ(other.screen_rect.right, 656);
+    EXPECT_EQ(other.screen_rect.bottom, 600);
+}

@@ -2,10 +2,12 @@
 // tile, and the random searches under the program's seeded generator.
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/view_math.h"
 #include "support/world_fixture.h"
 #include "world/list_node.h"
 #include "world/tile.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -185,4 +187,96 @@ TEST_F(Picking, FindTileOfKindIsDeterministicUnderASeed) {
         found.insert(map->find_tile_of_kind(TILE_KIND_WALKWAY));
     }
     EXPECT_GT(found.size(), 2u);
+}
+
+namespace {
+
+struct FakeSim : cListNode {
+    Vector3 pos;
+    explicit FakeSim(Vector3 p) : pos(p) {}
+};
+cListNode* g_fake_sims = nullptr;
+
+} // namespace
+
+TEST_F(Picking, PickSimHitsSpritesOnVisibleTilesOfTheCurrentFloor) {
+    g_world_services.first_sim = [] { return g_fake_sims; };
+    // A 1 x 2 sprite standing upright at the sim, facing -z (a strip 0 1 2 3).
+    g_world_services.sim_sprite = [](const cListNode* n, Vector3* pos, Vector3 c[4]) {
+        const Vector3 p = static_cast<const FakeSim*>(n)->pos;
+        *pos = p;
+        c[0] = Vector3(p.x - 0.5f, p.y, p.z);
+        c[1] = Vector3(p.x - 0.5f, p.y + 2, p.z);
+        c[2] = Vector3(p.x + 0.5f, p.y, p.z);
+        c[3] = Vector3(p.x + 0.5f, p.y + 2, p.z);
+    };
+    map->add_floor();
+    picture("@floor 2 10 10\n#\n");
+    FakeSim hidden(Vector3(42, 0, 42)), upstairs(Vector3(42, 4, 42)), shown(Vector3(22, 0, 22)),
+        behind(Vector3(22, 0, 30));
+    g_fake_sims = nullptr;
+    for (FakeSim* s : {&hidden, &upstairs, &shown, &behind}) s->append_to(&g_fake_sims);
+    map->tile(5, 5, 1)->drawn = 1;
+    map->tile(5, 7, 1)->drawn = 1;
+    map->tile(10, 10, 2)->drawn = 1;
+    const Vector3 along_z(0, 0, -1); // the sprites' faces look towards +z
+    // Looking along -z through (22, 1): the first sim of the list the ray meets.
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 100), along_z), &shown);
+    // Hidden: its tile was not in view.
+    EXPECT_EQ(map->pick_sim(Vector3(42, 1, 100), along_z), nullptr);
+    map->tile(10, 10, 1)->drawn = 1;
+    EXPECT_EQ(map->pick_sim(Vector3(42, 1, 100), along_z), &hidden);
+    // Another floor.
+    map->current_floor = 2;
+    EXPECT_EQ(map->pick_sim(Vector3(42, 5, 100), along_z), &upstairs);
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 100), along_z), nullptr);
+    map->current_floor = 1;
+    // From behind, the sprites are not there.
+    EXPECT_EQ(map->pick_sim(Vector3(22, 1, 0), Vector3(0, 0, 1)), nullptr);
+    // Missing the sprite.
+    EXPECT_EQ(map->pick_sim(Vector3(25, 1, 100), along_z), nullptr);
+    g_fake_sims = nullptr;
+}
+
+TEST_F(Picking, APointProjectedByTheDisplaysMathsPicksBackToItsTile) {
+    // The display's own projection of floor points to the screen, then back through the pick ray.
+    struct Case {
+        f32 yaw, distance;
+        u8 floor;
+        f32 x, z;
+    };
+    const Case cases[] = {{0.3f, 80, 1, 90, 110},
+                          {0.3f, 80, 1, 101.5f, 97.25f},
+                          {2.0f, 150, 1, 60, 140},
+                          {-1.2f, 40, 2, 102, 99},
+                          {3.1f, 300, 3, 150, 20}};
+    map->add_floor();
+    map->add_floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+        map->current_floor = c.floor;
+        const f32 y = (c.floor - 1) * 4.0f;
+        map->camera_focus = Vector3(100, y, 100);
+        map->camera_yaw = c.yaw;
+        map->camera_distance = c.distance;
+        map->place_camera();
+        Transform view, identity;
+        display().get_view_matrix(&view);
+        f32 w[16], v[16], p[16];
+        transform_to_matrix4(&identity, w);
+        transform_to_matrix4(&view, v);
+        projection_matrix(WORLD_FOV, 1.0f, 65500.0f, p);
+        const Rect& r = map->screen_rect;
+        const Vector3 s =
+            project_through(Vector3(c.x, y, c.z), w, v, p, static_cast<f32>(r.left), static_cast<f32>(r.top),
+                            static_cast<f32>(r.right - r.left), static_cast<f32>(r.bottom - r.top), 0, 1);
+        i32 tx, tz;
+        f32 wx, wz;
+        ASSERT_TRUE(map->screen_to_tile(static_cast<i32>(std::lround(s.x)),
+                                        static_cast<i32>(std::lround(s.y)), &tx, &tz, &wx, &wz));
+        // Within the half pixel the screen point was rounded by.
+        const f32 slack = 0.01f * c.distance;
+        EXPECT_NEAR(wx, c.x, slack);
+        EXPECT_NEAR(wz, c.z, slack);
+    }
 }

@@ -12,7 +12,7 @@
 //       rect 20 20 120 24
 //       style 0x01 | NOTAB
 //       colours 139 140              # text and back colour ids (0: none)
-//       name "ok"
+//       name "ok"                    # gives the constant <DIALOG>_OK (dialog_ids.h)
 //       caption "~OK"
 //       caption2 "~On"               # caption of state 1 of a multi-state button
 //

@@ -1,6 +1,9 @@
-// rescomp -o ARCHIVE.res SOURCE...: one entry per source, named after the file without its
-// extension, compiled by the entry kind the extension names (res_entry_kind.h).
+// rescomp -o ARCHIVE.res [-i IDS_DIR] SOURCE...: one entry per source, named after the file
+// without its extension, compiled by the entry kind the extension names (res_entry_kind.h). With
+// -i, each dialog source's control ids are also written to IDS_DIR/<name>.h (dialog_ids.h).
 #include "tools/formats/res_writer.h"
+#include "tools/rescomp/dialog_ids.h"
+#include "tools/rescomp/dialog_source.h"
 #include "tools/rescomp/res_entry_kind.h"
 
 #include <cstdio>
@@ -10,18 +13,40 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: rescomp -o ARCHIVE.res SOURCE...\n");
+    std::fprintf(stderr, "usage: rescomp -o ARCHIVE.res [-i IDS_DIR] SOURCE...\n");
     return 2;
+}
+// Writes the control ids of a dialog source; false with the reason on stderr.
+bool write_ids(const std::string& path, const std::string& text, const std::string& name,
+               const std::string& dir) {
+    DialogSource d;
+    std::string header, error;
+    if (!parse_dialog_source(text, d, error) || !dialog_ids_header(d, name, header, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string out = (std::filesystem::path(dir) / (name + ".h")).string();
+    std::ofstream f(out, std::ios::binary | std::ios::trunc);
+    f << header;
+    if (!f.flush()) {
+        std::fprintf(stderr, "rescomp: %s cannot be written\n", out.c_str());
+        return false;
+    }
+    return true;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
+    std::string out, ids_dir;
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
+        else if (a == "-i" && i + 1 < argc)
+            ids_dir = argv[++i];
         else if (!a.empty() && a[0] == '-')
             return usage();
         else
@@ -58,6 +83,10 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string name = p.stem().string();
+        if (!ids_dir.empty() && ext == "dialog" && !write_ids(path, src.text, name, ids_dir)) {
+            ok = false;
+            continue;
+        }
         if (!archive.add(name, std::move(bytes))) {
             std::fprintf(stderr, "%s: entry name \"%s\" is empty, over 15 characters or given twice\n",
                          path.c_str(), name.c_str());

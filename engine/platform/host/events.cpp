@@ -6,9 +6,6 @@
 #include "engine/platform/host/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
 
 u32 host_button_message(int sdl_button, bool down, int clicks) {
     u32 base;
@@ -119,25 +116,4 @@ void host_request_close() {
     SDL_Event ev{};
     ev.type = SDL_QUIT;
     SDL_PushEvent(&ev);
-}
-
-void host_lock_state(bool* caps, bool* num) {
-    SDL_Keymod m = SDL_GetModState();
-    bool c = (m & KMOD_CAPS) != 0, n = (m & KMOD_NUM) != 0;
-    // SDL's own lock bits follow only the lock key presses it saw itself, so on X the server's
-    // locked modifiers are asked directly.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_Window* win = host_main_window();
-        win && SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
-        Display* d = info.info.x11.display;
-        XkbStateRec state;
-        if (XkbGetState(d, XkbUseCoreKbd, &state) == Success) {
-            unsigned num_mask = XkbKeysymToModifiers(d, XK_Num_Lock);
-            c = (state.locked_mods & LockMask) != 0;
-            n = (state.locked_mods & (num_mask ? num_mask : Mod2Mask)) != 0;
-        }
-    }
-    if (caps) *caps = c;
-    if (num) *num = n;
 }

@@ -34,9 +34,6 @@ bool host_poll_event(HostEvent* out);
 // Asks for the window to close, as the system's close command does (answered by a quit event).
 void host_request_close();
 
-// The lock keys as the system holds them.
-void host_lock_state(bool* caps, bool* num);
-
 // Mouse button message numbers: button 1 left, 2 middle, 3 right; double = the second click of a
 // pair (the fourth of four, ...).
 u32 host_button_message(int sdl_button, bool down, int clicks);

@@ -2,11 +2,7 @@
 #pragma once
 
 #include "engine/platform/types.h"
-
-// The display's texture formats.
-constexpr u32 GLTEX_RGBA = 1;      // red, green, blue, alpha bytes
-constexpr u32 GLTEX_RGB = 2;       // red, green, blue bytes; samples with alpha 1
-constexpr u32 GLTEX_LUMINANCE = 3; // one byte; samples as (v, v, v, 1)
+#include "engine/render/texture.h" // the texture formats GLTEX_*
 
 class cGLTexture {
   public:

@@ -1,0 +1,110 @@
+// A frame of the credits with every letter of a full credits file (90 lines of 40 letters, half
+// of them flying or placed, the rest whirling): the letters' animation alone on the recording
+// display, and animation and drawing on the GL display with a read-back, so the GPU work counts.
+// The GL case uses the video driver in SDL_VIDEODRIVER (offscreen when unset and no display).
+#include "bench/bench_display.h"
+#include "engine/render/gl/gl_device.h"
+#include "gui/font.h"
+#include "screens/credits.h"
+#include "support/recording_display.h"
+#include "tools/formats/fnt_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int LINES = 90, LETTERS = 40;
+
+std::vector<u8> bench_font() {
+    FntFile f;
+    f.char_width = 8;
+    f.line_height = 16;
+    f.width = 512;
+    f.height = 64;
+    for (int c = f.first; c <= f.last; ++c) {
+        FntGlyphRecord g;
+        g.x = static_cast<u16>((c - f.first) % 64 * 8);
+        g.y = static_cast<u16>((c - f.first) / 64 * 16);
+        g.w = 6;
+        g.h = 12;
+        g.left = 1;
+        g.right = 1;
+        f.glyphs.push_back(g);
+    }
+    f.bitmap.assign(512 * 64, 128);
+    cByteWriter w;
+    write_fnt(w, f);
+    return w.data();
+}
+
+// The credits window with the lines made in place of the file's; half of them started.
+std::unique_ptr<cCreditsWindow> full_credits() {
+    auto w = std::make_unique<cCreditsWindow>(nullptr);
+    const std::string text(LETTERS, 'M');
+    for (int i = 0; i < LINES; ++i) {
+        auto line = std::make_unique<CreditLine>();
+        make_credit_line(line.get(), text.c_str());
+        if (i < LINES / 2) line->start();
+        w->lines.push_back(std::move(line));
+    }
+    w->next_line = LINES / 2;
+    return w;
+}
+
+void BM_CreditsAnimation(benchmark::State& state) {
+    cRecordingDisplay display;
+    g_display = &display;
+    std::vector<u8> bytes = bench_font();
+    g_gui_font = new cFont(bytes.data(), bytes.size(), true);
+    {
+        std::unique_ptr<cCreditsWindow> w = full_credits();
+        for (auto _ : state) {
+            w->update(25);
+            benchmark::DoNotOptimize(w->lines[0]->letters[0]->local);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LINES * LETTERS);
+    delete g_gui_font;
+    g_gui_font = nullptr;
+    g_display = nullptr;
+}
+
+void BM_CreditsFrameGL(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    BenchDisplay b;
+    if (!b.open()) {
+        state.SkipWithError("no GL display");
+        b.close();
+        return;
+    }
+    g_display = b.display.get();
+    b.display->set_projection(0.6108652f, 1.0f, 65500.0f);
+    std::vector<u8> bytes = bench_font();
+    g_gui_font = new cFont(bytes.data(), bytes.size(), true);
+    {
+        std::unique_ptr<cCreditsWindow> w = full_credits();
+        u8 pixel[4];
+        for (auto _ : state) {
+            b.display->clear();
+            w->update(25);
+            w->draw_self();
+            b.display->present();
+            b.display->device()->read_pixels(true, 0, 0, 1, 1, pixel);
+            benchmark::DoNotOptimize(pixel[0]);
+        }
+        state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
+    state.SetItemsProcessed(state.iterations() * LINES * LETTERS);
+    delete g_gui_font;
+    g_gui_font = nullptr;
+    g_display = nullptr;
+    b.close();
+}
+} // namespace
+
+BENCHMARK(BM_CreditsAnimation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreditsFrameGL)->Unit(benchmark::kMillisecond);

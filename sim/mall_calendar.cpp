@@ -1,0 +1,82 @@
+// The daily tick of the game state and its weekly and yearly work.
+#include "sim/game_clock.h"
+#include "sim/game_date.h"
+#include "sim/ledger.h"
+#include "sim/marketing_campaign.h"
+#include "sim/sim_services.h"
+#include "sim/tech.h"
+#include "world/mall.h"
+
+#include <cstdio>
+#include <string>
+
+i8 g_game_speed = SPEED_PAUSED;
+u8 g_autosave = 0;
+
+namespace {
+constexpr i32 NEWS_AUTOSAVE = 1103;
+constexpr i32 NEWS_AUTOSAVE_FAILED = 1104;
+
+void post_news(i32 id, bool arrival_sound) {
+    if (g_sim_services.post_news) g_sim_services.post_news("Messages", id, nullptr, arrival_sound);
+}
+} // namespace
+
+bool autosave_game() {
+    const std::string temp = std::string(AUTOSAVE_FILE) + ".new";
+    bool ok = g_sim_services.save_game && g_sim_services.save_game(temp.c_str());
+    if (ok) ok = std::rename(temp.c_str(), AUTOSAVE_FILE) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        post_news(NEWS_AUTOSAVE_FAILED, true);
+    }
+    return ok;
+}
+
+i32 cMall::months_since_start() const {
+    return 12 * (g_date->year - start_year) + (g_date->month - start_month);
+}
+
+void cMall::weekly_costs() {
+    research_tick();
+    for (cMarketingCampaign* c = campaigns; c; c = c->next) charge(*this, c->cost, MONEY_MARKETING);
+}
+
+void cMall::clear_year_events() {
+    events_this_year = 0;
+}
+
+void cMall::new_year() {
+    clear_year_events();
+    if (g_sim_services.rebuild_store_appeal) g_sim_services.rebuild_store_appeal();
+}
+
+i32 cMall::new_day() {
+    g_date->day += 1;
+    const i32 d = day_of_year();
+    const bool weekly = (d - 1) % 7 == 0;
+    if (weekly && g_sim_services.weekly_random_events) g_sim_services.weekly_random_events();
+    if ((d - 1) % 14 == 0 && g_sim_services.spawn_dirt) g_sim_services.spawn_dirt(shoppers_inside);
+    const i32 length = month_length(g_date->month, g_date->year);
+    const bool month_ended = length > 0 && g_date->day > length;
+    if (weekly) weekly_costs();
+    if (month_ended) end_month();
+    bool year_turned = false;
+    if (g_date->month > 12) {
+        g_date->month = 1;
+        g_date->year += 1;
+        year_turned = true;
+    }
+    accrue_loan_interest();
+    end_due_campaigns();
+    end_due_events();
+    start_due_events();
+    if (year_turned) new_year();
+    if (month_ended && g_autosave) {
+        post_news(NEWS_AUTOSAVE, true);
+        autosave_game();
+    }
+    g_date->day_clock -= day_length_ms(g_game_speed);
+    if (g_sim_services.update_appeal) g_sim_services.update_appeal(true);
+    return g_sim_services.check_goals ? g_sim_services.check_goals() : 0;
+}

@@ -1,0 +1,17 @@
+// Start-up and teardown of the simulation: its tables, the world's calls into it, and the
+// freeing of a game's records.
+#pragma once
+
+class cMall;
+
+// Fills the world's services that the simulation answers: freeing a game's records, the count
+// of researched technologies, and a new atrium joining the month's special event.
+void install_sim_world_services();
+// Deletes the mall's statements, campaigns, booked events and loans.
+void free_sim_records(cMall* mall);
+// Reads Excel\marketing.csv, Excel\sedemos.csv and Excel\tech.csv; the name of the first table
+// that cannot be opened, or null when all were read.
+const char* load_sim_tables();
+void free_sim_tables();
+// The simulation's globals back to their start-up values (the date, the ledger, the tables).
+void reset_sim_globals();

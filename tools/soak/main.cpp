@@ -1,0 +1,142 @@
+// quorvane_soak --seed S --years N: builds the demo mall, runs the game's frame order without a
+// window at a fixed 40 ms step at the fast speed, checks the invariants every game day and
+// prints one line per game year (date, cash, checksum of the game state). Exits 1 at the first
+// broken invariant, naming it; 2 for bad arguments or missing tables. Run from the data folder.
+#include "engine/platform/bin_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/random.h"
+#include "engine/platform/string_table.h"
+#include "sim/game_clock.h"
+#include "sim/game_date.h"
+#include "sim/ledger.h"
+#include "sim/loan.h"
+#include "sim/marketing_campaign.h"
+#include "sim/special_event.h"
+#include "sim/sim_setup.h"
+#include "sim/sim_services.h"
+#include "sim/tech.h"
+#include "soak.h"
+#include "world/catalogues.h"
+#include "world/list_node.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/world_globals.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr u32 FRAME_MS = 40;
+
+// The news and sounds of the simulation go to sinks that check their texts and files exist.
+cStringTable* s_tables[2] = {nullptr, nullptr}; // Messages, tech
+std::string s_missing;
+
+void check_news(const char* table, i32 id, const char*, bool) {
+    const cStringTable* t = std::strcmp(table, "tech") == 0 ? s_tables[1] : s_tables[0];
+    if (s_missing.empty() && (!t || std::strcmp(t->get(id), "(null)") == 0))
+        s_missing = std::string("news text ") + table + " " + std::to_string(id) + " exists";
+}
+
+void check_sound(const char* path) {
+    cBinFile f(path, 0);
+    if (s_missing.empty() && !f.is_open()) s_missing = std::string("sound ") + path + " exists";
+}
+constexpr i32 RANDOM_MASK = 123459876; // the generator keeps its state XOR this
+
+bool parse_args(int argc, char** argv, i64* seed, i32* years) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (i + 1 >= argc) return false;
+        char* end = nullptr;
+        long long v = std::strtoll(argv[++i], &end, 10);
+        if (*end) return false;
+        if (std::strcmp(a, "--seed") == 0)
+            *seed = v;
+        else if (std::strcmp(a, "--years") == 0 && v >= 0 && v <= 1000)
+            *years = static_cast<i32>(v);
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    i64 seed = 1;
+    i32 years = 1;
+    if (!parse_args(argc, argv, &seed, &years)) {
+        std::fprintf(stderr, "usage: quorvane_soak [--seed S] [--years N]\n");
+        return 2;
+    }
+    init_base_dirs(nullptr);
+    // The seed chooses the generator's state, 1 to 2^31 - 2.
+    const i64 m = 2147483646;
+    g_random_state = static_cast<i32>(((seed % m) + m) % m + 1) ^ RANDOM_MASK;
+    install_sim_world_services();
+    cStringTable messages("strings.res", "Messages");
+    cStringTable tech_texts("strings.res", "tech");
+    s_tables[0] = &messages;
+    s_tables[1] = &tech_texts;
+    g_sim_services.post_news = check_news;
+    g_sim_services.play_sound = check_sound;
+    install_object_ops();
+    const char* missing = load_catalogues();
+    if (!missing) missing = load_sim_tables();
+    if (missing) {
+        std::fprintf(stderr, "Failed to open %s\n", missing);
+        return 2;
+    }
+    reset_all_techs();
+
+    g_ledger.clear();
+    SoakBaseline base;
+    base.opening_cash = NEW_MALL_CASH;
+    cMall* mall = build_demo_mall();
+    // The build tools pay through the world's own spending and its monthly total: that total is
+    // what the ledger books for them.
+    g_ledger.book(MONEY_CONSTRUCTION, g_month_construction);
+    g_game_speed = SPEED_FAST;
+    g_autosave = 0;
+    const i32 end_year = g_date->year + years;
+    int status = 0;
+    while (g_date->year < end_year) {
+        g_map->update(FRAME_MS);
+        g_date->day_clock += static_cast<i32>(FRAME_MS);
+        if (g_date->day_clock < day_length_ms(g_game_speed)) continue;
+        const i32 year = g_date->year;
+        const void* newest = mall->statements;
+        mall->new_day();
+        const bool month_ended = mall->statements != newest;
+        play_one_day(*mall);
+        std::string broken = check_invariants(*mall, base, month_ended);
+        if (broken.empty()) broken = s_missing;
+        if (!broken.empty()) {
+            std::printf("%04d-%02d-%02d broken invariant: %s\n", g_date->year, g_date->month, g_date->day,
+                        broken.c_str());
+            status = 1;
+            break;
+        }
+        if (g_date->year != year)
+            std::printf("%04d-%02d-%02d cash %d checksum %016" PRIx64 "\n", g_date->year, g_date->month,
+                        g_date->day, mall->cash, state_checksum(*mall));
+    }
+    std::fflush(stdout);
+    // What the run went through, for the person reading it (the lines above are what runs compare).
+    i32 researched = 0, booked = 0, loans = 0, atriums = 0;
+    for (const cListNode* a = mall->atriums; a; a = a->next) ++atriums;
+    for (const cTech& t : g_techs) researched += t.researched() ? 1 : 0;
+    for (const cMarketingCampaign* e = mall->events; e; e = e->next) ++booked;
+    for (const cLoan* l = mall->loans; l; l = l->next) ++loans;
+    std::fprintf(stderr,
+                 "%d of %zu technologies researched, %d events booked, %d loans, %d atriums, %d months\n",
+                 researched, g_techs.size(), booked, loans, atriums, base.statements);
+    delete mall;
+    g_mall = nullptr;
+    free_sim_tables();
+    free_catalogues();
+    return status;
+}

@@ -1,0 +1,23 @@
+// The soak run's demo mall, its player and its checks.
+#pragma once
+
+#include "engine/platform/types.h"
+
+#include <string>
+
+class cMall;
+
+// A new game on 1 January 1950: the demo mall laid out by code as g_mall with its map g_map.
+cMall* build_demo_mall();
+// The player's day: research, campaigns, events and loans chosen with the game's generator.
+void play_one_day(cMall& mall);
+
+// The state the checks compare against: the cash when the ledger opened.
+struct SoakBaseline {
+    i64 opening_cash = 0;
+    i32 statements = 0;
+};
+// The name of the first invariant the day broke, or empty.
+std::string check_invariants(const cMall& mall, SoakBaseline& base, bool month_ended);
+// A checksum of the game state.
+u64 state_checksum(const cMall& mall);
