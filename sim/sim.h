@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/platform/maths.h"
+#include "sim/sim_route.h"
 #include "world/list_node.h"
 
 class cBinFile;
@@ -37,7 +38,7 @@ constexpr u32 SIM_LIFT_LEAVING = 11;
 constexpr u32 SIM_ON_ESCALATOR = 12;
 constexpr u32 SIM_STATE_COUNT = 13;
 
-constexpr i32 SIM_PATH_SIZE = 50;
+constexpr i32 SIM_PATH_SIZE = SIM_PATH_LENGTH;
 constexpr i32 SIM_VERTICAL_PATH_SIZE = 14;
 constexpr f32 SIM_PATH_END = -1.0f;
 constexpr f32 SIM_RIDE_END = 999.0f;
@@ -45,12 +46,8 @@ constexpr f32 SIM_WALK_SPEED = 3.0f;
 constexpr f32 SIM_FRAME_TIME = 0.125f;
 constexpr i32 SIM_LOAD_REJECTED = 9999;
 
-struct SimPathPoint {
-    f32 x = SIM_PATH_END;
-    f32 z = 0;
-};
-
-class cSim : public cListNode {
+// The position, target point, path and path index, and find_route, come from SimRoute.
+class cSim : public cListNode, public SimRoute {
   public:
     cSim(u8 kind, u16 type);       // the base of an employee, by its type word
     cSim(u8 kind, u8 sex, u8 age); // the base of a shopper
@@ -93,8 +90,6 @@ class cSim : public cListNode {
     void set_position(const Vector3& p);
     void set_waypoint(const Vector3& p) { waypoint = p; }
     Vector3 get_waypoint() const { return waypoint; }
-    // A route to the cell; false when there is none (the path is then empty).
-    bool find_route(i32 x, i32 floor, i32 z);
     bool route_to_target();
 
     // Rides, reactions and lost routes.
@@ -112,10 +107,8 @@ class cSim : public cListNode {
     i32 floor() const { return (static_cast<i32>(position.y) >> 2) + 1; }
     cTile* tile() const;
 
-    Vector3 position;
     Vector3 direction;
     Vector3 waypoint;
-    Vector3 target_point;
     u32 state = SIM_WALKING;
     i32 frame = 0;
     f32 frame_timer = 0;
@@ -124,9 +117,7 @@ class cSim : public cListNode {
     cMaterial* quad_material = nullptr;
     Transform world_transform;
     cPeopleTextureSet* sprite_set = nullptr; // shared
-    SimPathPoint path[SIM_PATH_SIZE];
     Vector3 vertical_path[SIM_VERTICAL_PATH_SIZE];
-    i32 path_index = 0;
     cListNode* target_store = nullptr;  // a node of the mall's store list, not owned
     cSpecial* target_special = nullptr; // not owned
     i32 store_path_step = 0;

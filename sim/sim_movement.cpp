@@ -103,7 +103,7 @@ void cSim::turn_back() {
                     static_cast<f32>((static_cast<i32>(position.z) >> 2) * 4 + 2));
     waypoint = c;
     head_towards(c.x, c.z);
-    for (SimPathPoint& p : path) p.x = SIM_PATH_END;
+    for (Vector2& p : path) p.x = SIM_PATH_END;
     path_index = 0;
 }
 
@@ -147,7 +147,7 @@ bool cSim::move_step(f32 dt) {
                 ++path_index;
                 // Entries 1 to 49 may all be used: the end of the entries ends the path.
                 if (path_index < SIM_PATH_SIZE && path[path_index].x != SIM_PATH_END) {
-                    head_towards(path[path_index].x, path[path_index].z);
+                    head_towards(path[path_index].x, path[path_index].y);
                     return true;
                 }
                 waypoint = position;

@@ -200,6 +200,16 @@ i32 undo_edit_wall(void* p) {
             }
             g_map->rebuild_row(s.floor, s.x);
         }
+        // A neighbour demolished since the edit took its face with it: the wall stays down.
+        for (const WallState& s : e->tiles) {
+            cTile* t = g_map->tile(s.x, s.z, s.floor);
+            if (!t) continue;
+            for (i32 side = 0; side < 4; ++side) {
+                const cTile* n = g_map->tile(s.x + DX[side], s.z + DZ[side], s.floor);
+                if ((t->flags & tile_wall_bit(side)) && !(n && (n->flags & tile_wall_bit((side + 2) % 4))))
+                    t->remove_wall(side);
+            }
+        }
         refund_cash(e->charged);
     }
     delete e;

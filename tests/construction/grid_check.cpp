@@ -68,7 +68,9 @@ std::string check_grid(const cMall* mall) {
         if (!fresh && error.empty() && !(it->second.first == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
         const cTile* t = map->tile(x, z, f);
-        if (error.empty() && (!t || t->kind != kind)) error = at("object cell of the wrong kind", x, z, f);
+        if (error.empty() && (!t || t->kind != kind))
+            error = at("object cell of the wrong kind", x, z, f) + ": " + std::to_string(t ? t->kind : -1) +
+                    " for " + std::to_string(kind);
     };
     auto rect = [&](const cMallObject* o, u16 kind) {
         i32 w, d;

@@ -78,7 +78,7 @@ TEST_F(Movement, ARefusedStepTurnsBackToTheTileCentreWithTheRouteCleared) {
     EXPECT_FLOAT_EQ(s->waypoint.x, 42);
     EXPECT_FLOAT_EQ(s->waypoint.z, 42);
     EXPECT_EQ(s->path_index, 0);
-    for (const SimPathPoint& p : s->path) EXPECT_EQ(p.x, SIM_PATH_END);
+    for (const Vector2& p : s->path) EXPECT_EQ(p.x, SIM_PATH_END);
     // Once allowed it routes again from the centre and arrives.
     s->refuse = false;
     run(400, [&] { return s->goals > 0; });
@@ -159,9 +159,9 @@ TEST_F(Movement, TheTileCountersFollowRidesAndTeleportsAndNeverWrap) {
     delete s;
     EXPECT_EQ(map->tile(7, 7, 2)->subtype3_sims, 0);
     // A shopper does not step onto a cell with such a sim.
-    map->tile(10, 13, 1)->subtype3_sims = 1;
-    cTestSim* shopper = sim_at(10, 12, 1, SIM_KIND_SHOPPER);
-    ASSERT_TRUE(shopper->find_route(10, 1, 14));
+    map->tile(14, 13, 1)->subtype3_sims = 1;
+    cTestSim* shopper = sim_at(14, 12, 1, SIM_KIND_SHOPPER);
+    ASSERT_TRUE(shopper->find_route(14, 1, 14));
     run(40);
     EXPECT_EQ(shopper->tile_z(), 12);
 }
