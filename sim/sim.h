@@ -87,6 +87,8 @@ class cSim : public cListNode, public SimRoute {
     bool head_to_stop(f32 px, f32 pz);
     bool resume_walking();
     bool recently_visited(u32 store_id) const;
+    // The next stop of the walk through the store (from the tile `from`, or the sim's own).
+    void next_store_stop(cListNode* store, const cTile* from);
     void set_position(const Vector3& p);
     void set_waypoint(const Vector3& p) { waypoint = p; }
     Vector3 get_waypoint() const { return waypoint; }
@@ -159,5 +161,7 @@ void update_lift_riders(cLift* lift);
 void release_lift_riders(cLift* lift);
 // Facing 0 to 7 of a direction on the floor plane: +z 0, -x 2, -z 4, +x 6.
 i32 facing_of(f32 dx, f32 dz);
+// A direction of the store's own frame (0 to 7) turned by the store's rotation.
+i32 g_dir_rotation(i32 d, i32 r);
 // Fills the world's questions about sims (reroute, lift riders, picking).
 void install_people_world_services();

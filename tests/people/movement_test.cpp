@@ -5,6 +5,7 @@
 #include "people_fixture.h"
 
 #include "engine/platform/random.h"
+#include "world/store.h"
 #include "world/undo.h"
 
 #include <set>
@@ -267,4 +268,37 @@ TEST_F(Movement, TheRecordRoundTripsAtItsVersionGates) {
     cBinFile r(path.c_str(), 0);
     EXPECT_GT(bad.load(&r, 1540), 0);
     EXPECT_TRUE(r.error());
+}
+
+TEST_F(Movement, AStoreWalkTurnsWithTheStoreAndEndsInWalking) {
+    struct Turn {
+        i32 d, r, out;
+    };
+    for (const Turn& t :
+         {Turn{0, 0, 0}, Turn{0, 1, 3}, Turn{2, 3, 3}, Turn{4, 1, 7}, Turn{6, 2, 4}, Turn{5, 3, 6}})
+        EXPECT_EQ(g_dir_rotation(t.d, t.r), t.out) << t.d << " " << t.r;
+    walkway(1, 6, 6, 16, 16);
+    cStore store;
+    store.rotation = 1;
+    for (auto& row : store.paths)
+        for (i32& v : row) v = -1;
+    store.paths[0][0] = 2; // two cells in the store's direction 0, which is -x at rotation 1
+    store.paths[0][1] = 0;
+    store.paths[0][2] = 0; // then a stop in the same cell
+    store.paths[0][3] = 1;
+    cTestSim* s = sim_at(10, 10);
+    s->state = SIM_IN_STORE;
+    s->target_store = &store;
+    s->store_path_step = 0;
+    s->next_store_stop(&store, nullptr);
+    EXPECT_GE(s->stop_point.x, 33.0f);
+    EXPECT_LE(s->stop_point.x, 35.0f);
+    EXPECT_GE(s->stop_point.z, 41.0f);
+    EXPECT_LE(s->stop_point.z, 43.0f);
+    s->head_to_stop(s->position.x, s->position.z);
+    run(200, [&] { return s->state == SIM_WALKING; });
+    EXPECT_EQ(s->state, SIM_WALKING);
+    EXPECT_EQ(s->store_path_step, 4);
+    EXPECT_EQ(s->target_store, nullptr);
+    EXPECT_EQ(s->tile_x(), 8);
 }
