@@ -163,5 +163,7 @@ void release_lift_riders(cLift* lift);
 i32 facing_of(f32 dx, f32 dz);
 // A direction of the store's own frame (0 to 7) turned by the store's rotation.
 i32 g_dir_rotation(i32 d, i32 r);
-// Fills the world's questions about sims (reroute, lift riders, picking).
+// Fills the world's questions about sims (reroute, lift riders, picking, their update and draw)
+// and puts the sims first into the freeing of a game's records (whatever freed them before
+// still runs after).
 void install_people_world_services();

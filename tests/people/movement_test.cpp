@@ -302,3 +302,16 @@ TEST_F(Movement, AStoreWalkTurnsWithTheStoreAndEndsInWalking) {
     EXPECT_EQ(s->target_store, nullptr);
     EXPECT_EQ(s->tile_x(), 8);
 }
+
+TEST_F(Movement, TheSimsGoWithTheGameThoughTheyCountOnItsTiles) {
+    walkway(1, 6, 6, 16, 16);
+    cTestSim* s = sim_at(10, 10);
+    s->subtype = 3;
+    s->set_position(s->position);
+    sim_at(11, 11);
+    ASSERT_EQ(map->tile(10, 10, 1)->subtype3_sims, 1);
+    replace_mall(nullptr); // the tiles go before the sims
+    mall = nullptr;
+    map = nullptr;
+    EXPECT_EQ(g_sims, nullptr);
+}
