@@ -142,6 +142,15 @@ void install_people_world_services() {
     g_world_services.update_sims = update_all_sims;
     g_world_services.draw_sims = draw_all_sims;
     g_world_services.clear_selected_sim = [] { g_selected_sim = nullptr; };
+    // A store that goes: the sims walking through it walk on; none reads it afterwards.
+    g_world_services.store_removed = [](cListNode* store) {
+        for (cListNode* n = g_sims; n; n = n->next) {
+            auto* s = static_cast<cSim*>(n);
+            if (s->dead() || s->target_store != store) continue;
+            if (s->state == SIM_IN_STORE) s->resume_walking();
+            s->target_store = nullptr;
+        }
+    };
     if (g_world_services.free_sim_records != free_records) {
         s_free_other_records = g_world_services.free_sim_records;
         g_world_services.free_sim_records = free_records;

@@ -8,6 +8,8 @@
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -65,9 +67,11 @@ bool demolish_at(i32 x, i32 z, i32 floor) {
         case TILE_KIND_WALKWAY:
             sound = demolish_floor(x, z, floor);
             break;
-        case TILE_KIND_STORE:
-            // Stores are removed by their own tool once they stand on the grid.
+        case TILE_KIND_STORE: {
+            cFloorScope scope(floor);
+            if (cListNode* n = g_map->store_at(x, z)) remove_store(static_cast<cStore*>(n));
             break;
+        }
         case TILE_KIND_LIFT_ACCESS_A:
         case TILE_KIND_LIFT_ACCESS_B:
         case TILE_KIND_LIFT_ACCESS_C:

@@ -96,8 +96,10 @@ struct WorldServices {
     void (*open_special_info)(cListNode* special);
     // The mouse cursor goes back to the arrow. Null: nothing.
     void (*reset_cursor)();
-    // Whether a researched technology of the category (0 merchandise, 1 add-on, 2 employee,
-    // 3 marketing) has any of the bits. Null: none is.
+    // Sims that were heading for or shopping in the store resume walking. Null: nothing.
+    void (*store_removed)(cListNode* store);
+    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
+    // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);
 };
 

@@ -3,6 +3,7 @@
 // prints the seed and the actions; QV_BUILD_SEED and QV_BUILD_STEPS replay another run.
 #include "construction_fixture.h"
 
+#include "world/commod.h"
 #include "world/floor_tools.h"
 #include "world/wall_tool.h"
 
@@ -60,13 +61,26 @@ class cRun {
             g_entrance_rotated = 1;
             e->set_position(x, z, map->current_floor);
             if (!e->valid_spot || map->current_floor != 1 || !place_entrance(e)) delete e;
-        } else if (choice < 35) {
+        } else if (choice < 33) {
             const i32 sx = 1 + pick(3), sz = 1 + pick(3), x = 2 + pick(MAP_SIZE - 8),
                       z = 2 + pick(MAP_SIZE - 8);
             const i32 r = pick(4);
             a << "special " << sx << "x" << sz << " at " << x << "," << z << " r" << r;
             cSpecial* sp = m_test_special(sx, sz, x, z, r);
             if (!special_site_ok(sp) || !place_special(sp, true)) delete sp;
+        } else if (choice < 39) {
+            const u8 type = static_cast<u8>(pick(STORE_TYPES)), r = static_cast<u8>(pick(4));
+            const i32 x = 2 + pick(MAP_SIZE - 10), z = 2 + pick(MAP_SIZE - 10);
+            a << "store " << int(type) << " at " << x << "," << z << " r" << int(r);
+            cStore* st = new cStore();
+            st->set_type(type);
+            st->x = x;
+            st->z = z;
+            st->floor = static_cast<u8>(map->current_floor);
+            st->rotation = r;
+            if (r & 1) std::swap(st->width, st->depth);
+            st->update_transform();
+            if (!store_site_ok(st) || !place_store(st, true)) delete st;
         } else if (choice < 43) {
             const i32 id = 1 + pick(3), x = 2 + pick(MAP_SIZE - 6), z = 2 + pick(MAP_SIZE - 6), r = pick(4);
             g_world_log.answer = pick(2);
@@ -93,6 +107,15 @@ class cRun {
         } else if (choice < 84) {
             a << "undo";
             undo_last_action();
+        } else if (choice < 86) {
+            // Goods on a store's free slot, so that demolition takes them first.
+            const i32 nth = pick(8);
+            a << "goods in store " << nth;
+            cListNode* n = g_mall->stores;
+            for (i32 k = 0; n && k < nth; ++k) n = n->next;
+            cStore* st = static_cast<cStore*>(n);
+            const cCommod* goods = cCommod::find_template(101);
+            if (st && goods && st->commod_count() < st->slots) st->add_commod(goods, false, false);
         } else if (choice < 88) {
             // Dirt falls on a walkway cell, or is swept.
             const i32 x = inner(), z = inner();

@@ -281,7 +281,7 @@ TEST_F(cRouteTest, StepCostsAndTheEstimate) {
         {10, 10, 3, -1}, {11, 11, 0, -1}, // the blocked placeholder
         {12, 12, 2, 2},                   // partly covered
         {12, 11, 5, -1},                  // diagonal past the blocked corner (11, 11)
-        {10, 12, 6, -1},                  // diagonal into a cell with no tile? (9, 11) missing
+        {10, 12, 6, -1},                  // diagonal from (9, 11), which has no tile
         {0, 0, 1, -1},   {-1, 5, 1, -1},  {49, 49, 2, -1}, {50, 10, 1, -1}, {10, 10, 9, -1},
     };
     g_route_map = map;
