@@ -301,6 +301,13 @@ TEST_F(Movement, AStoreWalkTurnsWithTheStoreAndEndsInWalking) {
     EXPECT_EQ(s->store_path_step, 4);
     EXPECT_EQ(s->target_store, nullptr);
     EXPECT_EQ(s->tile_x(), 8);
+    // A store that goes sends the sims in it walking, and none keeps pointing at it.
+    s->state = SIM_IN_STORE;
+    s->target_store = &store;
+    ASSERT_NE(g_world_services.store_removed, nullptr);
+    g_world_services.store_removed(&store);
+    EXPECT_EQ(s->state, SIM_WALKING);
+    EXPECT_EQ(s->target_store, nullptr);
 }
 
 TEST_F(Movement, TheSimsGoWithTheGameThoughTheyCountOnItsTiles) {
