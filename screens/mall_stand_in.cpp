@@ -11,6 +11,7 @@
 #include "gui/dispatch.h"
 #include "gui/font.h"
 #include "screens/demo_mall.h"
+#include "screens/demo_sims.h"
 #include "screens/map_window.h"
 #include "world/atrium.h"
 #include "world/catalogues.h"
@@ -292,6 +293,7 @@ int run_mall_stand_in() {
     g_blank_texture = get_texture("tex/blank.tex", 1);
     auto* stand_in = new cMallStandIn;
     build_demo_mall(stand_in);
+    add_demo_sims(200);
     new cMapWindow(stand_in, g_map);
     cLight* sun = g_display->create_light(LIGHT_DIRECTIONAL);
     const Vector3 sun_colour(0.85f, 0.82f, 0.76f), ambient(0.42f, 0.43f, 0.46f),
@@ -306,6 +308,7 @@ int run_mall_stand_in() {
     i32 result = 0;
     gui_modal_loop(&result);
     destroy_root_window();
+    free_demo_sims();
     replace_mall(nullptr);
     if (sun) {
         g_display->remove_light(sun);

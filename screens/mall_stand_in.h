@@ -1,5 +1,6 @@
 // The mall stand-in (QV_GUI_STAND_IN=mall): until the game's screens exist, the map in a bare
-// parent window on the demo mall (screens/demo_mall.h), with the construction tools by key.
+// parent window on the demo mall (screens/demo_mall.h) with walking sims (screens/demo_sims.h),
+// and the construction tools by key.
 // Not part of the game.
 //
 // Keys: F floor tool, W wall tool, X demolish, O next map object, L next lift (stairs,
