@@ -14,6 +14,7 @@
 #include "world/map_object.h"
 #include "world/object_ops.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/store_object.h"
 #include "world/tile.h"
 
@@ -143,6 +144,12 @@ void install_object_ops() {
         return sum;
     };
     ops.footprint_of = [](const cListNode* n, Footprint* out) -> bool {
+        if (const cStore* s = dynamic_cast<const cStore*>(n)) {
+            // A store's width and depth already describe its grid rectangle.
+            *out = Footprint{s->x, s->z,   s->floor, static_cast<u8>(s->width), static_cast<u8>(s->depth),
+                             0,    s->cost};
+            return true;
+        }
         const cMallObject* o = dynamic_cast<const cMallObject*>(n);
         if (!o) return false;
         *out = o->footprint();
@@ -154,6 +161,8 @@ void install_object_ops() {
         delete map->held_lift;
         delete map->held_event_object;
         delete map->held_special;
+        delete map->held_store;
+        map->held_store = nullptr;
         map->held_atrium = nullptr;
         map->held_entrance = nullptr;
         map->held_lift = nullptr;

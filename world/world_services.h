@@ -74,6 +74,9 @@ struct WorldServices {
     // Sims that were heading for or being served at the special go back to walking. Null:
     // nothing.
     void (*special_removed)(cListNode* special);
+    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
+    // with these bits is researched. Null: no.
+    bool (*is_tech_researched)(i32 category, u32 bits);
 };
 
 extern WorldServices g_world_services;

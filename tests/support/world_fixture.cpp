@@ -3,6 +3,7 @@
 
 #include "world/construction.h"
 #include "world/floor_tools.h"
+#include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/undo.h"
@@ -53,6 +54,7 @@ void reset_world_globals() {
     g_dirt_count = 0;
     g_cash_moved = 0;
     g_demolish_sound = nullptr;
+    g_next_store_id = 100;
     g_starting_money = 1000000;
     g_difficulty = 1;
     g_grid_lines = 1;

@@ -39,6 +39,8 @@ TEST(ModelSource, ErrorsNameTheLine) {
         {"node a\nspin a", "line 2: unknown statement 'spin'"},
         {"node a colour 1 1 1", "line 1: unknown option 'colour'"},
         {"node a\nlightkey 0 2 1", "line 2: no such light"},
+        {"node a\noutput inside", "line 2: an output is a relative DIR/STEM"},
+        {"node a\noutput ../x/inside", "line 2: an output is a relative DIR/STEM"},
     };
     for (auto& c : table) {
         ModelSource m;
@@ -52,6 +54,24 @@ const BuiltFile* file_named(const std::vector<BuiltFile>& files, const std::stri
     for (const BuiltFile& f : files)
         if (f.path == path) return &f;
     return nullptr;
+}
+
+TEST(ModelSource, AnOutputStatementPlacesTheHierarchyAndItsMeshes) {
+    ModelSource src;
+    src.name = "Anything";
+    std::string error;
+    ASSERT_TRUE(parse_model_source("material m\nnode root dummy\nnode Wall parent root\nbox Wall m 1 1 1\n"
+                                   "output Meshes/3x3/Inside\ndescriptor d.mod\n",
+                                   &src, &error))
+        << error;
+    std::vector<BuiltFile> files;
+    ASSERT_TRUE(build_model_files(src, &files, &error)) << error;
+    ASSERT_NE(file_named(files, "meshes/3x3/inside.hrc"), nullptr);
+    EXPECT_NE(file_named(files, "meshes/3x3/wall.msh"), nullptr);
+    const BuiltFile* d = file_named(files, "d.mod");
+    ASSERT_NE(d, nullptr);
+    const std::string bytes(d->bytes.begin(), d->bytes.end());
+    EXPECT_NE(bytes.find("meshes\\3x3\\inside.hrc"), std::string::npos);
 }
 
 TEST_F(ModelcTest, ShapesFaceOutwardsAndSkinsBlendBetweenTheirBones) {

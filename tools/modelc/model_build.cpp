@@ -208,8 +208,17 @@ struct Flat {
 } // namespace
 
 bool build_model_files(const ModelSource& src, std::vector<BuiltFile>* out, std::string* error) {
-    const std::string folder = "models/" + lower(src.name) + "/";
-    const std::string game_folder = "models\\" + lower(src.name) + "\\";
+    // models/<name>/<name>.hrc, or where the source's output statement puts it.
+    std::string folder = "models/" + lower(src.name) + "/";
+    std::string stem = lower(src.name);
+    if (!src.output.empty()) {
+        const size_t slash = src.output.rfind('/');
+        folder = lower(src.output.substr(0, slash + 1));
+        stem = lower(src.output.substr(slash + 1));
+    }
+    std::string game_folder = folder;
+    for (char& c : game_folder)
+        if (c == '/') c = '\\';
 
     // Records depth first in source order: roots, then each node's children.
     std::vector<Flat> flat;
@@ -249,7 +258,7 @@ bool build_model_files(const ModelSource& src, std::vector<BuiltFile>* out, std:
     auto emit = [&](const std::string& path, const cByteWriter& w) { out->push_back({path, w.data()}); };
     cByteWriter hrc;
     write_hrc(hrc, 4, roots);
-    emit(folder + lower(src.name) + ".hrc", hrc);
+    emit(folder + stem + ".hrc", hrc);
 
     bool skinned = false;
     for (const Flat& f : flat) {
@@ -368,7 +377,7 @@ bool build_model_files(const ModelSource& src, std::vector<BuiltFile>* out, std:
         anim.has_lights = !anim.lights.empty();
         cByteWriter w;
         write_anm(w, anim);
-        emit(folder + lower(src.name) + ".anm", w);
+        emit(folder + stem + ".anm", w);
     }
     if (skinned) {
         // The base pose is the rest pose, so the skin is drawn as modelled until animated.
@@ -376,12 +385,12 @@ bool build_model_files(const ModelSource& src, std::vector<BuiltFile>* out, std:
         for (const Flat& f : flat) binds.push_back(f.rest_world);
         cByteWriter w;
         write_bsc(w, 4, binds);
-        emit(folder + lower(src.name) + ".bsc", w);
+        emit(folder + stem + ".bsc", w);
     }
     for (const SrcDescriptor& d : src.descriptors) {
         XformData x = xform_of(d.at, d.turn);
         cByteWriter w;
-        write_model_descriptor(w, game_folder + lower(src.name) + ".hrc", &x[9], x.data());
+        write_model_descriptor(w, game_folder + stem + ".hrc", &x[9], x.data());
         emit(lower(d.path), w);
     }
     return true;

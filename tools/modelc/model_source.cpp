@@ -186,6 +186,16 @@ bool statement(Line& l, ModelSource* m) {
         m->keys.push_back(k);
         return true;
     }
+    if (cmd == "output") {
+        std::string path;
+        if (!l.word(&path)) return false;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == path.size() ||
+            path.find("..") != std::string::npos || path[0] == '/')
+            return l.fail("an output is a relative DIR/STEM");
+        m->output = path;
+        return true;
+    }
     if (cmd == "descriptor") {
         SrcDescriptor d;
         if (!l.word(&d.path)) return false;

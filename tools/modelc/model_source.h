@@ -62,7 +62,8 @@ struct SrcDescriptor {
 };
 
 struct ModelSource {
-    std::string name; // file stem: models/<name>/<name>.hrc
+    std::string name;   // file stem: models/<name>/<name>.hrc
+    std::string output; // "output DIR/STEM": the hierarchy is DIR/STEM.hrc, its meshes in DIR
     std::vector<SrcMaterial> materials;
     std::vector<SrcNode> nodes;
     std::vector<SrcKey> keys;
