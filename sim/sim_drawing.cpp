@@ -123,7 +123,7 @@ void riders(cListNode* lift) {
 
 } // namespace
 
-void install_sim_world_services() {
+void install_sim_list_services() {
     g_world_services.reroute_all_sims = reroute;
     g_world_services.release_lift_riders = release;
     g_world_services.update_lift_riders = riders;
