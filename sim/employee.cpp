@@ -222,7 +222,7 @@ i32 total_wages() {
     for (cListNode* n = g_sims; n; n = n->next) {
         auto* s = static_cast<cSim*>(n);
         if (!s->dead() && s->kind == SIM_KIND_EMPLOYEE)
-            sum += static_cast<i32>(static_cast<cEmployee*>(s)->wage);
+            sum += static_cast<i32>((dynamic_cast<cEmployee*>(s) ? dynamic_cast<cEmployee*>(s)->wage : 0u));
     }
     return sum;
 }
@@ -231,7 +231,7 @@ void upgrade_employees(u32 type_bits) {
     for (cListNode* n = g_sims; n; n = n->next) {
         auto* s = static_cast<cSim*>(n);
         if (s->dead() || s->kind != SIM_KIND_EMPLOYEE) continue;
-        auto* e = static_cast<cEmployee*>(s);
-        if (e->type & type_bits) e->upgrade();
+        auto* e = dynamic_cast<cEmployee*>(s);
+        if (e && (e->type & type_bits)) e->upgrade();
     }
 }

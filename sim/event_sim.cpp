@@ -13,7 +13,8 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 
-#include <cmath>
+#include "engine/render/model.h"
+#include "engine/render/scene_node.h"
 
 namespace {
 
@@ -125,7 +126,10 @@ void create_marker() {
     const cMapObject* tmpl = find_map_object_template(250);
     if (!tmpl) return;
     g_mall->marker = tmpl->clone();
-    if (g_mall->marker) g_mall->marker->transform.t = Vector3(0, 4, 0);
+    if (g_mall->marker && g_mall->marker->model && g_mall->marker->model->root) {
+        const Vector3 p(0, 4, 0);
+        g_mall->marker->model->root->set_position(&p);
+    }
 }
 
 void queue_marker_point(const Vector3& point) {
@@ -134,7 +138,12 @@ void queue_marker_point(const Vector3& point) {
         if (slot.x > -1) continue;
         if (slot.x == -1) {
             slot = point;
-            if (g_mall->marker) g_mall->marker->transform.t.y = point.y;
+            cMapObject* m = g_mall->marker;
+            if (m && m->model && m->model->root) {
+                Vector3 p = m->model->root->local.t;
+                p.y = point.y;
+                m->model->root->set_position(&p);
+            }
         }
         return;
     }
@@ -146,27 +155,9 @@ void pop_marker_point() {
     g_mall->marker_points[MARKER_POINT_COUNT - 1] = Vector3(-1, -1, -1);
 }
 
-void update_marker(f32 dt) {
-    if (!g_mall || !g_mall->marker) return;
-    Vector3& m = g_mall->marker->transform.t;
-    const Vector3 target = g_mall->marker_points[0];
-    const f32 step = 15.0f * dt;
-    if (std::fabs(target.x - m.x) <= step && std::fabs(target.z - m.z) <= step) {
-        m.x = target.x;
-        m.z = target.z;
-        if (target.x < 0) return; // the idle marker rests outside the grid
-        const i32 cx = static_cast<i32>(target.x) >> 2, cz = static_cast<i32>(target.z) >> 2;
-        for (cListNode* n = g_sims; n; n = n->next) {
-            auto* s = static_cast<cSim*>(n);
-            if (!s->dead() && s->state == SIM_WATCHING && s->tile_x() == cx && s->tile_z() == cz) s->kill();
-        }
-        pop_marker_point();
-        return;
-    }
-    const f32 dx = target.x - m.x, dz = target.z - m.z;
-    const f32 len = std::sqrt(dx * dx + dz * dz);
-    if (len > 0) {
-        m.x += dx / len * step;
-        m.z += dz / len * step;
+void remove_watchers_at(i32 x, i32 z) {
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (!s->dead() && s->state == SIM_WATCHING && s->tile_x() == x && s->tile_z() == z) s->kill();
     }
 }

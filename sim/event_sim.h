@@ -34,6 +34,5 @@ i32* event_sim_count(i32 subtype);
 void create_marker();
 void queue_marker_point(const Vector3& point);
 void pop_marker_point();
-// One frame of the marker's flight (dt in seconds of scaled game time); arriving removes the
-// watching sims in the cell of the point.
-void update_marker(f32 dt);
+// The marker reached the cell (the map flies it): the sims watching there go.
+void remove_watchers_at(i32 x, i32 z);

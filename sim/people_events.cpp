@@ -129,7 +129,6 @@ void clear_subtype0_event_sims() {
 void update_people(i32 scaled_ms) {
     f32 dt = static_cast<f32>(scaled_ms) / 1000.0f;
     if (dt > 0.1f) dt = 0.1f;
-    update_marker(dt);
     if (dt > 0) update_all_sims(dt);
     if (g_mall && g_mall->population) g_mall->population->add_arrivals(scaled_ms);
     sweep_dead_sims();
@@ -170,6 +169,10 @@ void install_people_services() {
     g_sim_services.collect_store_rent = collect_rent;
     g_sim_services.rebuild_store_appeal = rebuild_appeal;
     g_sim_services.monthly_wages = total_wages;
+    g_world_services.add_arrivals = [](u32 scaled_ms) {
+        if (g_mall && g_mall->population) g_mall->population->add_arrivals(static_cast<i32>(scaled_ms));
+    };
+    g_world_services.marker_arrived = remove_watchers_at;
     g_sim_services.upgrade_employees = upgrade_employees;
     g_world_services.notify_not_enough_money = notify_not_enough_money;
     if (!g_world_services.is_tech_researched)

@@ -342,9 +342,8 @@ u32 cShopper::save(cBinFile* f) {
 
 cShopper* find_shopper_by_index(u16 index) {
     for (cListNode* n = g_sims; n; n = n->next) {
-        auto* s = static_cast<cSim*>(n);
-        if (s->kind == SIM_KIND_SHOPPER && !s->dead() && static_cast<cShopper*>(s)->population_index == index)
-            return static_cast<cShopper*>(s);
+        auto* s = dynamic_cast<cShopper*>(static_cast<cSim*>(n));
+        if (s && !s->dead() && s->population_index == index) return s;
     }
     return nullptr;
 }

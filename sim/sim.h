@@ -168,6 +168,5 @@ void update_lift_riders(cLift* lift);
 void release_lift_riders(cLift* lift);
 // Facing 0 to 7 of a direction on the floor plane: +z 0, -x 2, -z 4, +x 6.
 i32 facing_of(f32 dx, f32 dz);
-// Fills the world's questions about sims (reroute, lift riders, picking); part of
-// install_sim_world_services.
-void install_sim_list_services();
+// Fills the world's questions about sims (reroute, lift riders, picking).
+void install_people_world_services();

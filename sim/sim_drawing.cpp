@@ -123,10 +123,13 @@ void riders(cListNode* lift) {
 
 } // namespace
 
-void install_sim_list_services() {
+void install_people_world_services() {
     g_world_services.reroute_all_sims = reroute;
     g_world_services.release_lift_riders = release;
     g_world_services.update_lift_riders = riders;
     g_world_services.first_sim = first_live_sim;
     g_world_services.sim_sprite = sprite_corners;
+    g_world_services.update_sims = update_all_sims;
+    g_world_services.draw_sims = draw_all_sims;
+    g_world_services.clear_selected_sim = [] { g_selected_sim = nullptr; };
 }

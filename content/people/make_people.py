@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the person sprite sets: for every look a 256x256 picture (svg/<look>.svg, rendered by
-# texc from people.list) of five view angles (rows: 0 = seen from behind, 45, 90 = side, 135,
-# 180 = seen from the front) and eight walk frames (columns), and its table (<look>.csv, one line
+# texc from people.list) of five view angles (rows: 0 = walking towards the camera, 45, 90 = side
+# view walking to the right of the picture, 135, 180 = walking away) and eight walk frames (columns), and its table (<look>.csv, one line
 # per view and frame: angle, frame, width, height, x, y, unused, texture).
 # Run it after editing this file: python3 content/people/make_people.py
 import math
@@ -62,8 +62,9 @@ def rect(x, y, w, h, fill, rx=0.0):
 
 
 def pose(lk, view, frame, ox, oy):
-    """One figure in the cell at (ox, oy): view 0 behind, 2 side (walking to the right), 4 front."""
+    """One figure in the cell at (ox, oy): view 0 front, 2 side (walking to the right), 4 behind."""
     out = []
+    view = 4 - view  # drawn below as 0 behind .. 4 front
     side = math.sin(math.radians(view * 45))  # 0 front/back, 1 profile
     front = view >= 3
     phase = math.sin(frame * 2 * math.pi / 8)
