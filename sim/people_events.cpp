@@ -55,7 +55,9 @@ void spawn_dirt(i32 n) {
     cMapObject* dirt = static_cast<cMapObject*>(t)->clone();
     if (!dirt) return;
     tile->flags |= TILE_DIRT;
-    tile->attach_object(dirt);
+    // Dirt is a stain people walk over (the janitor must step on it), never an obstacle: it
+    // takes no sub-cells whatever its catalogue footprint says.
+    tile->occupant = dirt;
     const Vector3 p = tile->local.t;
     dirt->set_position(static_cast<i32>(p.x) / 4, static_cast<i32>(p.z) / 4, static_cast<i32>(p.y) / 4 + 1);
     ++g_dirt_count;
