@@ -21,6 +21,7 @@
 #include "world/map_object.h"
 #include "world/object_ops.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
@@ -220,7 +221,8 @@ u32 cMap::update(u32 elapsed_ms) {
     const u32 scaled = map_scaled_ms(speed, elapsed_ms);
     const f32 dt = map_frame_seconds(scaled);
     if (cMall* mall = g_mall) {
-        each<cMallObject>(mall->stores, [&](cMallObject* o) { o->update(dt); });
+        // Stores are list nodes of their own, not mall objects.
+        each<cStore>(mall->stores, [&](cStore* o) { o->update(dt); });
         each<cLift>(mall->lifts, [&](cLift* o) { o->update(dt); });
         each<cAtrium>(mall->atriums, [&](cAtrium* a) {
             a->update(dt);
