@@ -66,11 +66,15 @@ void build_demo_people(cMall& mall) {
     hire_employee(EMPLOYEE_GUARD, centre(18, 24));
     hire_employee(EMPLOYEE_GUARD, centre(34, 22));
     hire_employee(EMPLOYEE_GREETER, centre(13, 24));
+    // The floor above has no stairs in the demo mall: its dirt needs a janitor of its own.
+    hire_employee(EMPLOYEE_JANITOR, tile_centre(24, 24, 2));
+    create_marker();
 }
 
 void play_people_day(cMall& mall) {
     // Now and then troublemakers, and an outbreak that closes the mall until the dirt is gone.
-    if (random_int() % 20 == 0) spawn_event_sim(4, centre(random_range(13, 36), random_range(13, 36)));
+    if (mall.event_sims_4 < 8 && random_int() % 20 == 0)
+        spawn_event_sim(4, centre(random_range(13, 36), random_range(13, 36)));
     if (random_int() % 30 == 0)
         spawn_event_sim(1 + random_int() % 2, centre(random_range(13, 36), random_range(13, 36)));
     if (!mall.event0_active && random_int() % 90 == 0) {
