@@ -46,7 +46,8 @@ i32* event_sim_count(i32 subtype) {
 cEventSim::cEventSim(i32 subtype_) : cSim(SIM_KIND_EVENT, subtype_), subtype(subtype_) {
     const i32 months = subtype == 1 || subtype == 2 ? random_range(2, 6) : subtype == 3 ? 1 : 0;
     leave_month = static_cast<u32>((g_date->month - 1 + months) % 12 + 1);
-    leave_day = static_cast<u32>(g_date->day);
+    // Every month has a 28th: a leaving day beyond it could never come.
+    leave_day = static_cast<u32>(g_date->day < 28 ? g_date->day : 28);
 }
 
 cEventSim::~cEventSim() {
@@ -70,8 +71,12 @@ bool cEventSim::decide_next_goal() {
         kill();
         return true;
     }
-    if (static_cast<u32>(g_date->month) == leave_month && static_cast<u32>(g_date->day) == leave_day)
+    // On or after the leaving day of the leaving month, or sent away: out through the corner.
+    if (leaving ||
+        (static_cast<u32>(g_date->month) == leave_month && static_cast<u32>(g_date->day) >= leave_day)) {
+        leaving = true;
         return find_route(0, 1, 0);
+    }
     return route_to_tile(this, g_map->find_tile_of_kind(TILE_KIND_WALKWAY));
 }
 

@@ -22,6 +22,7 @@ class cEventSim : public cSim {
     i32 subtype = 0;
     u32 leave_month = 0;
     u32 leave_day = 0;
+    bool leaving = false; // sent away or past its day: heads for the corner (not stored)
 };
 
 // A new event sim of the subtype at the position, counted into the mall's subtype count; the

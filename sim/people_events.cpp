@@ -98,8 +98,9 @@ void send_away_event_sims(i32 subtype) {
             continue;
         auto* e = static_cast<cEventSim*>(s);
         e->leave_month = static_cast<u32>(g_date->month);
-        // Sent away means leaving now: today becomes the leaving day.
+        // Sent away means leaving now, whatever the stored day.
         e->leave_day = static_cast<u32>(g_date->day);
+        e->leaving = true;
         if (e->state == SIM_STANDING) e->state = SIM_WALKING;
         if (e->state == SIM_WALKING) {
             e->set_waypoint(e->position);
