@@ -151,10 +151,20 @@ bool cEmployee::decide_next_goal() {
     } else {
         return false;
     }
-    if (!t) return false;
-    const Vector3 c = t->local.t;
-    return find_route(static_cast<i32>(c.x) >> 2, (static_cast<i32>(c.y) >> 2) + 1,
-                      static_cast<i32>(c.z) >> 2);
+    if (t) {
+        const Vector3 c = t->local.t;
+        if (find_route(static_cast<i32>(c.x) >> 2, (static_cast<i32>(c.y) >> 2) + 1,
+                       static_cast<i32>(c.z) >> 2))
+            return true;
+    }
+    // A goal out of reach (another floor without stairs, a closed-off corner) would leave the
+    // employee standing for good: it patrols its own floor instead.
+    for (i32 tries = 0; tries < 20; ++tries) {
+        const i32 x = random_int() % g_map->rows, z = random_int() % g_map->cols;
+        const cTile* own = g_map->tile(x, z, floor());
+        if (own && own->kind == TILE_KIND_WALKWAY && find_route(x, floor(), z)) return true;
+    }
+    return false;
 }
 
 void cEmployee::choose_sprite_set() {

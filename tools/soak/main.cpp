@@ -17,6 +17,7 @@
 #include "sim/people_events.h"
 #include "sim/sim.h"
 #include "sim/tech.h"
+#include "world/tile.h"
 #include "world/world_services.h"
 #include "soak.h"
 #include "world/catalogues.h"
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
                  researched, g_techs.size(), booked, loans, atriums, base.statements);
     i32 sims = 0;
     for (const cListNode* s = g_sims; s; s = s->next) ++sims;
-    std::fprintf(stderr, "%d visitors, %d shoppers inside, %d sims, %d dirt\n", mall->visitors,
-                 mall->shoppers_inside, sims, g_dirt_count);
+    std::fprintf(stderr, "%d visitors, %d shoppers inside, %d sims, %d dirt, closed %d\n", mall->visitors,
+                 mall->shoppers_inside, sims, g_dirt_count, mall->event0_active);
     delete mall;
     g_mall = nullptr;
     free_sim_tables();

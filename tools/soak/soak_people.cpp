@@ -12,6 +12,7 @@
 #include "world/entrance.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "world/map_object.h"
 #include "world/store.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
@@ -83,7 +84,8 @@ void play_people_day(cMall& mall) {
         spawn_dirt(1000);
         if (g_dirt_count == 0) clear_subtype0_event_sims();
     }
-    if (random_int() % 40 == 0) {
+    // Watchers only where the marker can fly to them.
+    if (mall.event_sims_3 < 5 && mall.marker && mall.marker->model && random_int() % 40 == 0) {
         cEventSim* w = spawn_event_sim(3, centre(25, 25));
         w->state = SIM_WATCHING;
         queue_marker_point(centre(25, 25));
