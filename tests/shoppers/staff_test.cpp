@@ -158,9 +158,11 @@ TEST_F(cShoppersTest, LeavingWithoutEntranceRemovesTheShopper) {
     m.income = 2;
     auto* s = new cShopper(&m, 3);
     s->set_position(centre(5, 5));
-    mall->entrances = nullptr; // the entrance stays owned by the fixture's list below
+    cListNode* entrances = mall->entrances;
+    mall->entrances = nullptr;
     EXPECT_TRUE(s->leave());
     EXPECT_TRUE(s->dead());
+    mall->entrances = entrances;
     sweep_dead_sims();
     EXPECT_EQ(mall->shoppers_inside, 0);
 }
