@@ -16,6 +16,7 @@
 #include "world/special.h"
 #include "world/store.h"
 #include "world/store_object.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 
 #include <algorithm>
@@ -169,8 +170,14 @@ void install_object_ops() {
         map->held_event_object = nullptr;
         map->held_special = nullptr;
     };
-    ops.floor_added = [](cMall* mall, i32 floor) { extend_elevators(mall, floor); };
-    ops.floor_removing = [](cMall* mall, i32 floor) { remove_lifts_on_floor(mall, floor); };
+    ops.floor_added = [](cMall* mall, i32 floor) {
+        extend_elevators(mall, floor);
+        extend_department_stores(mall, floor);
+    };
+    ops.floor_removing = [](cMall* mall, i32 floor) {
+        remove_lifts_on_floor(mall, floor);
+        remove_stores_on_floor(mall, floor);
+    };
     cLift::s_mark_footprint = [](cLift* lift, const cMap* map) {
         if (!map) return;
         const i32 w = (lift->rotation & 1) ? lift->size_y : lift->size_x;

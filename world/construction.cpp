@@ -4,6 +4,7 @@
 #include "engine/platform/sound_manager.h"
 #include "world/atrium.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/floor_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -317,5 +318,46 @@ i32 undo_place_entrance(void* p) {
     e->close_wall(g_map, g_map->tile(e->grid_x, e->grid_y, e->floor));
     e->unlink_from(&g_mall->entrances);
     delete e;
+    return 1;
+}
+
+// ---- Special-event objects -----------------------------------------------------------------
+
+bool place_event_object(cEventObject* o) {
+    if (!o || !g_mall || !g_map) return false;
+    o->floor = g_map->current_floor;
+    if (!g_mall->claim_footprint(o->footprint(), TILE_KIND_EVENT_OBJECT)) return false;
+    o->append_to(&g_mall->event_objects);
+    set_undo_action(o, undo_place_event_object);
+    return true;
+}
+
+void remove_event_object(cEventObject* o) {
+    if (!o || !g_mall || !g_map) return;
+    if (!g_mall->release_footprint(o->footprint())) return;
+    o->unlink_from(&g_mall->event_objects);
+    set_undo_action(o, undo_remove_event_object, delete_object<cEventObject>);
+}
+
+i32 undo_place_event_object(void* p) {
+    cEventObject* o = static_cast<cEventObject*>(p);
+    if (!o || !g_mall || !g_map) return 0;
+    drop_undo_for(o);
+    if (!g_mall->release_footprint(o->footprint())) return 0;
+    o->unlink_from(&g_mall->event_objects);
+    delete o; // out of every list: nothing else holds it
+    return 1;
+}
+
+i32 undo_remove_event_object(void* p) {
+    cEventObject* o = static_cast<cEventObject*>(p);
+    if (!o || !g_mall || !g_map) return 0;
+    cFloorScope scope(o->floor);
+    if (g_map->current_floor != o->floor ||
+        !g_mall->claim_footprint(o->footprint(), TILE_KIND_EVENT_OBJECT)) {
+        delete o;
+        return 0;
+    }
+    o->append_to(&g_mall->event_objects);
     return 1;
 }

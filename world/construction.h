@@ -14,6 +14,7 @@
 
 class cAtrium;
 class cEntrance;
+class cEventObject;
 class cMapObject;
 class cSoundBuffer;
 class cSpecial;
@@ -63,6 +64,12 @@ bool place_entrance(cEntrance* e);
 void remove_entrance(cEntrance* e);
 i32 undo_place_entrance(void* e);
 i32 undo_remove_entrance(void* e);
+
+// Special-event objects. Undoing a placing charges the demolition fee and refunds nothing.
+bool place_event_object(cEventObject* o);
+void remove_event_object(cEventObject* o);
+i32 undo_place_event_object(void* o);
+i32 undo_remove_event_object(void* o);
 
 bool special_site_ok(cSpecial* sp);
 bool place_special(cSpecial* sp, bool pay);

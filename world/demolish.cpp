@@ -3,11 +3,14 @@
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/lift_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -65,9 +68,11 @@ bool demolish_at(i32 x, i32 z, i32 floor) {
         case TILE_KIND_WALKWAY:
             sound = demolish_floor(x, z, floor);
             break;
-        case TILE_KIND_STORE:
-            // Stores are removed by their own tool once they stand on the grid.
+        case TILE_KIND_STORE: {
+            cFloorScope scope(floor);
+            if (cListNode* n = g_map->store_at(x, z)) remove_store(static_cast<cStore*>(n));
             break;
+        }
         case TILE_KIND_LIFT_ACCESS_A:
         case TILE_KIND_LIFT_ACCESS_B:
         case TILE_KIND_LIFT_ACCESS_C:
@@ -99,7 +104,13 @@ bool demolish_at(i32 x, i32 z, i32 floor) {
             break;
         }
         case TILE_KIND_EVENT_OBJECT:
-            // Special-event objects are taken away with their event.
+            for (cListNode* n = g_mall->event_objects; n; n = n->next) {
+                cEventObject* o = static_cast<cEventObject*>(n);
+                if (o->grid_x == x && o->grid_y == z && o->floor == floor) {
+                    remove_event_object(o);
+                    break;
+                }
+            }
             break;
         case TILE_KIND_SPECIAL: {
             cFloorScope scope(floor);

@@ -142,6 +142,50 @@ void delete_lift(void* p) {
     delete static_cast<cLift*>(p);
 }
 
+// The cells a placement may touch, as they were, so that a placement that fails half-way
+// leaves them exactly so (a site may scan as lift cells already).
+class cLiftSiteSnapshot {
+  public:
+    explicit cLiftSiteSnapshot(const cLift* l) {
+        i32 w, d;
+        extents(l, &w, &d);
+        for (i32 f = l->floor; f <= g_map->floor_count; ++f)
+            for (i32 x = l->grid_x - 2; x <= l->grid_x + w + 1; ++x)
+                for (i32 z = l->grid_y - 2; z <= l->grid_y + d + 1; ++z) {
+                    if (x < 0 || z < 0 || x >= g_map->rows || z >= g_map->cols) continue;
+                    const cTile* t = g_map->tile(x, z, f);
+                    m_cells.push_back({x, z, f, t != nullptr, t ? t->kind : u16(0), t ? t->flags : 0u,
+                                       t ? t->floor_texture : nullptr});
+                }
+    }
+    void restore() const {
+        for (const Cell& c : m_cells) {
+            if (c.f > g_map->floor_count) continue;
+            cTile* t = g_map->tile(c.x, c.z, c.f);
+            if (!c.existed) {
+                if (t) g_map->clear_tile(c.x, c.z, c.f);
+                continue;
+            }
+            if (!t) continue;
+            t->kind = c.kind;
+            t->flags = (t->flags & TILE_WALLS) | (c.flags & ~TILE_WALLS);
+            if (t->floor_texture != c.texture) t->set_floor_texture(c.texture);
+        }
+        for (const Cell& c : m_cells)
+            if (c.f <= g_map->floor_count) g_map->rebuild_row(c.f, c.x);
+    }
+
+  private:
+    struct Cell {
+        i32 x, z, f;
+        bool existed;
+        u16 kind;
+        u32 flags;
+        cTexture* texture;
+    };
+    std::vector<Cell> m_cells;
+};
+
 void lay_added_floor_back(cLift* lift) {
     if (lift->added_floor) g_map->remove_top_floor();
 }
@@ -247,6 +291,13 @@ bool place_elevator(cLift* l) {
     const i32 dx = l->access_c[0], dz = l->access_c[1];
     const i32 here = scan_on(f, dx, dz, 1, 1), up = scan_on(f + 1, dx, dz, 1, 1);
     if (here != TILE_KIND_WALKWAY || (up != TILE_KIND_WALKWAY && up != 0)) return false;
+    // The shaft runs to the top floor: its cell and its door must be free on every floor, or the
+    // pieces above would be marked over what stands there.
+    for (i32 k = 2; f + k <= g_map->floor_count; ++k) {
+        const i32 shaft = scan_on(f + k, l->grid_x, l->grid_y, 1, 1), door = scan_on(f + k, dx, dz, 1, 1);
+        if ((shaft != TILE_KIND_WALKWAY && shaft != 0) || (door != TILE_KIND_WALKWAY && door != 0))
+            return false;
+    }
     if (!ensure_tile(dx, dz, f)) return false;
     set_kind(dx, dz, f, TILE_KIND_LIFT_ACCESS_C);
     l->start_car(CAR_HERE_FROM_ABOVE_2);
@@ -301,8 +352,9 @@ bool place_lift(cLift* l) {
         lay_added_floor_back(l);
         return false;
     }
+    const cLiftSiteSnapshot before(l);
     if (!mark_lift_footprint(l->grid_x, w, l->grid_y, d) || !place_lift_by_kind(l)) {
-        give_back_cells(l);
+        before.restore();
         lay_added_floor_back(l);
         return false;
     }
@@ -355,8 +407,9 @@ i32 undo_remove_lift(void* p) {
         delete l;
         return 0;
     }
+    const cLiftSiteSnapshot before(l);
     if (!mark_lift_footprint(l->grid_x, w, l->grid_y, d) || !place_lift_by_kind(l)) {
-        give_back_cells(l);
+        before.restore();
         delete l;
         return 0;
     }

@@ -49,6 +49,13 @@ class cMall {
     bool footprint_free(const Footprint& fp, u16 kind) const;
     // Charges the demolition fee and gives the footprint back to mall floor.
     bool release_footprint(const Footprint& fp);
+    // The security and crowding ratings (0..100) and the daily appraisal of the appeal
+    // (mall_ratings.cpp); with age_objects the scenery ages and may wear out.
+    void update_ratings();
+    void update_security_rating();
+    void update_crowding();
+    void update_appeal(bool age_objects);
+
     void set_name(const char* text);
     void set_manager_name(const char* text);
 

@@ -6,6 +6,7 @@
 #include "world/entrance.h"
 #include "world/floor_tools.h"
 #include "world/mall.h"
+#include "world/store.h"
 #include "world/map.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
@@ -176,6 +177,7 @@ i32 edit_wall_at(f32 wx, f32 wz, bool demolish) {
         t->remove_wall(side);
         if (n) n->remove_wall(other);
     }
+    if (t->owner_store) t->owner_store->update_walls(true, false);
     map->rebuild_row(f, tx);
     if (nx != tx) map->rebuild_row(f, nx);
     return side;
@@ -198,7 +200,21 @@ i32 undo_edit_wall(void* p) {
                 }
                 if (s.flags & bit) t->set_wall_texture(s.textures[side], side);
             }
+            if (t->owner_store) {
+                cFloorScope scope(s.floor);
+                t->owner_store->update_walls(true, false);
+            }
             g_map->rebuild_row(s.floor, s.x);
+        }
+        // A neighbour demolished since the edit took its face with it: the wall stays down.
+        for (const WallState& s : e->tiles) {
+            cTile* t = g_map->tile(s.x, s.z, s.floor);
+            if (!t) continue;
+            for (i32 side = 0; side < 4; ++side) {
+                const cTile* n = g_map->tile(s.x + DX[side], s.z + DZ[side], s.floor);
+                if ((t->flags & tile_wall_bit(side)) && !(n && (n->flags & tile_wall_bit((side + 2) % 4))))
+                    t->remove_wall(side);
+            }
         }
         refund_cash(e->charged);
     }
@@ -330,6 +346,13 @@ void cMap::autowall() {
                     if ((n->flags & TILE_BLOCKED) && (t->flags & TILE_BLOCKED) && n->kind == TILE_KIND_LIFT &&
                         t->kind == TILE_KIND_LIFT)
                         wall = false;
+                    // A store stays open along its door line.
+                    if (t->kind == TILE_KIND_STORE && t->owner_store) {
+                        const cStore* st = t->owner_store;
+                        if ((st->rotation % 2 == 0 && nz == st->door_z) ||
+                            (st->rotation % 2 == 1 && nx == st->door_x))
+                            wall = false;
+                    }
                 }
                 const cTileBackup* r = x < MAP_SIZE && z < MAP_SIZE ? backup[x][z] : nullptr;
                 const bool had = (t->saved_flags & tile_wall_bit(sd.s)) || (r && r->edge_present[sd.s]);
@@ -346,7 +369,8 @@ void cMap::autowall() {
                     t->add_wall(sd.s);
                     t->set_wall_texture(w, sd.s);
                 }
-                if (!open_edge) {
+                // A store keeps a wall towards a hole too: its two faces stay paired.
+                if (!open_edge || t->kind == TILE_KIND_STORE) {
                     n->add_wall(sd.o);
                     n->set_wall_texture(w, sd.o);
                 }
@@ -357,6 +381,11 @@ void cMap::autowall() {
     }
     rebuild_row(f, rows - 2);
     rebuild_row(f, rows - 1);
+    for (cListNode* node = g_mall->stores; node; node = node->next) {
+        cStore* st = static_cast<cStore*>(node);
+        cFloorScope scope(st->floor);
+        st->update_walls(true, false);
+    }
     const i32 cost = WALL_BUILD_COST * added + WALL_DEMOLISH_COST * removed;
     g_mall->spend(WALL_BUILD_COST * added);
     g_mall->spend(WALL_DEMOLISH_COST * removed);
@@ -415,6 +444,7 @@ i32 undo_autowall(void* p) {
                     if (r->edge_present[s]) t->add_edge_object(s);
                 }
                 if (r->kind == TILE_KIND_ENTRANCE) t->kind = TILE_KIND_ENTRANCE;
+                if (t->owner_store) t->owner_store->update_walls(false, false);
             }
             map->rebuild_row(f, x - 1);
         }

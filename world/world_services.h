@@ -99,6 +99,8 @@ struct WorldServices {
     void (*open_special_info)(cListNode* special);
     // The mouse cursor goes back to the arrow. Null: nothing.
     void (*reset_cursor)();
+    // Sims that were heading for or shopping in the store resume walking. Null: nothing.
+    void (*store_removed)(cListNode* store);
 };
 
 extern WorldServices g_world_services;

@@ -11,6 +11,8 @@
 #include "world/lift_tools.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
 #include "world/undo.h"
@@ -72,6 +74,20 @@ class cConstructionTest : public cObjectsTest {
         sp->grid_y = z;
         sp->floor = sp->special_floor = map->current_floor;
         return sp;
+    }
+    // A held store of the type at (x, z), turned as the build bar turns it.
+    cStore* store(u8 type, i32 x, i32 z, u8 rotation = 0) {
+        cStore* st = new cStore();
+        st->set_type(type);
+        st->set_rent_by_type();
+        st->shown = 1;
+        st->x = x;
+        st->z = z;
+        st->floor = map->current_floor;
+        st->rotation = rotation;
+        if (rotation & 1) std::swap(st->width, st->depth);
+        st->update_transform();
+        return st;
     }
     u16 kind(i32 x, i32 z, i32 f = 1) const {
         const cTile* t = map->tile(x, z, f);

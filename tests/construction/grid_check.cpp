@@ -3,21 +3,20 @@
 
 #include "world/atrium.h"
 #include "world/entrance.h"
+#include "world/event_object.h"
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/tile.h"
 
-#include <map>
+#include <cstring>
 #include <set>
 #include <sstream>
-#include <tuple>
 
 namespace {
-
-using Cell = std::tuple<i32, i32, i32>;
 
 std::string at(const char* what, i32 x, i32 z, i32 f) {
     std::ostringstream s;
@@ -56,19 +55,32 @@ std::string check_grid(const cMall* mall) {
                 for (i32 s = 0; s < 4; ++s) {
                     if (!(t->flags & tile_wall_bit(s))) continue;
                     const cTile* n = map->tile(x + dx[s], z + dz[s], f);
-                    if (!n || !(n->flags & tile_wall_bit((s + 2) % 4))) return at("one-sided wall", x, z, f);
+                    if (!n || !(n->flags & tile_wall_bit((s + 2) % 4)))
+                        return at("one-sided wall", x, z, f) + " side " + std::to_string(s) + ", kind " +
+                               std::to_string(t->kind) + " flags " + std::to_string(t->flags) + ", across " +
+                               (n ? std::to_string(n->kind) + " flags " + std::to_string(n->flags) : "none");
                 }
             }
 
     // Who claims each cell, and with which kind.
-    std::map<Cell, std::pair<u16, const void*>> claims;
+    // Per cell the kind it was claimed with (0: unclaimed).
+    static u16 claims[MAX_FLOORS][MAP_SIZE][MAP_SIZE];
+    std::memset(claims, 0, sizeof claims);
+    auto claimed_kind = [&](i32 x, i32 z, i32 f) -> u16& { return claims[f - 1][x][z]; };
     std::string error;
-    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void* owner) {
-        auto [it, fresh] = claims.emplace(Cell{x, z, f}, std::make_pair(kind, owner));
-        if (!fresh && error.empty() && !(it->second.first == kind && kind == TILE_KIND_LIFT))
+    auto claim = [&](i32 x, i32 z, i32 f, u16 kind, const void*) {
+        if (x < 0 || z < 0 || x >= MAP_SIZE || z >= MAP_SIZE || f < 1 || f > MAX_FLOORS) {
+            if (error.empty()) error = at("object off the map", x, z, f);
+            return;
+        }
+        u16& c = claimed_kind(x, z, f);
+        if (c && error.empty() && !(c == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
+        c = kind;
         const cTile* t = map->tile(x, z, f);
-        if (error.empty() && (!t || t->kind != kind)) error = at("object cell of the wrong kind", x, z, f);
+        if (error.empty() && (!t || t->kind != kind))
+            error = at("object cell of the wrong kind", x, z, f) + ": " + std::to_string(t ? t->kind : -1) +
+                    " for " + std::to_string(kind);
     };
     auto rect = [&](const cMallObject* o, u16 kind) {
         i32 w, d;
@@ -92,6 +104,8 @@ std::string check_grid(const cMall* mall) {
                 error = at("map object missing from its tile", o->grid_x, o->grid_y, o->floor);
         rect(o, TILE_KIND_MAP_OBJECT);
     });
+    lists_ok &= walk(mall->event_objects,
+                     [&](cListNode* n) { rect(static_cast<cEventObject*>(n), TILE_KIND_EVENT_OBJECT); });
     lists_ok &= walk(mall->atriums, [&](cListNode* n) { rect(static_cast<cAtrium*>(n), TILE_KIND_ATRIUM); });
     lists_ok &=
         walk(mall->entrances, [&](cListNode* n) { rect(static_cast<cEntrance*>(n), TILE_KIND_ENTRANCE); });
@@ -104,6 +118,26 @@ std::string check_grid(const cMall* mall) {
         const cTile* t = map->tile(sp->anchor_x, sp->anchor_z, sp->floor);
         if (t && t->owner_special != sp && error.empty())
             error = at("special access unowned", sp->anchor_x, sp->anchor_z, sp->floor);
+    });
+    std::set<const cStore*> stores;
+    lists_ok &= walk(mall->stores, [&](cListNode* n) {
+        const cStore* s = static_cast<const cStore*>(n);
+        stores.insert(s);
+        for (i32 i = 0; i < s->width; ++i)
+            for (i32 j = 0; j < s->depth; ++j) {
+                claim(s->x + i, s->z + j, s->floor, TILE_KIND_STORE, s);
+                const cTile* t = map->tile(s->x + i, s->z + j, s->floor);
+                if (t && t->owner_store != s && error.empty())
+                    error = at("store cell unowned", s->x + i, s->z + j, s->floor);
+            }
+        claim(s->door_x, s->door_z, s->floor, TILE_KIND_DOOR, s);
+        if (s->parent && error.empty()) {
+            const cStore* b = nullptr;
+            for (cListNode* m = mall->stores; m; m = m->next)
+                if (m->id == s->parent) b = static_cast<const cStore*>(m);
+            if (!b || (b->upper[0] != s->id && b->upper[1] != s->id))
+                error = at("store part unlinked", s->x, s->z, s->floor);
+        }
     });
     std::set<const cLift*> lifts;
     lists_ok &= walk(mall->lifts, [&](cListNode* n) { lifts.insert(static_cast<const cLift*>(n)); });
@@ -125,16 +159,18 @@ std::string check_grid(const cMall* mall) {
             for (i32 z = 0; z < map->cols; ++z) {
                 const cTile* t = map->tile(x, z, f);
                 if (!t) continue;
-                const bool claimed = claims.count(Cell{x, z, f}) != 0;
+                const bool claimed = x < MAP_SIZE && z < MAP_SIZE && claimed_kind(x, z, f) != 0;
                 switch (t->kind) {
                     case TILE_KIND_MAP_OBJECT:
                     case TILE_KIND_ATRIUM:
                     case TILE_KIND_ENTRANCE:
+                    case TILE_KIND_EVENT_OBJECT:
                     case TILE_KIND_SPECIAL:
+                    case TILE_KIND_STORE:
                         if (!claimed) return at("kind without its object", x, z, f);
                         break;
                     case TILE_KIND_DOOR:
-                        if (!claimed && !t->owner_store) return at("door without its owner", x, z, f);
+                        if (!claimed) return at("door without its owner", x, z, f);
                         break;
                     case TILE_KIND_LIFT: {
                         // A lift's own cell or the opening above a lift of the floor below.

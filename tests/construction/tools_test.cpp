@@ -1,6 +1,7 @@
 // Scripted build sequences of every tool: money, tiles, lists and undo.
 #include "construction_fixture.h"
 
+#include "world/event_object.h"
 #include "world/floor_tools.h"
 
 namespace {
@@ -579,5 +580,32 @@ TEST_F(Demolition, TheTutorialRemovesOnlyKidRides) {
     EXPECT_EQ(map->tile(6, 6, 1)->occupant, bench);
     EXPECT_TRUE(demolish_at(7, 7, 1));
     EXPECT_EQ(map->tile(7, 7, 1)->occupant, nullptr);
+    expect_consistent();
+}
+
+TEST_F(Demolition, SpecialEventObjects) {
+    walkway(1, 5, 5, 10, 10);
+    cEventObject* o = new cEventObject;
+    o->size_x = 2;
+    o->cost = 200;
+    o->grid_x = 6;
+    o->grid_y = 6;
+    set_cash(150);
+    EXPECT_FALSE(place_event_object(o));
+    EXPECT_EQ(g_world_log.no_money, 1);
+    set_cash(1000);
+    ASSERT_TRUE(place_event_object(o));
+    EXPECT_EQ(kind(7, 6), TILE_KIND_EVENT_OBJECT);
+    EXPECT_EQ(mall->cash, 800);
+    EXPECT_TRUE(demolish_at(6, 6, 1));
+    EXPECT_EQ(mall->cash, 790);
+    EXPECT_EQ(mall->event_objects, nullptr);
+    ASSERT_TRUE(undo_last_action()); // back at its cost
+    EXPECT_EQ(mall->cash, 590);
+    EXPECT_EQ(mall->event_objects, o);
+    expect_consistent();
+    ASSERT_TRUE(undo_place_event_object(o)); // taken away for the fee
+    EXPECT_EQ(mall->cash, 580);
+    EXPECT_EQ(kind(7, 6), TILE_KIND_WALKWAY);
     expect_consistent();
 }
