@@ -72,7 +72,30 @@ void build_demo_people(cMall& mall) {
     create_marker();
 }
 
+namespace {
+i32 s_closed_days = 0;
+
+// The player's clean-up crew for dirt the janitors cannot reach (pockets walled off by stores):
+// every dirty tile cleaned as a janitor cleans it, the last one reopening the mall.
+void clean_all_dirt() {
+    for (i32 f = 1; f <= g_map->floor_count; ++f)
+        for (i32 x = 0; x < g_map->rows; ++x)
+            for (i32 z = 0; z < g_map->cols; ++z) {
+                cTile* t = g_map->tile(x, z, f);
+                if (!t || !(t->flags & TILE_DIRT)) continue;
+                t->flags &= ~TILE_DIRT;
+                cMapObject* dirt = t->occupant;
+                t->detach_object();
+                delete dirt;
+                if (g_dirt_count > 0) --g_dirt_count;
+            }
+    if (g_dirt_count == 0 && g_mall->event0_active) clear_subtype0_event_sims();
+}
+} // namespace
+
 void play_people_day(cMall& mall) {
+    s_closed_days = mall.event0_active ? s_closed_days + 1 : 0;
+    if (s_closed_days > 30) clean_all_dirt();
     // Now and then troublemakers, and an outbreak that closes the mall until the dirt is gone.
     if (mall.event_sims_4 < 8 && random_int() % 20 == 0)
         spawn_event_sim(4, centre(random_range(13, 36), random_range(13, 36)));
