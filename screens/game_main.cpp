@@ -12,9 +12,9 @@
 //                        control type, =backdrop the 3D backdrop test dialog, =loading the loading screen
 //                        (screens/widget_stand_in.h), =credits the credits, =intro the logo intro
 //                        (screens/screen_stand_in.h); =catalogue every catalogue's models
-//                        (screens/catalogue_stand_in.h); =stores the stores of every size and
-//                        turn (screens/store_stand_in.h); =mall a demo mall on the map with
-//                        the construction tools by key (screens/mall_stand_in.h);
+//                        (screens/catalogue_stand_in.h); =mall a demo mall on the map with
+//                        walking sims and the construction tools by key (screens/mall_stand_in.h);
+//                        =stores the stores of every size and turn (screens/store_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 

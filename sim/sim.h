@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/platform/maths.h"
+#include "sim/sim_route.h"
 #include "world/list_node.h"
 
 class cBinFile;
@@ -37,7 +38,7 @@ constexpr u32 SIM_LIFT_LEAVING = 11;
 constexpr u32 SIM_ON_ESCALATOR = 12;
 constexpr u32 SIM_STATE_COUNT = 13;
 
-constexpr i32 SIM_PATH_SIZE = 50;
+constexpr i32 SIM_PATH_SIZE = SIM_PATH_LENGTH;
 constexpr i32 SIM_VERTICAL_PATH_SIZE = 14;
 constexpr f32 SIM_PATH_END = -1.0f;
 constexpr f32 SIM_RIDE_END = 999.0f;
@@ -45,12 +46,8 @@ constexpr f32 SIM_WALK_SPEED = 3.0f;
 constexpr f32 SIM_FRAME_TIME = 0.125f;
 constexpr i32 SIM_LOAD_REJECTED = 9999;
 
-struct SimPathPoint {
-    f32 x = SIM_PATH_END;
-    f32 z = 0;
-};
-
-class cSim : public cListNode {
+// The position, target point, path and path index, and find_route, come from SimRoute.
+class cSim : public cListNode, public SimRoute {
   public:
     cSim(u8 kind, u16 type);       // the base of an employee, by its type word
     cSim(u8 kind, u8 sex, u8 age); // the base of a shopper
@@ -90,11 +87,11 @@ class cSim : public cListNode {
     bool head_to_stop(f32 px, f32 pz);
     bool resume_walking();
     bool recently_visited(u32 store_id) const;
+    // The next stop of the walk through the store (from the tile `from`, or the sim's own).
+    void next_store_stop(cListNode* store, const cTile* from);
     void set_position(const Vector3& p);
     void set_waypoint(const Vector3& p) { waypoint = p; }
     Vector3 get_waypoint() const { return waypoint; }
-    // A route to the cell; false when there is none (the path is then empty).
-    bool find_route(i32 x, i32 floor, i32 z);
     bool route_to_target();
 
     // Rides, reactions and lost routes.
@@ -112,10 +109,8 @@ class cSim : public cListNode {
     i32 floor() const { return (static_cast<i32>(position.y) >> 2) + 1; }
     cTile* tile() const;
 
-    Vector3 position;
     Vector3 direction;
     Vector3 waypoint;
-    Vector3 target_point;
     u32 state = SIM_WALKING;
     i32 frame = 0;
     f32 frame_timer = 0;
@@ -124,9 +119,7 @@ class cSim : public cListNode {
     cMaterial* quad_material = nullptr;
     Transform world_transform;
     cPeopleTextureSet* sprite_set = nullptr; // shared
-    SimPathPoint path[SIM_PATH_SIZE];
     Vector3 vertical_path[SIM_VERTICAL_PATH_SIZE];
-    i32 path_index = 0;
     cListNode* target_store = nullptr;  // a node of the mall's store list, not owned
     cSpecial* target_special = nullptr; // not owned
     i32 store_path_step = 0;
@@ -168,5 +161,9 @@ void update_lift_riders(cLift* lift);
 void release_lift_riders(cLift* lift);
 // Facing 0 to 7 of a direction on the floor plane: +z 0, -x 2, -z 4, +x 6.
 i32 facing_of(f32 dx, f32 dz);
-// Fills the world's questions about sims (reroute, lift riders, picking).
+// A direction of the store's own frame (0 to 7) turned by the store's rotation.
+i32 g_dir_rotation(i32 d, i32 r);
+// Fills the world's questions about sims (reroute, lift riders, picking, their update and draw)
+// and puts the sims first into the freeing of a game's records (whatever freed them before
+// still runs after).
 void install_people_world_services();

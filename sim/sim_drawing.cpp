@@ -8,6 +8,7 @@
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "world/lift.h"
+#include "world/mall.h"
 #include "world/map.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
@@ -121,6 +122,15 @@ void riders(cListNode* lift) {
     update_lift_riders(static_cast<cLift*>(lift));
 }
 
+// The game's records go with the game, the sims first. Its tiles are already gone, so the sims
+// forget the tiles they count themselves on.
+void (*s_free_other_records)(cMall*) = nullptr;
+void free_records(cMall* mall) {
+    for (cListNode* n = g_sims; n; n = n->next) static_cast<cSim*>(n)->counted_tile = nullptr;
+    delete_all_sims();
+    if (s_free_other_records) s_free_other_records(mall);
+}
+
 } // namespace
 
 void install_people_world_services() {
@@ -132,4 +142,17 @@ void install_people_world_services() {
     g_world_services.update_sims = update_all_sims;
     g_world_services.draw_sims = draw_all_sims;
     g_world_services.clear_selected_sim = [] { g_selected_sim = nullptr; };
+    // A store that goes: the sims walking through it walk on; none reads it afterwards.
+    g_world_services.store_removed = [](cListNode* store) {
+        for (cListNode* n = g_sims; n; n = n->next) {
+            auto* s = static_cast<cSim*>(n);
+            if (s->dead() || s->target_store != store) continue;
+            if (s->state == SIM_IN_STORE) s->resume_walking();
+            s->target_store = nullptr;
+        }
+    };
+    if (g_world_services.free_sim_records != free_records) {
+        s_free_other_records = g_world_services.free_sim_records;
+        g_world_services.free_sim_records = free_records;
+    }
 }

@@ -9,7 +9,9 @@
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "sim/route_search.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 
@@ -87,6 +89,36 @@ bool cSim::resume_walking() {
     return head_towards(waypoint.x, waypoint.z);
 }
 
+i32 g_dir_rotation(i32 d, i32 r) {
+    r &= 3;
+    return d < 4 ? ((d - r) % 4 + 4) % 4 : 4 + ((d - 4 - r) % 4 + 4) % 4;
+}
+
+void cSim::next_store_stop(cListNode* store_node, const cTile* from) {
+    // A store that went away ends the walk.
+    const auto* store = static_cast<const cStore*>(store_node);
+    constexpr i32 TOTAL = STORE_WALKS * STORE_WALK_LENGTH;
+    const i32* walk = store ? &store->paths[0][0] : nullptr;
+    if (!walk || store_path_step < 0 || store_path_step + 1 >= TOTAL || walk[store_path_step] == -1) {
+        stop_point.x = -1.0f;
+        return;
+    }
+    const i32 count = walk[store_path_step];
+    const i32 d = g_dir_rotation(walk[store_path_step + 1] & 7, store->rotation);
+    i32 tx = tile_x(), tz = tile_z();
+    if (from) {
+        tx = static_cast<i32>(from->local.t.x) >> 2;
+        tz = static_cast<i32>(from->local.t.z) >> 2;
+    }
+    if (count > 0) {
+        tx += count * g_dir_dx[d];
+        tz += count * g_dir_dz[d];
+    }
+    const f32 rx = random_float();
+    const f32 rz = random_float();
+    stop_point = Vector3(4.0f * tx + 1 + 2 * rx, position.y, 4.0f * tz + 1 + 2 * rz);
+}
+
 bool cSim::recently_visited(u32 store_id) const {
     for (u32 r : recent_stores)
         if (r == store_id) return true;
@@ -103,7 +135,7 @@ void cSim::turn_back() {
                     static_cast<f32>((static_cast<i32>(position.z) >> 2) * 4 + 2));
     waypoint = c;
     head_towards(c.x, c.z);
-    for (SimPathPoint& p : path) p.x = SIM_PATH_END;
+    for (Vector2& p : path) p.x = SIM_PATH_END;
     path_index = 0;
 }
 
@@ -147,7 +179,7 @@ bool cSim::move_step(f32 dt) {
                 ++path_index;
                 // Entries 1 to 49 may all be used: the end of the entries ends the path.
                 if (path_index < SIM_PATH_SIZE && path[path_index].x != SIM_PATH_END) {
-                    head_towards(path[path_index].x, path[path_index].z);
+                    head_towards(path[path_index].x, path[path_index].y);
                     return true;
                 }
                 waypoint = position;
@@ -175,10 +207,12 @@ bool cSim::move_step(f32 dt) {
         }
         case SIM_IN_STORE:
             if (arrived(stop_point.x, position.x, walk) && arrived(stop_point.z, position.z, walk)) {
-                // The store's walk table belongs to the store; without a store the walk is over.
                 store_path_step += 2;
-                stop_point.x = -1.0f;
-                resume_walking();
+                next_store_stop(target_store, nullptr);
+                if (stop_point.x == -1.0f)
+                    resume_walking();
+                else
+                    head_to_stop(position.x, position.z);
             } else {
                 move(walk);
             }
@@ -336,9 +370,9 @@ void cSim::clear_rides() {
 bool cSim::react_to_cell(cTile* t) {
     if (!t || !reacts_to_cells()) return false;
     if (t->subtype0_sims) {
-        // Turning a sim into a spreading event sim belongs to the event sims; until they come,
-        // the cell is only avoided a quarter of the time.
-        return random_int() % 100 < 25;
+        // Turning the sim into a spreading event sim (a quarter of the time) comes with the
+        // event sims; until then the cell is walked on.
+        return false;
     }
     if (t->subtype3_sims) {
         if (random_int() % 100 < 50) {
@@ -406,7 +440,14 @@ void reroute_all_sims() {
                 s->handle_no_route();
             }
         }
-        // Sims in a store take their new route when they leave it, from the store's door; the
-        // store's door is the store's to know, so they route when they come out.
+        if (s->state == SIM_IN_STORE && s->target_store) {
+            // The route starts at the store's door; the sim takes it when it comes out.
+            const auto* st = static_cast<const cStore*>(s->target_store);
+            const Vector3 keep = s->position;
+            const Vector3 door(4.0f * st->door_x + 2, 4.0f * st->floor - 1.0f, 4.0f * st->door_z + 2);
+            s->position = door;
+            if (!s->route_to_target()) s->waypoint = door;
+            s->position = keep;
+        }
     }
 }

@@ -74,9 +74,6 @@ struct WorldServices {
     // Sims that were heading for or being served at the special go back to walking. Null:
     // nothing.
     void (*special_removed)(cListNode* special);
-    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
-    // with these bits is researched. Null: no.
-    bool (*is_tech_researched)(i32 category, u32 bits);
     // The game speed, 0 paused to 3. Null: 2 (the world runs in real time).
     i32 (*game_speed)();
     // Every sim advances by dt seconds. Null: nothing (no sims).
@@ -101,6 +98,9 @@ struct WorldServices {
     void (*reset_cursor)();
     // Sims that were heading for or shopping in the store resume walking. Null: nothing.
     void (*store_removed)(cListNode* store);
+    // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
+    // with these bits is researched. Null: no.
+    bool (*is_tech_researched)(i32 category, u32 bits);
 };
 
 extern WorldServices g_world_services;

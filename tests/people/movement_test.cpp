@@ -5,6 +5,7 @@
 #include "people_fixture.h"
 
 #include "engine/platform/random.h"
+#include "world/store.h"
 #include "world/undo.h"
 
 #include <set>
@@ -78,7 +79,7 @@ TEST_F(Movement, ARefusedStepTurnsBackToTheTileCentreWithTheRouteCleared) {
     EXPECT_FLOAT_EQ(s->waypoint.x, 42);
     EXPECT_FLOAT_EQ(s->waypoint.z, 42);
     EXPECT_EQ(s->path_index, 0);
-    for (const SimPathPoint& p : s->path) EXPECT_EQ(p.x, SIM_PATH_END);
+    for (const Vector2& p : s->path) EXPECT_EQ(p.x, SIM_PATH_END);
     // Once allowed it routes again from the centre and arrives.
     s->refuse = false;
     run(400, [&] { return s->goals > 0; });
@@ -159,9 +160,9 @@ TEST_F(Movement, TheTileCountersFollowRidesAndTeleportsAndNeverWrap) {
     delete s;
     EXPECT_EQ(map->tile(7, 7, 2)->subtype3_sims, 0);
     // A shopper does not step onto a cell with such a sim.
-    map->tile(10, 13, 1)->subtype3_sims = 1;
-    cTestSim* shopper = sim_at(10, 12, 1, SIM_KIND_SHOPPER);
-    ASSERT_TRUE(shopper->find_route(10, 1, 14));
+    map->tile(14, 13, 1)->subtype3_sims = 1;
+    cTestSim* shopper = sim_at(14, 12, 1, SIM_KIND_SHOPPER);
+    ASSERT_TRUE(shopper->find_route(14, 1, 14));
     run(40);
     EXPECT_EQ(shopper->tile_z(), 12);
 }
@@ -267,4 +268,57 @@ TEST_F(Movement, TheRecordRoundTripsAtItsVersionGates) {
     cBinFile r(path.c_str(), 0);
     EXPECT_GT(bad.load(&r, 1540), 0);
     EXPECT_TRUE(r.error());
+}
+
+TEST_F(Movement, AStoreWalkTurnsWithTheStoreAndEndsInWalking) {
+    struct Turn {
+        i32 d, r, out;
+    };
+    for (const Turn& t :
+         {Turn{0, 0, 0}, Turn{0, 1, 3}, Turn{2, 3, 3}, Turn{4, 1, 7}, Turn{6, 2, 4}, Turn{5, 3, 6}})
+        EXPECT_EQ(g_dir_rotation(t.d, t.r), t.out) << t.d << " " << t.r;
+    walkway(1, 6, 6, 16, 16);
+    cStore store;
+    store.rotation = 1;
+    for (auto& row : store.paths)
+        for (i32& v : row) v = -1;
+    store.paths[0][0] = 2; // two cells in the store's direction 0, which is -x at rotation 1
+    store.paths[0][1] = 0;
+    store.paths[0][2] = 0; // then a stop in the same cell
+    store.paths[0][3] = 1;
+    cTestSim* s = sim_at(10, 10);
+    s->state = SIM_IN_STORE;
+    s->target_store = &store;
+    s->store_path_step = 0;
+    s->next_store_stop(&store, nullptr);
+    EXPECT_GE(s->stop_point.x, 33.0f);
+    EXPECT_LE(s->stop_point.x, 35.0f);
+    EXPECT_GE(s->stop_point.z, 41.0f);
+    EXPECT_LE(s->stop_point.z, 43.0f);
+    s->head_to_stop(s->position.x, s->position.z);
+    run(200, [&] { return s->state == SIM_WALKING; });
+    EXPECT_EQ(s->state, SIM_WALKING);
+    EXPECT_EQ(s->store_path_step, 4);
+    EXPECT_EQ(s->target_store, nullptr);
+    EXPECT_EQ(s->tile_x(), 8);
+    // A store that goes sends the sims in it walking, and none keeps pointing at it.
+    s->state = SIM_IN_STORE;
+    s->target_store = &store;
+    ASSERT_NE(g_world_services.store_removed, nullptr);
+    g_world_services.store_removed(&store);
+    EXPECT_EQ(s->state, SIM_WALKING);
+    EXPECT_EQ(s->target_store, nullptr);
+}
+
+TEST_F(Movement, TheSimsGoWithTheGameThoughTheyCountOnItsTiles) {
+    walkway(1, 6, 6, 16, 16);
+    cTestSim* s = sim_at(10, 10);
+    s->subtype = 3;
+    s->set_position(s->position);
+    sim_at(11, 11);
+    ASSERT_EQ(map->tile(10, 10, 1)->subtype3_sims, 1);
+    replace_mall(nullptr); // the tiles go before the sims
+    mall = nullptr;
+    map = nullptr;
+    EXPECT_EQ(g_sims, nullptr);
 }
