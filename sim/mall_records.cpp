@@ -1,5 +1,7 @@
 // The game state's lists of the simulation's records: statements, campaigns, booked events and
 // loans, and their freeing at the end of a game.
+#include "sim/population.h"
+#include "sim/sim.h"
 #include "sim/atrium_decoration.h"
 #include "sim/loan.h"
 #include "sim/marketing.h"
@@ -132,6 +134,10 @@ void cMall::replace_loans(cLoan* list) {
 
 void free_sim_records(cMall* mall) {
     if (!mall) return;
+    // The shoppers borrow their members' records: the sims go before the population.
+    delete_all_sims();
+    delete mall->population;
+    mall->population = nullptr;
     delete_chain(mall->statements);
     delete_chain(mall->campaigns);
     cMarketingCampaign* events = mall->events;

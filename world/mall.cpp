@@ -57,6 +57,8 @@ cMall::cMall() {
 cMall::~cMall() {
     // A pending undo works on this game's objects.
     clear_undo_action();
+    // The sims stand on the map's tiles and head for its stores: they go first.
+    if (g_world_services.free_sim_records) g_world_services.free_sim_records(this);
     delete[] name;
     delete[] manager_name;
     name = manager_name = nullptr;
@@ -68,7 +70,6 @@ cMall::~cMall() {
         delete_list(list);
     if (marker && g_world_object_ops.destroy) g_world_object_ops.destroy(marker);
     marker = nullptr;
-    if (g_world_services.free_sim_records) g_world_services.free_sim_records(this);
     if (g_mall == this) g_mall = nullptr;
 }
 

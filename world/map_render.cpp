@@ -228,6 +228,7 @@ u32 cMap::update(u32 elapsed_ms) {
     const u32 scaled = map_scaled_ms(speed, elapsed_ms);
     const f32 dt = map_frame_seconds(scaled);
     if (cMall* mall = g_mall) {
+        // Stores are list nodes of their own, not mall objects.
         each<cStore>(mall->stores, [&](cStore* o) { o->update(dt); });
         each<cLift>(mall->lifts, [&](cLift* o) { o->update(dt); });
         each<cAtrium>(mall->atriums, [&](cAtrium* a) {

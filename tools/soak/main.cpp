@@ -14,7 +14,11 @@
 #include "sim/special_event.h"
 #include "sim/sim_setup.h"
 #include "sim/sim_services.h"
+#include "sim/people_events.h"
+#include "sim/sim.h"
 #include "sim/tech.h"
+#include "world/tile.h"
+#include "world/world_services.h"
 #include "soak.h"
 #include "world/catalogues.h"
 #include "world/list_node.h"
@@ -77,6 +81,9 @@ int main(int argc, char** argv) {
     const i64 m = 2147483646;
     g_random_state = static_cast<i32>(((seed % m) + m) % m + 1) ^ RANDOM_MASK;
     install_sim_world_services();
+    install_people_world_services();
+    install_people_services();
+    g_world_services.game_speed = [] { return static_cast<i32>(g_game_speed); };
     cStringTable messages("strings.res", "Messages");
     cStringTable tech_texts("strings.res", "tech");
     s_tables[0] = &messages;
@@ -112,7 +119,9 @@ int main(int argc, char** argv) {
         mall->new_day();
         const bool month_ended = mall->statements != newest;
         play_one_day(*mall);
+        sweep_dead_sims();
         std::string broken = check_invariants(*mall, base, month_ended);
+        if (broken.empty()) broken = check_people(*mall);
         if (broken.empty()) broken = s_missing;
         if (!broken.empty()) {
             std::printf("%04d-%02d-%02d broken invariant: %s\n", g_date->year, g_date->month, g_date->day,
@@ -134,6 +143,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "%d of %zu technologies researched, %d events booked, %d loans, %d atriums, %d months\n",
                  researched, g_techs.size(), booked, loans, atriums, base.statements);
+    i32 sims = 0;
+    for (const cListNode* s = g_sims; s; s = s->next) ++sims;
+    std::fprintf(stderr, "%d visitors, %d shoppers inside, %d sims, %d dirt, closed %d\n", mall->visitors,
+                 mall->shoppers_inside, sims, g_dirt_count, mall->event0_active);
     delete mall;
     g_mall = nullptr;
     free_sim_tables();

@@ -12,6 +12,13 @@ cMall* build_demo_mall();
 // The player's day: research, campaigns, events and loans chosen with the game's generator.
 void play_one_day(cMall& mall);
 
+// The demo mall's stores, entrance, population and staff.
+void build_demo_people(cMall& mall);
+// The day's troublemakers, crowds, outbreaks and watchers.
+void play_people_day(cMall& mall);
+// The first broken invariant of the sims against the mall's counters, or empty.
+std::string check_people(const cMall& mall);
+
 // The state the checks compare against: the cash when the ledger opened.
 struct SoakBaseline {
     i64 opening_cash = 0;

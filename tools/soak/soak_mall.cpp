@@ -89,11 +89,13 @@ cMall* build_demo_mall() {
     g_map->current_floor = 1;
     place_demo_atrium(*mall, 1, 14, 14);
     place_demo_atrium(*mall, 2, 26, 24);
+    build_demo_people(*mall);
     mall->compute_value();
     return mall;
 }
 
 void play_one_day(cMall& mall) {
+    play_people_day(mall);
     choose_research();
     if (count_campaigns(mall) < 2 && random_int() % 8 == 0)
         buy_campaign(mall, pick(offered_campaign_types(mall)));

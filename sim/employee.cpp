@@ -1,0 +1,247 @@
+// The staff: training and wages, what each trade does on a new tile and at the end of a route,
+// the look and the record.
+#include "sim/employee.h"
+
+#include "engine/platform/bin_file.h"
+#include "engine/platform/random.h"
+#include "sim/event_sim.h"
+#include "sim/people_events.h"
+#include "sim/people_texture_set.h"
+#include "sim/tech.h"
+#include "world/entrance.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/map_object.h"
+#include "world/store.h"
+#include "world/tile.h"
+#include "world/world_globals.h"
+
+cEmployee::cEmployee(i16 type_) : cSim(SIM_KIND_EMPLOYEE, static_cast<u16>(type_)) {
+    type = static_cast<u32>(static_cast<i32>(type_));
+    if (is_janitor()) {
+        wage = 40;
+        if (is_tech_researched(TECH_EMPLOYEE, 0x400)) upgrade();
+        if (type == 0x400 && is_tech_researched(TECH_EMPLOYEE, 0x4000)) upgrade();
+    } else if (is_security()) {
+        wage = 30;
+        if (is_tech_researched(TECH_EMPLOYEE, 4)) upgrade();
+        if (type == 4 && is_tech_researched(TECH_EMPLOYEE, 8)) upgrade();
+        if (type == 8 && is_tech_researched(TECH_EMPLOYEE, 0x8000)) upgrade();
+    } else if (is_greeter()) {
+        wage = 20;
+    }
+}
+
+cEmployee::~cEmployee() {
+    if (!g_mall) return;
+    i32& count = is_janitor() ? g_mall->janitors : is_security() ? g_mall->guards : g_mall->greeters;
+    if (count > 0) --count;
+}
+
+void cEmployee::upgrade() {
+    struct Step {
+        u32 from, to, wage;
+        i32 extra;
+    };
+    static const Step steps[] = {{2, 4, 60, -1},         {0x1000, 4, 60, -1}, {4, 8, 120, 6},
+                                 {8, 0x8000, 150, 8},    {1, 0x400, 80, 5},   {0x800, 0x400, 80, 5},
+                                 {0x400, 0x4000, 120, 7}};
+    for (const Step& s : steps) {
+        if (type != s.from) continue;
+        type = s.to;
+        wage = s.wage;
+        if (s.extra >= 0 && g_extra_people_sets[s.extra]) sprite_set = g_extra_people_sets[s.extra];
+        return;
+    }
+}
+
+void cEmployee::face_entrance(const cEntrance* e) {
+    if (!e) return;
+    const i32 r = e->rotation & 3;
+    facing = r == 0 ? 4 : r == 2 ? 0 : 2 * r;
+}
+
+void cEmployee::remember(u32 id) {
+    if (recent_count >= 5) {
+        for (u32 i = 0; i + 1 < 5; ++i) recent_stores[i] = recent_stores[i + 1];
+        recent_count = 4;
+    }
+    recent_stores[recent_count++] = id;
+}
+
+bool cEmployee::walk_through_store(cTile* door, f32 x, f32 z) {
+    (void)x;
+    (void)z;
+    cStore* store = door ? door->owner_store : nullptr;
+    if (!store || recently_visited(static_cast<u32>(store->id)) || store->id == target_id) return false;
+    // The walk inside follows the store's walk table; without one the guard looks in at the door.
+    target_store = nullptr;
+    remember(static_cast<u32>(store->id));
+    return true;
+}
+
+bool cEmployee::on_tile_entered(cTile* t, Vector3 p) {
+    if (!t) return false;
+    if (is_janitor()) {
+        if (t->flags & TILE_DIRT) {
+            t->flags &= ~TILE_DIRT;
+            cMapObject* dirt = t->occupant;
+            t->detach_object();
+            delete dirt;
+            if (g_dirt_count > 0) --g_dirt_count;
+            if (g_dirt_count == 0 && g_mall && g_mall->event0_active) clear_subtype0_event_sims();
+        }
+    } else if (is_security()) {
+        if (g_mall && g_mall->event_sims_4 > 0) {
+            const Vector3 c = t->local.t;
+            const i32 cx = static_cast<i32>(c.x) >> 2, cy = static_cast<i32>(c.y) >> 2,
+                      cz = static_cast<i32>(c.z) >> 2;
+            for (cListNode* n = g_sims; n; n = n->next) {
+                auto* s = static_cast<cSim*>(n);
+                if (s->dead() || s->kind != SIM_KIND_EVENT || static_cast<cEventSim*>(s)->subtype != 4)
+                    continue;
+                if ((static_cast<i32>(s->position.x) >> 2) == cx &&
+                    (static_cast<i32>(s->position.y) >> 2) == cy &&
+                    (static_cast<i32>(s->position.z) >> 2) == cz)
+                    s->kill();
+            }
+        } else if (t->kind == TILE_KIND_DOOR) {
+            walk_through_store(t, p.x, p.z);
+        }
+    }
+    return false;
+}
+
+bool cEmployee::decide_next_goal() {
+    if (!g_map || !g_mall) return false;
+    const cTile* t = nullptr;
+    if (is_janitor()) {
+        // No dirt anywhere: the random probes would all miss.
+        if (g_dirt_count > 0) t = g_map->random_tile_with_flags(TILE_DIRT);
+        if (!t) t = g_map->find_tile_of_kind(TILE_KIND_WALKWAY);
+    } else if (is_security()) {
+        cTile* here = tile();
+        if (here && here->owner_store && g_mall->event_sims_4 == 0)
+            walk_through_store(here, position.x, position.z);
+        // The troublemakers really present, not the counter, choose the one chased.
+        i32 n = 0;
+        for (cListNode* s = g_sims; s; s = s->next) {
+            auto* sim = static_cast<cSim*>(s);
+            n += !sim->dead() && sim->kind == SIM_KIND_EVENT && static_cast<cEventSim*>(sim)->subtype == 4;
+        }
+        if (n > 0) {
+            i32 k = random_int() % n;
+            for (cListNode* s = g_sims; s; s = s->next) {
+                auto* sim = static_cast<cSim*>(s);
+                if (sim->dead() || sim->kind != SIM_KIND_EVENT || static_cast<cEventSim*>(sim)->subtype != 4)
+                    continue;
+                if (k-- == 0) {
+                    t = sim->tile();
+                    break;
+                }
+            }
+        }
+        if (!t) {
+            t = g_map->find_tile_of_kind(TILE_KIND_DOOR);
+            if (t && t->owner_store)
+                target_id = t->owner_store->id;
+            else
+                t = g_map->find_tile_of_kind(TILE_KIND_WALKWAY);
+        }
+    } else {
+        return false;
+    }
+    if (t) {
+        const Vector3 c = t->local.t;
+        if (find_route(static_cast<i32>(c.x) >> 2, (static_cast<i32>(c.y) >> 2) + 1,
+                       static_cast<i32>(c.z) >> 2))
+            return true;
+    }
+    // A goal out of reach (another floor without stairs, a closed-off corner) would leave the
+    // employee standing for good: it patrols its own floor instead.
+    for (i32 tries = 0; tries < 20; ++tries) {
+        const i32 x = random_int() % g_map->rows, z = random_int() % g_map->cols;
+        const cTile* own = g_map->tile(x, z, floor());
+        if (own && own->kind == TILE_KIND_WALKWAY && find_route(x, floor(), z)) return true;
+    }
+    return false;
+}
+
+void cEmployee::choose_sprite_set() {
+    cPeopleTextureSet* set = nullptr;
+    if (is_janitor())
+        set = type == 0x4000  ? g_extra_people_sets[7]
+              : type == 0x400 ? g_extra_people_sets[5]
+                              : g_janitor_set;
+    else if (is_greeter())
+        set = g_greeter_set;
+    else if (is_security())
+        set = type == 8 ? g_extra_people_sets[6] : type == 0x8000 ? g_extra_people_sets[8] : g_security_set;
+    if (set) sprite_set = set;
+}
+
+i32 cEmployee::load(cBinFile* f, i32 version) {
+    i32 failed = cSim::load(f, version);
+    if (version >= 1090) {
+        failed += f->read_dword(&type) != 4;
+    } else {
+        u8 lo = 0, hi = 0;
+        failed += f->read_byte(&lo) != 1;
+        failed += f->read_byte(&hi) != 1;
+        type = static_cast<u32>(static_cast<i32>(static_cast<i16>(lo | hi << 8)));
+    }
+    failed += f->read_dword(&wage) != 4;
+    if (f->error()) return failed;
+    if (type == GREETER_BIT) {
+        for (cListNode* n = g_mall ? g_mall->entrances : nullptr; n; n = n->next) {
+            auto* e = static_cast<cEntrance*>(n);
+            if (e->grid_x == tile_x() && e->grid_y == tile_z()) face_entrance(e);
+        }
+    } else if (state == SIM_WALKING) {
+        if (!decide_next_goal()) handle_no_route();
+    }
+    if ((type == GREETER_BIT || state != SIM_WALKING) && state != SIM_ON_STAIRS && state != SIM_ON_ESCALATOR)
+        target_point = waypoint;
+    choose_sprite_set();
+    return failed;
+}
+
+u32 cEmployee::save(cBinFile* f) {
+    u32 failed = cSim::save(f);
+    failed += f->write_dword(type) != 4;
+    failed += f->write_dword(wage) != 4;
+    return failed;
+}
+
+cEmployee* hire_employee(i16 type, const Vector3& position) {
+    auto* e = new cEmployee(type);
+    e->set_position(position);
+    e->set_waypoint(position);
+    e->target_point = position;
+    if (g_mall) {
+        i32& count = e->is_janitor()    ? g_mall->janitors
+                     : e->is_security() ? g_mall->guards
+                                        : g_mall->greeters;
+        ++count;
+    }
+    return e;
+}
+
+i32 total_wages() {
+    i32 sum = 0;
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (!s->dead() && s->kind == SIM_KIND_EMPLOYEE)
+            sum += static_cast<i32>((dynamic_cast<cEmployee*>(s) ? dynamic_cast<cEmployee*>(s)->wage : 0u));
+    }
+    return sum;
+}
+
+void upgrade_employees(u32 type_bits) {
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (s->dead() || s->kind != SIM_KIND_EMPLOYEE) continue;
+        auto* e = dynamic_cast<cEmployee*>(s);
+        if (e && (e->type & type_bits)) e->upgrade();
+    }
+}
