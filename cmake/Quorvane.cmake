@@ -33,10 +33,11 @@ function(qv_test)
     # process ends: leak checks stay on for the unit tests only (tests/lsan.supp).
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set(extra_props)
+  # A hung test fails on its own instead of holding the whole run.
+  set(extra_props TIMEOUT 600)
   if(A_LABEL STREQUAL "e2e")
     # End-to-end tests drive the one shared X pointer and keyboard focus: one at a time.
-    set(extra_props RESOURCE_LOCK qv_x11_input)
+    list(APPEND extra_props RESOURCE_LOCK qv_x11_input)
   endif()
   # gtest_discover_tests flattens PROPERTIES, so a many-valued ENVIRONMENT would lose all but its
   # first entry: the environment is set by running the tests (and their discovery) through

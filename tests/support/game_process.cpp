@@ -92,11 +92,16 @@ cGameProcess::cGameProcess(GameProcessOptions options) {
         _exit(127);
     }
     // --sync waits for the window; an empty answer means xdotool itself failed, e.g. with
-    // BadWindow when another test's window went away while the search looked at it.
+    // BadWindow when another test's window went away while the search looked at it. Each search is
+    // bounded, and a program that has already ended ends the wait: its window will never come.
     for (int attempt = 0; attempt < 10 && m_pid > 0 && !options.window_name.empty() && m_window.empty();
-         ++attempt)
-        m_window = command_line("xdotool search --sync --onlyvisible --name '" + options.window_name +
-                                "' | tail -1");
+         ++attempt) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+            break;
+        m_window = command_line("timeout 30 xdotool search --sync --onlyvisible --name '" +
+                                options.window_name + "' | tail -1");
+    }
 }
 
 cGameProcess::~cGameProcess() {
