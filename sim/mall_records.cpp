@@ -141,6 +141,7 @@ void free_sim_records(cMall* mall) {
 }
 
 void install_sim_world_services() {
+    install_sim_game_state_services();
     g_world_services.free_sim_records = free_sim_records;
     g_world_services.count_researched_techs = count_researched_techs;
     g_world_services.atrium_placed = [](cMall* mall) {

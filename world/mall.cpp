@@ -55,8 +55,9 @@ cMall::cMall() {
 }
 
 cMall::~cMall() {
-    // A pending undo works on this game's objects.
-    clear_undo_action();
+    // A pending undo works on the objects of the game in play; a mall that was never in play
+    // (a game state that failed to read) leaves it alone.
+    if (g_mall == this || !g_mall) clear_undo_action();
     delete[] name;
     delete[] manager_name;
     name = manager_name = nullptr;

@@ -51,7 +51,9 @@ std::string check_invariants(const cMall& mall, SoakBaseline& base, bool month_e
         if (n != base.statements + 1) return "one statement per month end";
         const cMonthlyStatement* s = mall.statements;
         const i64* c = g_ledger.closed;
-        if (s->upkeep != c[MONEY_UPKEEP] || s->wages != c[MONEY_WAGES] ||
+        if (base.partial_month) {
+            base.partial_month = false;
+        } else if (s->upkeep != c[MONEY_UPKEEP] || s->wages != c[MONEY_WAGES] ||
             s->marketing != c[MONEY_MARKETING] || s->events != c[MONEY_EVENTS] ||
             s->research != c[MONEY_RESEARCH] || s->other != c[MONEY_OTHER] ||
             s->loan_interest != c[MONEY_LOAN_INTEREST] || s->rent != c[MONEY_RENT] ||
