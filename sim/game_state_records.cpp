@@ -66,7 +66,8 @@ i32 read_clock(cBinFile* f, i32 version, std::string* error) {
     }
     u8 speed = 0;
     if (f->read_byte(&speed) != 1) return fail(f, error, "the file ends in the game speed");
-    if (speed > SPEED_FAST) return fail(f, error, "the game speed " + std::to_string(speed) + " is not 0 to 3");
+    if (speed > SPEED_FAST)
+        return fail(f, error, "the game speed " + std::to_string(speed) + " is not 0 to 3");
     s_pending.has_speed = true;
     s_pending.speed = static_cast<i8>(speed);
     return 0;
@@ -147,7 +148,8 @@ i32 read_research(cBinFile* f, i32 version, std::string* error) {
     std::vector<cTech> table(static_cast<size_t>(n));
     for (cTech& t : table) {
         t.clear();
-        if (t.load(f, version) || f->error()) return fail(f, error, "a technology of the research table is broken");
+        if (t.load(f, version) || f->error())
+            return fail(f, error, "a technology of the research table is broken");
     }
     repair_tech_table(table);
     s_pending.techs = std::move(table);
@@ -160,21 +162,21 @@ i32 read_sim_state(cMall* mall, cBinFile* f, i32 version, i32 part, std::string*
     std::string why;
     i32 failed = 0;
     switch (part) {
-    case SIM_STATE_CLOCK:
-        failed = read_clock(f, version, &why);
-        break;
-    case SIM_STATE_RECORDS:
-        failed = read_records(mall, f, version, &why);
-        break;
-    case SIM_STATE_LOANS:
-        failed = read_loans(mall, f, version, &why);
-        break;
-    case SIM_STATE_RESEARCH:
-        failed = read_research(f, version, &why);
-        break;
-    default:
-        failed = fail(f, &why, "unknown part of the game state");
-        break;
+        case SIM_STATE_CLOCK:
+            failed = read_clock(f, version, &why);
+            break;
+        case SIM_STATE_RECORDS:
+            failed = read_records(mall, f, version, &why);
+            break;
+        case SIM_STATE_LOANS:
+            failed = read_loans(mall, f, version, &why);
+            break;
+        case SIM_STATE_RESEARCH:
+            failed = read_research(f, version, &why);
+            break;
+        default:
+            failed = fail(f, &why, "unknown part of the game state");
+            break;
     }
     if (error) *error = why;
     return failed;
@@ -184,40 +186,40 @@ i32 write_sim_state(const cMall* mall, cBinFile* f, i32 part) {
     u32 failed = 0;
     auto w32 = [&](i32 v) { failed += f->write_dword(v) == 4 ? 0 : 1; };
     switch (part) {
-    case SIM_STATE_CLOCK:
-        w32(g_date ? g_date->month : 1);
-        w32(g_date ? g_date->day : 1);
-        w32(g_date ? g_date->year : 2000);
-        failed += f->write_byte(static_cast<u8>(g_game_speed)) == 1 ? 0 : 1;
-        break;
-    case SIM_STATE_RECORDS: {
-        i32 n = 0;
-        for (const cMonthlyStatement* s = mall->statements; s; s = s->next) ++n;
-        w32(n);
-        for (const cMonthlyStatement* s = mall->statements; s; s = s->next) failed += s->save(f);
-        n = 0;
-        for (const cMarketingCampaign* c = mall->campaigns; c; c = c->next) ++n;
-        w32(n);
-        for (const cMarketingCampaign* c = mall->campaigns; c; c = c->next) failed += c->save(f);
-        n = 0;
-        for (const cMarketingCampaign* e = mall->events; e; e = e->next) ++n;
-        w32(n);
-        for (const cMarketingCampaign* e = mall->events; e; e = e->next) failed += e->save(f);
-        break;
-    }
-    case SIM_STATE_LOANS: {
-        i32 n = 0;
-        for (const cLoan* l = mall->loans; l; l = l->next) ++n;
-        w32(n);
-        for (const cLoan* l = mall->loans; l; l = l->next) failed += l->save(f);
-        break;
-    }
-    case SIM_STATE_RESEARCH:
-        w32(static_cast<i32>(g_techs.size()));
-        for (const cTech& t : g_techs) t.save(f);
-        break;
-    default:
-        break;
+        case SIM_STATE_CLOCK:
+            w32(g_date ? g_date->month : 1);
+            w32(g_date ? g_date->day : 1);
+            w32(g_date ? g_date->year : 2000);
+            failed += f->write_byte(static_cast<u8>(g_game_speed)) == 1 ? 0 : 1;
+            break;
+        case SIM_STATE_RECORDS: {
+            i32 n = 0;
+            for (const cMonthlyStatement* s = mall->statements; s; s = s->next) ++n;
+            w32(n);
+            for (const cMonthlyStatement* s = mall->statements; s; s = s->next) failed += s->save(f);
+            n = 0;
+            for (const cMarketingCampaign* c = mall->campaigns; c; c = c->next) ++n;
+            w32(n);
+            for (const cMarketingCampaign* c = mall->campaigns; c; c = c->next) failed += c->save(f);
+            n = 0;
+            for (const cMarketingCampaign* e = mall->events; e; e = e->next) ++n;
+            w32(n);
+            for (const cMarketingCampaign* e = mall->events; e; e = e->next) failed += e->save(f);
+            break;
+        }
+        case SIM_STATE_LOANS: {
+            i32 n = 0;
+            for (const cLoan* l = mall->loans; l; l = l->next) ++n;
+            w32(n);
+            for (const cLoan* l = mall->loans; l; l = l->next) failed += l->save(f);
+            break;
+        }
+        case SIM_STATE_RESEARCH:
+            w32(static_cast<i32>(g_techs.size()));
+            for (const cTech& t : g_techs) t.save(f);
+            break;
+        default:
+            break;
     }
     return static_cast<i32>(failed);
 }

@@ -67,7 +67,8 @@ class cReader {
         if (!ok()) return false;
         for (u32 i = 0; i < n; ++i) {
             if (m_file->read_dword(&v[i]) != 4) return fail(ends_in(what));
-            if (!std::isfinite(v[i])) return fail(std::string("the ") + what + " holds a value that is not a number");
+            if (!std::isfinite(v[i]))
+                return fail(std::string("the ") + what + " holds a value that is not a number");
         }
         return true;
     }
@@ -91,7 +92,7 @@ class cReader {
             delete[] s;
             return fail(ends_in(what));
         }
-        delete[] *out;
+        delete[] * out;
         *out = s;
         return true;
     }
@@ -100,7 +101,8 @@ class cReader {
         if (!dword(n, what)) return false;
         if (*n < 0) *n = 0;
         if (static_cast<u32>(*n) > m_file->bytes_left() / MIN_RECORD_BYTES)
-            return fail(std::string("the ") + what + " count " + std::to_string(*n) + " is more than the file holds");
+            return fail(std::string("the ") + what + " count " + std::to_string(*n) +
+                        " is more than the file holds");
         return true;
     }
     cBinFile* file() const { return m_file; }
@@ -164,18 +166,18 @@ i32 write_sim(const cMall* mall, cBinFile* f, i32 part) {
     if (g_world_services.write_sim_state) return g_world_services.write_sim_state(mall, f, part);
     u32 ok = 1;
     switch (part) {
-    case SIM_STATE_CLOCK:
-        ok &= f->write_dword(1) == 4;
-        ok &= f->write_dword(1) == 4;
-        ok &= f->write_dword(2000) == 4;
-        ok &= f->write_byte(0) == 1;
-        break;
-    case SIM_STATE_RECORDS:
-        for (int i = 0; i < 3; ++i) ok &= f->write_dword(0) == 4;
-        break;
-    default:
-        ok &= f->write_dword(0) == 4;
-        break;
+        case SIM_STATE_CLOCK:
+            ok &= f->write_dword(1) == 4;
+            ok &= f->write_dword(1) == 4;
+            ok &= f->write_dword(2000) == 4;
+            ok &= f->write_byte(0) == 1;
+            break;
+        case SIM_STATE_RECORDS:
+            for (int i = 0; i < 3; ++i) ok &= f->write_dword(0) == 4;
+            break;
+        default:
+            ok &= f->write_dword(0) == 4;
+            break;
     }
     return ok ? 0 : 1;
 }
@@ -213,7 +215,8 @@ i32 cMap::load(cBinFile* file, i32 version, cListNode** map_objects, std::string
     if (version < 1380 && r.ok()) {
         u32 n = 0;
         r.dword(&n, "texture names");
-        if (r.ok() && n > file->bytes_left() / 2) r.fail("the texture-name count is more than the file holds");
+        if (r.ok() && n > file->bytes_left() / 2)
+            r.fail("the texture-name count is more than the file holds");
         legacy_texture_names.clear();
         for (u32 i = 0; i < n && r.ok(); ++i) {
             char* s = nullptr;
@@ -324,7 +327,8 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
         return r.failed();
     }
     if (version >= 1320) r.u8v(&s_pending.difficulty, "difficulty");
-    if (r.ok() && s_pending.difficulty > 2) r.fail("the difficulty " + std::to_string(s_pending.difficulty) + " is not 0 to 2");
+    if (r.ok() && s_pending.difficulty > 2)
+        r.fail("the difficulty " + std::to_string(s_pending.difficulty) + " is not 0 to 2");
     read_sim(this, r, version, SIM_STATE_CLOCK);
     r.text(&name, "mall name");
     r.text(&manager_name, "manager name");
@@ -377,7 +381,8 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     // The shopper population: its record is not read by this game yet.
     u8 has_population = 0;
     r.u8v(&has_population, "population");
-    if (r.ok() && has_population) r.fail("the file holds a shopper population, which this game cannot read yet");
+    if (r.ok() && has_population)
+        r.fail("the file holds a shopper population, which this game cannot read yet");
 
     read_sim(this, r, version, SIM_STATE_RECORDS);
     if (version >= 1120) r.u8v(&event0_active, "mall");
@@ -386,8 +391,8 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     // so a file must hold none of them.
     i32 sims[9] = {};
     if (version >= 1130) {
-        r.dword(&sims[0], "people"); // event_sims_1
-        r.dword(&sims[1], "people"); // event_sims_2
+        r.dword(&sims[0], "people");                      // event_sims_1
+        r.dword(&sims[1], "people");                      // event_sims_2
         if (version >= 1410) r.dword(&sims[2], "people"); // event_sims_4
         if (event0_active) r.dword(&sims[3], "people");   // subtype-0 event sims
         r.dword(&sims[4], "people");                      // guards
@@ -399,7 +404,8 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
         }
     }
     for (i32 n : sims)
-        if (r.ok() && n > 0) r.fail("the file holds event sims, staff or shoppers, which this game cannot read yet");
+        if (r.ok() && n > 0)
+            r.fail("the file holds event sims, staff or shoppers, which this game cannot read yet");
 
     if (version >= 1240) read_sim(this, r, version, SIM_STATE_LOANS);
     if (version >= 1200) r.dword(&extra_a, "mall");
@@ -435,7 +441,8 @@ i32 cMall::save(cBinFile* file) {
     for (i32 v : {sales_total, sales_total_2, extra_b, cash, extra_c, start_year}) w32(v);
     w8(start_month);
     for (i32 v : {value, appeal, visitors, shoppers_inside, stores_built}) w32(v);
-    for (i32 v : {g_month_marketing, g_month_construction, g_month_other, g_month_events, g_month_research}) w32(v);
+    for (i32 v : {g_month_marketing, g_month_construction, g_month_other, g_month_events, g_month_research})
+        w32(v);
     w32(rating_bonus);
     if (map) map->save(file);
     write_objects<cStore>(file, stores);

@@ -43,7 +43,8 @@ bool read_header_rows(cBinFile* f, Header* h, i32 upto_row, std::string* error) 
     if (h->version < static_cast<u32>(OLDEST_GAME_STATE_VERSION) || h->version > SCENARIO_VERSION) {
         if (error)
             *error = "the file's version " + std::to_string(h->version) + " is not one this game reads (" +
-                     std::to_string(OLDEST_GAME_STATE_VERSION) + " to " + std::to_string(SCENARIO_VERSION) + ")";
+                     std::to_string(OLDEST_GAME_STATE_VERSION) + " to " + std::to_string(SCENARIO_VERSION) +
+                     ")";
         return false;
     }
     static const char* const names[4] = {"name", "description", "win text", "lose text"};
@@ -142,8 +143,8 @@ std::string cScenario::file_name() const {
     std::string out;
     for (const char* p = name; p && *p && out.size() < 200; ++p) {
         const char c = *p;
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                           c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == ' ' || c == '-' || c == '_';
         out += plain ? c : '_';
     }
     if (out.find_first_not_of(" _") == std::string::npos) return std::string();

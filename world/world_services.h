@@ -17,8 +17,8 @@ class cWindow;
 class cBinFile;
 
 // The simulation's parts of the game-state section, in the section's order.
-constexpr i32 SIM_STATE_CLOCK = 0;    // the date and the game speed
-constexpr i32 SIM_STATE_RECORDS = 1;  // statements, campaigns, booked events
+constexpr i32 SIM_STATE_CLOCK = 0;   // the date and the game speed
+constexpr i32 SIM_STATE_RECORDS = 1; // statements, campaigns, booked events
 constexpr i32 SIM_STATE_LOANS = 2;
 constexpr i32 SIM_STATE_RESEARCH = 3; // the research table
 

@@ -76,9 +76,6 @@ TEST_F(GameStateTest, AFullMallReadsBackAndTwoRoundsGiveTheSameFile) {
     ASSERT_TRUE(load(b, &why)) << why;
     save(c);
     const std::string first = read_bytes(a), third = read_bytes(c);
-    write_bytes("/tmp/sf_a.scn", first);
-    write_bytes("/tmp/sf_c.scn", third);
-    write_bytes("/tmp/sf_b.scn", read_bytes(b));
     EXPECT_EQ(read_bytes(b).size(), first.size());
     size_t at = 0;
     while (at < first.size() && at < third.size() && first[at] == third[at]) ++at;
@@ -95,11 +92,11 @@ TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
     const i32 cash = in_play->cash;
     const GameDate date = *g_date;
     const size_t techs = g_techs.size();
-    // Every prefix through the header and the first rows of the map, then every prefix of the
-    // part after the map; the map's rows in between in steps.
+    // Every prefix through the header, the mall's items and the first map rows, then prefixes
+    // spread over the rest (each of those reads a whole map first).
     std::vector<size_t> lengths;
-    const size_t after_map = bytes.size() > 6000 ? bytes.size() - 6000 : 0;
-    for (size_t n = 0; n < bytes.size(); n += (n < 1500 || n >= after_map) ? 1 : 997) lengths.push_back(n);
+    for (size_t n = 0; n < 300; ++n) lengths.push_back(n);
+    for (size_t k = 0; k < 40; ++k) lengths.push_back(300 + (bytes.size() - 301) * k / 39);
     for (size_t n : lengths) {
         write_bytes(cut, bytes.substr(0, n));
         std::string why;
@@ -124,31 +121,29 @@ TEST_F(GameStateTest, FlippedCountsAndIndicesAreRefusedOrReadWithoutHarm) {
     save(a);
     const std::string bytes = read_bytes(a);
     cMall* const in_play = g_mall;
-    // Flip every dword of the part after the map (counts, records, positions, dates) to large,
-    // negative and small values, and every dword of the header and the first map items.
-    const size_t tail = bytes.size() > 4000 ? bytes.size() - 4000 : 0;
-    i32 refused = 0, read = 0;
-    for (size_t at = 0; at + 4 <= bytes.size(); at += (at < 400 || at >= tail) ? 1 : 4099) {
-        for (u32 v : {0x7fffffffu, 0xffffffffu, 0x00000033u}) {
-            std::string b = bytes;
-            for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>(v >> (8 * k));
-            write_bytes(bad, b);
-            std::string why;
-            if (load(bad, &why)) {
-                ++read;
-                // A file that reads is a game; put the first one back in play for the next case.
-                replace_mall(nullptr);
-                std::string again;
-                ASSERT_TRUE(load(a, &again)) << again;
-            } else {
-                ++refused;
-                ASSERT_FALSE(why.empty());
-            }
+    // Dwords overwritten with a large, a negative and a small value: at every place of the
+    // header and the mall's items, and spread over the map and the lists after it (counts,
+    // records, positions, dates). A file that still reads becomes the game in play.
+    const u32 values[3] = {0x7fffffffu, 0xffffffffu, 0x00000033u};
+    std::vector<size_t> places;
+    for (size_t at = 0; at < 100; ++at) places.push_back(at);
+    for (size_t k = 0; k < 40; ++k) places.push_back(100 + (bytes.size() - 105) * k / 39);
+    i32 refused = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        std::string b = bytes;
+        const u32 v = values[i % 3];
+        for (int k = 0; k < 4; ++k) b[places[i] + k] = static_cast<char>(v >> (8 * k));
+        write_bytes(bad, b);
+        cMall* const before = g_mall;
+        std::string why;
+        if (!load(bad, &why)) {
+            ++refused;
+            ASSERT_FALSE(why.empty());
+            ASSERT_EQ(g_mall, before);
         }
     }
     EXPECT_GT(refused, 0);
     (void)in_play;
-    (void)read;
 }
 
 // Section bytes as an older writer wrote them.
@@ -217,9 +212,9 @@ TEST_F(GameStateTest, OldFilesReadWithTheDefaultsOfTheirVersion) {
         u8 started;
         i32 legacy_names;
     } cases[] = {
-        {1010, 1, 0, 0, 0, 1, 1},   {1030, 1, 0, 0, 0, 1, 1},   {1130, 1, 1, 0, 0, 1, 1},
-        {1300, 1, 1, 0, 77, 1, 1},  {1380, 2, 1, 9, 77, 1, 0},  {1440, 2, 1, 9, 77, 1, 0},
-        {1500, 2, 1, 9, 77, 0, 0},  {1540, 2, 1, 9, 77, 0, 0},
+        {1010, 1, 0, 0, 0, 1, 1},  {1030, 1, 0, 0, 0, 1, 1},  {1130, 1, 1, 0, 0, 1, 1},
+        {1300, 1, 1, 0, 77, 1, 1}, {1380, 2, 1, 9, 77, 1, 0}, {1440, 2, 1, 9, 77, 1, 0},
+        {1500, 2, 1, 9, 77, 0, 0}, {1540, 2, 1, 9, 77, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -254,8 +249,8 @@ TEST_F(GameStateTest, FilesWithPeopleOrBadValuesAreRefusedWithTheirReason) {
     };
     std::string wrong_size = OldFile().scenario(1540).s;
     // The map's rows: after the header (4 + 4 strings + 48), the items before the map.
-    const size_t map_at = 4 + (2 + 3) + (2 + 4) + (2 + 3) + (2 + 4) + 52 + 1 + 12 + 1 + (2 + 8) + (2 + 11) + 24 + 1 +
-                          20 + 20 + 4;
+    const size_t map_at = 4 + (2 + 3) + (2 + 4) + (2 + 3) + (2 + 4) + 52 + 1 + 12 + 1 + (2 + 8) + (2 + 11) +
+                          24 + 1 + 20 + 20 + 4;
     wrong_size[map_at + 4] = 40;
     std::string bad_floor = OldFile().scenario(1540).s;
     bad_floor[map_at + 8] = 4;

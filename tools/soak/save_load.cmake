@@ -27,6 +27,7 @@ endif()
 run(--load ${A} --years 1)
 # A file cut short: refused, with the reason.
 math(EXPR half "${size_a} / 2")
+set(CUT ${OUT}/cut.scn)
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy ${A} ${CUT})
 execute_process(COMMAND truncate -s ${half} ${CUT})
 execute_process(COMMAND ${SOAK} --load ${CUT} --years 0 RESULT_VARIABLE rc ERROR_VARIABLE err)
