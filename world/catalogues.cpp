@@ -8,6 +8,7 @@
 #include "world/entrance.h"
 #include "world/event_object.h"
 #include "world/lift.h"
+#include "world/lift_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
@@ -15,6 +16,8 @@
 #include "world/special.h"
 #include "world/store.h"
 #include "world/store_object.h"
+#include "world/store_tools.h"
+#include "world/tile.h"
 
 #include <algorithm>
 #include <new>
@@ -166,6 +169,23 @@ void install_object_ops() {
         map->held_lift = nullptr;
         map->held_event_object = nullptr;
         map->held_special = nullptr;
+    };
+    ops.floor_added = [](cMall* mall, i32 floor) {
+        extend_elevators(mall, floor);
+        extend_department_stores(mall, floor);
+    };
+    ops.floor_removing = [](cMall* mall, i32 floor) {
+        remove_lifts_on_floor(mall, floor);
+        remove_stores_on_floor(mall, floor);
+    };
+    cLift::s_mark_footprint = [](cLift* lift, const cMap* map) {
+        if (!map) return;
+        const i32 w = (lift->rotation & 1) ? lift->size_y : lift->size_x;
+        const i32 d = (lift->rotation & 1) ? lift->size_x : lift->size_y;
+        for (i32 i = 0; i < w; ++i)
+            for (i32 j = 0; j < d; ++j)
+                if (cTile* t = map->tile(lift->grid_x + i, lift->grid_y + j, lift->floor))
+                    t->kind = TILE_KIND_LIFT;
     };
     (void)as_object;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/random.h"
 #include "engine/platform/sound_manager.h"
+#include "world/construction.h"
 #include "world/list_node.h"
 #include "world/map.h"
 #include "world/tile.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr i32 TEXT_CASH_LOW = 1106;
 constexpr i32 TEXT_CASH_GONE = 1107;
 constexpr i32 LOW_CASH = 500;
-constexpr i32 DEMOLITION_FEE = 10;
 
 char* copy_text(const char* text) {
     if (!text) return nullptr;
@@ -112,6 +112,7 @@ void cMall::spend(i32 amount) {
         post_news(TEXT_CASH_GONE);
     }
     cash = new_cash;
+    g_cash_moved -= amount;
 }
 
 i32 cMall::effective_appeal() const {
@@ -178,11 +179,7 @@ i32 cMall::scan_area(i32 x, i32 y, i32 w, i32 h, bool with_floor_below) const {
     return result;
 }
 
-bool cMall::claim_footprint(const Footprint& fp, u16 kind) {
-    if (cash < fp.cost) {
-        not_enough_money();
-        return false;
-    }
+bool cMall::footprint_free(const Footprint& fp, u16 kind) const {
     if (!map) return false;
     const i32 w = (fp.rotation & 1) ? fp.size_z : fp.size_x;
     const i32 h = (fp.rotation & 1) ? fp.size_x : fp.size_z;
@@ -191,8 +188,18 @@ bool cMall::claim_footprint(const Footprint& fp, u16 kind) {
         for (i32 c = fp.grid_z; c < fp.grid_z + h; ++c)
             if (!map->in_bounds(r, c, true) || !map->tile(r, c, f)) return false;
     const i32 scan = scan_area(fp.grid_x, fp.grid_z, w, h, false);
-    const bool site_ok = scan == TILE_KIND_WALKWAY || (kind == TILE_KIND_ATRIUM && (scan == 1 || scan == 3));
-    if (!site_ok) return false;
+    return scan == TILE_KIND_WALKWAY || (kind == TILE_KIND_ATRIUM && (scan == 1 || scan == 3));
+}
+
+bool cMall::claim_footprint(const Footprint& fp, u16 kind) {
+    if (cash < fp.cost) {
+        not_enough_money();
+        return false;
+    }
+    if (!footprint_free(fp, kind)) return false;
+    const i32 w = (fp.rotation & 1) ? fp.size_z : fp.size_x;
+    const i32 h = (fp.rotation & 1) ? fp.size_x : fp.size_z;
+    const i32 f = map->current_floor;
     if (g_sound) g_sound->play("s\\zq_con.wav", SOUND_STOP_ALL, g_volume_ambient - 10000, 0);
     for (i32 r = fp.grid_x; r < fp.grid_x + w; ++r)
         for (i32 c = fp.grid_z; c < fp.grid_z + h; ++c) map->tile(r, c, f)->kind = kind;

@@ -48,8 +48,17 @@ class cMall {
     // Pays for and marks a new object's footprint with the kind; false (nothing done) when money
     // is lacking or the site is not all mall floor (an atrium may also stand on outside ground).
     bool claim_footprint(const Footprint& fp, u16 kind);
+    // The site test of claim_footprint alone, on the current floor: no money, no change.
+    bool footprint_free(const Footprint& fp, u16 kind) const;
     // Charges the demolition fee and gives the footprint back to mall floor.
     bool release_footprint(const Footprint& fp);
+    // The security and crowding ratings (0..100) and the daily appraisal of the appeal
+    // (mall_ratings.cpp); with age_objects the scenery ages and may wear out.
+    void update_ratings();
+    void update_security_rating();
+    void update_crowding();
+    void update_appeal(bool age_objects);
+
     void set_name(const char* text);
     void set_manager_name(const char* text);
 

@@ -76,6 +76,11 @@ class cMap {
     // Corner and edge road textures on floor 1's outer ring (kinds unchanged); rows rebuilt.
     void build_road_border();
     bool build_grid_lines();
+    // The walls of the current floor rebuilt where mall floor meets the outside (wall_tool.cpp).
+    void autowall();
+    // Route-cost floor index 0 := 0 for the cells of the current floor reached from outside
+    // (floors above 1 only).
+    void flood_fill_outside();
 
     // The tile of a cell, null for an empty cell and anywhere outside the grid or the floors.
     cTile* tile(i32 x, i32 z, i32 floor) const;

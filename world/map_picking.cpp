@@ -50,8 +50,10 @@ cListNode* covering(cListNode* head, i32 x, i32 z, i32 floor, bool atriums_only)
         if (atriums_only && n->id >= 100) continue;
         Footprint fp;
         if (!g_world_object_ops.footprint_of(n, &fp) || fp.floor != floor) continue;
-        if (fp.grid_x <= x && x < fp.grid_x + fp.size_x && fp.grid_z <= z && z < fp.grid_z + fp.size_z)
-            return n;
+        // Odd quarter turns swap the extents, as the footprint charges do.
+        const i32 w = (fp.rotation & 1) ? fp.size_z : fp.size_x;
+        const i32 d = (fp.rotation & 1) ? fp.size_x : fp.size_z;
+        if (fp.grid_x <= x && x < fp.grid_x + w && fp.grid_z <= z && z < fp.grid_z + d) return n;
     }
     return nullptr;
 }

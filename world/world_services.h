@@ -77,6 +77,14 @@ struct WorldServices {
     void (*update_lift_riders)(cListNode* lift);
     // Deletes the first greeter standing in the cell. Null: nothing.
     void (*remove_greeter_at)(i32 x, i32 z, i32 floor);
+    // Opens the advertising dialog (after the player agreed to advertise a new atrium). Null:
+    // nothing.
+    void (*run_ads_dialog)();
+    // Sims that were heading for or being served at the special go back to walking. Null:
+    // nothing.
+    void (*special_removed)(cListNode* special);
+    // Sims that were heading for or shopping in the store resume walking. Null: nothing.
+    void (*store_removed)(cListNode* store);
     // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
     // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);

@@ -29,13 +29,7 @@ std::vector<void (*)()>& resets() {
 
 void reset_render_globals() {
     // Whatever a test left in the caches holds the display's objects: gone before the display.
-    while (TextureCacheEntry* e = g_texture_cache) {
-        g_texture_cache = e->next;
-        delete e->texture;
-        delete[] e->key;
-        delete e;
-    }
-    g_texture_cache_count = 0;
+    // Meshes first: their sub-meshes give back the textures they hold.
     while (MeshCacheEntry* e = g_mesh_cache) {
         g_mesh_cache = e->next;
         delete e->mesh;
@@ -43,6 +37,13 @@ void reset_render_globals() {
         delete e;
     }
     g_mesh_cache_count = 0;
+    while (TextureCacheEntry* e = g_texture_cache) {
+        g_texture_cache = e->next;
+        delete e->texture;
+        delete[] e->key;
+        delete e;
+    }
+    g_texture_cache_count = 0;
     while (g_anim_cache) delete g_anim_cache; // unlinks itself
 }
 

@@ -1,6 +1,7 @@
 // The headless mall: fakes of the world's services, the world's reset and ASCII malls.
 #include "support/world_fixture.h"
 
+#include "world/construction.h"
 #include "world/floor_tools.h"
 #include "world/store.h"
 #include "world/texture_cache.h"
@@ -51,6 +52,8 @@ void reset_world_globals() {
     g_world_object_ops = {};
     g_month_construction = g_month_marketing = g_month_events = g_month_research = g_month_other = 0;
     g_dirt_count = 0;
+    g_cash_moved = 0;
+    g_demolish_sound = nullptr;
     g_next_store_id = 100;
     g_starting_money = 1000000;
     g_difficulty = 1;

@@ -1,0 +1,83 @@
+// The player's build tools on g_mall and g_map: floor areas, map objects, atriums, entrances,
+// specials and the demolition tool, each with its one-level undo handlers.
+//
+// Money: every charge goes through cMall::spend and every refund through refund_cash, so that
+// the cash always equals the opening cash plus what the two moved (g_cash_moved).
+//
+// Undo handlers act on the floor of their object, whatever floor the player views when 'U' is
+// pressed; the current floor is the same afterwards. A removal's undo puts its object back only
+// when its site is still free, and gives money back only then. Removals done inside an undo
+// register no undo of their own.
+#pragma once
+
+#include "engine/platform/types.h"
+
+class cAtrium;
+class cEntrance;
+class cEventObject;
+class cMapObject;
+class cSoundBuffer;
+class cSpecial;
+
+constexpr i32 DEMOLITION_FEE = 10;
+constexpr i32 TEXT_ADS_QUESTION = 1108;
+constexpr i32 TEXT_NOT_FLOOR = 1010;
+constexpr i32 MAP_OBJECT_CATEGORY_KID_RIDE = 7;
+
+// The sum of every refund less every charge since the game began (spend and refund_cash).
+extern i64 g_cash_moved;
+// The demolition sound now playing; cleared when it ends.
+extern cSoundBuffer* g_demolish_sound;
+
+// Gives money back: the cash rises and, with from_month, this month's construction total falls.
+void refund_cash(i32 amount, bool from_month = true);
+
+// Sets the map's current floor for the scope and puts the old one back.
+class cFloorScope {
+  public:
+    explicit cFloorScope(i32 floor);
+    ~cFloorScope();
+    cFloorScope(const cFloorScope&) = delete;
+    cFloorScope& operator=(const cFloorScope&) = delete;
+
+  private:
+    i32 m_old = 1;
+};
+
+// Floor areas: the rectangle (both ends inclusive) on the current floor.
+void build_floor_area(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind);
+i32 undo_floor_area(void* target);
+
+bool place_map_object(cMapObject* o);
+void remove_map_object(cMapObject* o);
+i32 undo_place_map_object(void* o);
+i32 undo_remove_map_object(void* o);
+
+// Places the held atrium at its grid position on the current floor; false when it was refused
+// (the caller keeps holding it).
+bool place_atrium(cAtrium* a);
+void remove_atrium(cAtrium* a);
+i32 undo_place_atrium(void* a);
+i32 undo_remove_atrium(void* a);
+
+bool place_entrance(cEntrance* e);
+void remove_entrance(cEntrance* e);
+i32 undo_place_entrance(void* e);
+i32 undo_remove_entrance(void* e);
+
+// Special-event objects. Undoing a placing charges the demolition fee and refunds nothing.
+bool place_event_object(cEventObject* o);
+void remove_event_object(cEventObject* o);
+i32 undo_place_event_object(void* o);
+i32 undo_remove_event_object(void* o);
+
+bool special_site_ok(cSpecial* sp);
+bool place_special(cSpecial* sp, bool pay);
+void remove_special(cSpecial* sp);
+i32 undo_place_special(void* sp);
+i32 undo_remove_special(void* sp);
+// The access cell of the special at its position and rotation.
+void special_access_cell(const cSpecial* sp, i32* x, i32* z);
+
+// Removes what stands on the cell; false when the tool cannot act there.
+bool demolish_at(i32 x, i32 z, i32 floor);
