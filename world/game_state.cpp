@@ -410,6 +410,7 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     if (version >= 1240) read_sim(this, r, version, SIM_STATE_LOANS);
     if (version >= 1200) r.dword(&extra_a, "mall");
     if (version >= 1220 && version < 1440) read_objects<cSpecial>(r, version, &specials, "specials");
+    if (r.ok()) update_ratings();
     if (version >= 1470) {
         read_sim(this, r, version, SIM_STATE_RESEARCH);
     } else if (r.ok() && g_world_services.read_sim_state) {

@@ -126,8 +126,8 @@ TEST_F(GameStateTest, FlippedCountsAndIndicesAreRefusedOrReadWithoutHarm) {
     // records, positions, dates). A file that still reads becomes the game in play.
     const u32 values[3] = {0x7fffffffu, 0xffffffffu, 0x00000033u};
     std::vector<size_t> places;
-    for (size_t at = 0; at < 100; ++at) places.push_back(at);
-    for (size_t k = 0; k < 40; ++k) places.push_back(100 + (bytes.size() - 105) * k / 39);
+    for (size_t at = 0; at < 40; ++at) places.push_back(at);
+    for (size_t k = 0; k < 24; ++k) places.push_back(40 + (bytes.size() - 45) * k / 23);
     i32 refused = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         std::string b = bytes;

@@ -87,6 +87,8 @@ void cSaveFileTest::build_full_mall() {
         if (cLift* t = find_lift_template(id)) {
             cLift* l = t->clone();
             l->set_position(25, 5 + 4 * id, 1);
+            // Its cells marked as a read lift marks them.
+            if (cLift::s_mark_footprint) cLift::s_mark_footprint(l, map);
             l->append_to(&mall->lifts);
         }
     }
