@@ -1,5 +1,5 @@
-// The GL display the display benchmarks draw on: 800x600 (logical and mode pixels) on a small
-// hidden SDL window, 32-bit.
+// The GL display the display benchmarks draw on: the 800x600 logical screen in an 800x600 mode
+// (or the one asked for) on a small hidden SDL window, 32-bit.
 #pragma once
 
 #include "engine/platform/application.h"
@@ -16,7 +16,7 @@ struct BenchDisplay {
     std::unique_ptr<cD3DDisplay> display;
 
     // False when SDL, the window or the display cannot be made.
-    bool open() {
+    bool open(i32 mode_width = 800, i32 mode_height = 600) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) return false;
@@ -24,8 +24,8 @@ struct BenchDisplay {
         g_screen_height = 600;
         mode.factory = create_d3d_display;
         mode.description = "bench";
-        mode.width = 800;
-        mode.height = 600;
+        mode.width = mode_width;
+        mode.height = mode_height;
         mode.pixel_format = PIXEL_FORMAT_32;
         display = std::make_unique<cD3DDisplay>(&mode, window);
         return display->ok();

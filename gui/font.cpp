@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cstring>
 
-u8 g_text_no_inverse = 0;
 TextEscapeState g_text_escape;
 cFont* g_gui_font = nullptr;
 
@@ -140,7 +139,6 @@ cFont::cFont(const u8* data, size_t size, bool scaled_font) : scaled(scaled_font
 
 cFont::~cFont() {
     delete normal;
-    delete inverted;
 }
 
 void cFont::load(const u8* data, size_t size) {
@@ -156,19 +154,21 @@ void cFont::load(const u8* data, size_t size) {
     stored_line_height = f.line_height;
     glyphs = std::move(f.glyphs);
     if (!g_display || f.width == 0 || f.height == 0) return;
+    // White texels whose alpha is the coverage: a glyph tinted with any colour blends its soft
+    // edge over whatever lies below it.
+    std::vector<u8> rgba(f.bitmap.size() * 4);
+    for (size_t i = 0; i < f.bitmap.size(); ++i) {
+        rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = 255;
+        rgba[4 * i + 3] = f.bitmap[i];
+    }
     TexEntry e;
-    e.format = TEX_FORMAT_CHANNEL;
+    e.format = TEX_FORMAT_RGBA;
     e.width = f.width;
     e.height = f.height;
     e.mip_levels = 1;
-    e.data_size = static_cast<u32>(f.bitmap.size());
-    e.pixels = f.bitmap.data();
-    normal = g_display->create_texture(&e, TEX_FORCE_ALPHA);
-    // Dark text is drawn from the inverted coverage tinted with its background, so that the
-    // glyph's soft edge blends towards the background colour.
-    for (u8& v : f.bitmap)
-        if (v) v = static_cast<u8>(256 - v);
-    inverted = g_display->create_texture(&e, TEX_FORCE_ALPHA);
+    e.data_size = static_cast<u32>(rgba.size());
+    e.pixels = rgba.data();
+    normal = g_display->create_texture(&e, 0);
 }
 
 const Glyph* cFont::glyph(u32 c) const {
@@ -258,11 +258,9 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
         Y -= L;
     const i32 start_x = X;
 
-    Vector3 dark_tint = g_colour_black;
     if (has_back) {
         Rect r{X, Y, X + W, Y + L};
         if (d) d->fill_rect(&r, back);
-        dark_tint = *back;
     }
     const Vector3 plain = colour ? *colour : g_colour_white;
     const Vector3 hot_colour = hotkey_colour ? *hotkey_colour : plain;
@@ -290,11 +288,8 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
         }
         i32 gw = g->w * fx, left = g->left * fx, adv = g->advance() * fx;
         i32 gh = g->h * fy, top = g->top * fy;
-        bool light = g_text_no_inverse || c.x * c.x + c.y * c.y + c.z * c.z >= 0.5f;
-        cTexture* tex = light ? normal : inverted;
-        const Vector3* tint = light ? &c : &dark_tint;
-        if (d && tex)
-            d->draw_sprite_ex(tex, X + left, Y + top, gw, gh, g->x, g->y + g->top, g->w, g->h, tint, 1);
+        if (d && normal)
+            d->draw_sprite_ex(normal, X + left, Y + top, gw, gh, g->x, g->y + g->top, g->w, g->h, &c, 1);
         X += adv;
     }
     if (s) {

@@ -89,8 +89,7 @@ class cFont {
     u8 stored_char_width = 0;
     u8 stored_line_height = 0;
     std::vector<Glyph> glyphs;
-    cTexture* normal = nullptr;   // owned
-    cTexture* inverted = nullptr; // owned
+    cTexture* normal = nullptr; // owned: white, the coverage as alpha
     u8 scaled = 0;
 
   private:
@@ -98,9 +97,6 @@ class cFont {
     i32 convert_x(i32 v);
     i32 convert_y(i32 v);
 };
-
-// While set, dark text is drawn like light text (from the normal texture in its own colour).
-extern u8 g_text_no_inverse;
 
 // The colour escape state shared by every draw_text call.
 struct TextEscapeState {

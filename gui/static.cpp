@@ -132,13 +132,10 @@ void cStatic::draw_self() {
         } else {
             i32 cx = screen_rect.left + w / 2;
             if (style & 0x200) {
-                u8 old = g_text_no_inverse;
-                g_text_no_inverse = 1;
                 const i32 d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
                 for (const auto& o : d)
                     font->draw_text(cx + o[0], ly + o[1], l.start, l.length, &black, &g_no_colour, &black,
                                     TEXT_CENTRE_X);
-                g_text_no_inverse = old;
             }
             font->draw_text(cx, ly, l.start, l.length, &text_colour, &g_no_colour, &hotkey_colour,
                             TEXT_CENTRE_X);

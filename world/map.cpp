@@ -108,8 +108,11 @@ void cMap::init() {
         if (!floors[f]) floors[f] = new cTile*[bordered]();
         if (!row_heads[f]) row_heads[f] = new cTile*[rows]();
     }
+    build_footprint_preview(0, 0, g_white);
     grid_lines_on = g_grid_lines;
     build_grid_lines();
+    build_ground();
+    place_outdoor_scenery();
     if (parent && g_world_services.map_changed) g_world_services.map_changed(parent, id);
     camera_tilt = 0;
     camera_focus = Vector3(100, 0, 100);
@@ -361,7 +364,3 @@ bool cMap::build_grid_lines() {
     return true;
 }
 
-void cMap::update(u32 dt_ms) {
-    (void)dt_ms;
-    glide_camera();
-}

@@ -50,8 +50,34 @@ class cMap {
     cMap(const cMap&) = delete;
     cMap& operator=(const cMap&) = delete;
 
-    // The map's share of a frame that runs paused or not: the camera's glide.
-    virtual void update(u32 dt_ms);
+    // A frame of the world: every placed object, the marker and the sims advance by the elapsed
+    // time scaled by the game speed, and the camera glides (also while paused). Answers the
+    // scaled milliseconds, which the window layer hands on to the map's sibling and child windows.
+    virtual u32 update(u32 elapsed_ms);
+    // Draws the world through the camera into the map's screen rectangle (nothing while the
+    // scenario picker runs); the depth buffer is cleared afterwards for the GUI.
+    void draw_self();
+    // The tiles of floors 1 to the current one that lie in view, the ground and the scenery.
+    void draw_visible_floors();
+    // The rows of the current floor's visible region, from row *xmin on; false when none.
+    bool visible_spans(std::vector<struct TileSpan>* spans, i32* xmin, i32* xmax, i32* zmin, i32* zmax);
+
+    // Mouse input. msg is a mouse message of the window tree, (sx, sy) the pointer on the
+    // logical screen. Answers the map's answer; *pass_on is set when the message goes on to the
+    // parent window instead (whose answer is then the map's).
+    i32 handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on);
+    // Cancels what the build tools hold; false when nothing was held.
+    bool cancel_action();
+    void clear_anchor() { anchor_x = anchor_z = NO_ANCHOR; }
+    void build_area_preview(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind);
+    void build_footprint_preview(i32 x, i32 z, Vector3 tint);
+    // Whether the footprint preview shows: the demolish tool, or a held entrance, store, lift,
+    // special or map object.
+    bool preview_wanted() const;
+
+    // The grass strips around the grid and the outdoor scenery on them.
+    void build_ground();
+    void place_outdoor_scenery();
 
     void init();
     // The map section of a game state into this new map: tiles (their map objects join
@@ -125,6 +151,9 @@ class cMap {
     i32 x = 0, y = 0, w = 0, h = 0;
     Rect screen_rect;
 
+    // Set while the map holds the mouse capture (from a left press inside it to the release);
+    // the window layer moves the toolkit's capture to match.
+    bool captured = false;
     u32 input_state = 0;
     u16 rows = 0;
     u16 cols = 0;
@@ -168,11 +197,32 @@ class cMap {
     std::vector<std::string> legacy_texture_names;
 
   private:
+    void update_marker(f32 dt);
     cTile*& cell(i32 x, i32 z, i32 floor) const;
     void delete_floor_tiles(i32 floor);
     // Whether a tile counts towards floor_tiles_built.
     static bool counts_as_built(const cTile* t);
 };
+
+// One row of a floor's visible region: columns low..high, inclusive.
+struct TileSpan {
+    i32 low = 0;
+    i32 high = -1;
+};
+
+// One edge of the visible region, rows x0..x1 (x1 >= x0), into the low or high columns of the
+// spans from *cursor on, which it advances; skip_first leaves row x0 to the previous edge.
+void walk_polygon_edge(i32 x0, i32 z0, i32 x1, i32 z1, bool low_side, bool skip_first, TileSpan** cursor);
+// The spans of the convex quadrilateral of corner tiles (cx, cz)[0..3]; false when it is too
+// large to be a view.
+bool spans_of_quad(const i32 cx[4], const i32 cz[4], std::vector<TileSpan>* spans, i32* xmin, i32* xmax,
+                   i32* zmin, i32* zmax);
+// The map's time: (speed x elapsed) / 2 milliseconds, and its seconds, at most 0.1.
+u32 map_scaled_ms(i32 speed, u32 elapsed_ms);
+f32 map_frame_seconds(u32 scaled_ms);
+
+// Set while the scenario picker runs: the map draws nothing.
+extern u8 g_scenario_picker_open;
 
 // True when 1 <= x < rows - 1, 1 <= z < cols - 1 and floor <= the floor count of g_map.
 bool tile_in_grid(i32 x, i32 z, i32 floor);

@@ -83,6 +83,28 @@ struct WorldServices {
     // Sims that were heading for or being served at the special go back to walking. Null:
     // nothing.
     void (*special_removed)(cListNode* special);
+    // The game speed, 0 paused to 3. Null: 2 (the world runs in real time).
+    i32 (*game_speed)();
+    // Every sim advances by dt seconds. Null: nothing (no sims).
+    void (*update_sims)(f32 dt);
+    // The shoppers arriving in scaled_ms of game time, then the crowding rating. Null: nothing.
+    void (*add_arrivals)(u32 scaled_ms);
+    // Draws the sims of a floor and the selected sim's marker facing the camera. Null: nothing.
+    void (*draw_sims)(i32 floor);
+    // The marker reached the cell: the sims watching its show there go. Null: nothing.
+    void (*marker_arrived)(i32 x, i32 z);
+    // The mouse moved over the cell: its ambient sound. Null: nothing.
+    void (*ambient_sound_at)(i32 x, i32 z, i32 floor);
+    // A released left button on the map picks the sim under the ray; true when one was hit (the
+    // selection and the shopper panel are the screens'). Null: no sim is hit.
+    bool (*pick_sim_at)(cMap* map, i32 screen_x, i32 screen_y);
+    // The selected sim is dropped (a drag started on the map). Null: nothing.
+    void (*clear_selected_sim)();
+    // Double clicks on an atrium, a store or a special open their dialogs. Null: nothing.
+    void (*open_store_info)(cListNode* store);
+    void (*open_special_info)(cListNode* special);
+    // The mouse cursor goes back to the arrow. Null: nothing.
+    void (*reset_cursor)();
     // Sims that were heading for or shopping in the store resume walking. Null: nothing.
     void (*store_removed)(cListNode* store);
     // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)

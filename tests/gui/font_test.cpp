@@ -34,15 +34,17 @@ TEST_F(Font, ReaderKeepsTheHeaderGlyphsAndBothTextures) {
     EXPECT_EQ(a->x, ('A' - 32) * 7);
     EXPECT_EQ(a->advance(), 8);
     auto* normal = static_cast<cRecordingTexture*>(font.normal);
-    auto* inverted = static_cast<cRecordingTexture*>(font.inverted);
-    ASSERT_TRUE(normal && inverted);
-    EXPECT_EQ(normal->format, TEX_FORMAT_CHANNEL);
-    EXPECT_EQ(normal->flags, TEX_FORCE_ALPHA);
-    ASSERT_EQ(normal->pixels.size(), inverted->pixels.size());
-    for (size_t i = 0; i < normal->pixels.size(); ++i) {
-        u8 v = normal->pixels[i];
-        EXPECT_EQ(inverted->pixels[i], v ? static_cast<u8>(256 - v) : 0);
+    ASSERT_TRUE(normal);
+    // White texels with the coverage as alpha, so that any colour blends over any background.
+    EXPECT_EQ(normal->format, TEX_FORMAT_RGBA);
+    ASSERT_EQ(normal->pixels.size() % 4, 0u);
+    bool soft_edge = false;
+    for (size_t i = 0; i < normal->pixels.size(); i += 4) {
+        EXPECT_EQ(normal->pixels[i], 255);
+        EXPECT_EQ(normal->pixels[i + 2], 255);
+        soft_edge = soft_edge || (normal->pixels[i + 3] > 0 && normal->pixels[i + 3] < 255);
     }
+    EXPECT_TRUE(soft_edge);
 }
 
 TEST_F(Font, BadFilesLeaveAnEmptyFontAndShortBitmapsAreZeroFilled) {
@@ -194,8 +196,8 @@ TEST_F(Font, ColourEscapesLastUntilResetAcrossCalls) {
         ASSERT_EQ(display->sprites.size(), 1u) << c.code;
         if (std::string(c.code) == "[39m") {
             EXPECT_EQ(g_text_escape.active, 0);
-            EXPECT_EQ(display->sprites[0].texture, font.inverted); // dark again, on black
-            EXPECT_EQ(display->sprites[0].colour, (Rgb{0, 0, 0}));
+            EXPECT_EQ(display->sprites[0].texture, font.normal); // the text's own dark colour again
+            EXPECT_EQ(display->sprites[0].colour, (Rgb{0.2f, 0.2f, 0.2f}));
         } else {
             EXPECT_EQ(display->sprites[0].colour, c.colour) << c.code;
         }
@@ -220,20 +222,14 @@ TEST_F(Font, AlignmentBackgroundAndPasswordFlags) {
     font.draw_text(400, 300, text.c_str(), -1, &kWhite, &g_no_colour, &kAmber, TEXT_RIGHT | TEXT_BOTTOM);
     EXPECT_EQ(display->sprites[0].x, 400 - w + 1);
     EXPECT_EQ(display->sprites[0].y, 300 - 12 + 1);
-    // dark text on a pale back: background first, inverted glyphs tinted with the back colour
+    // dark text on a pale back: background first, then the glyphs in the text's colour
     display->reset_log();
     font.draw_text(10, 10, "ab", -1, &kDark, &kPale, &kAmber, 0);
     ASSERT_EQ(display->fills.size(), 1u);
     EXPECT_EQ(display->fills[0].r, (Rect{10, 10, 26, 22}));
     EXPECT_EQ(display->calls.front().op, "fill_rect");
-    EXPECT_EQ(display->sprites[0].texture, font.inverted);
-    EXPECT_EQ(display->sprites[0].colour, (Rgb{1, 1, 0.8f}));
-    g_text_no_inverse = 1;
-    display->reset_log();
-    font.draw_text(10, 10, "ab", -1, &kDark, &kPale, &kAmber, 0);
     EXPECT_EQ(display->sprites[0].texture, font.normal);
     EXPECT_EQ(display->sprites[0].colour, (Rgb{0.2f, 0.2f, 0.2f}));
-    g_text_no_inverse = 0;
     // password: three stars with the star's advance
     display->reset_log();
     font.draw_text(0, 0, "abc", -1, &kWhite, &g_no_colour, &kAmber, TEXT_PASSWORD);

@@ -85,7 +85,6 @@ inline void reset_gui_globals() {
     g_cursor = CursorGlobals{};
     reset_caret();
     g_text_escape = TextEscapeState{};
-    g_text_no_inverse = 0;
     g_gui_services = {};
 }
 inline const bool g_gui_reset_registered = (add_headless_reset(reset_gui_globals), true);
@@ -99,7 +98,6 @@ class GuiTest : public ::testing::Test {
         reset_caret();
         g_cursor = CursorGlobals{};
         g_text_escape = TextEscapeState{};
-        g_text_no_inverse = 0;
         // The platform reports pointer moves in display pixels.
         app->on_pointer = [this](i32 x, i32 y) {
             mouse_moved(x * display->mode_width / 800, y * display->mode_height / 600);

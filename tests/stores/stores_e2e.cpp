@@ -16,7 +16,7 @@ GameProcessOptions options() {
     GameProcessOptions o;
     o.scratch_prefix = "qv_stores_e2e_";
     o.link_data = true;
-    o.data_entries = {"font.fnt", "excel",  "mapobjects", "commods", "lifts",  "atriums",    "entrances",
+    o.data_entries = {"font.fnt", "Excel",  "mapobjects", "commods", "lifts",  "atriums",    "entrances",
                       "scenery",  "models", "tex",        "tiles",   "meshes", "storefronts"};
     o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=800\nHeight=600\nDepth=2\n"}};
     o.env = {"QV_GUI_STAND_IN=stores", "QV_WINDOWED=1", "QV_MODE=800x600"};

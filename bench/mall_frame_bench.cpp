@@ -1,0 +1,81 @@
+// One frame of the demo mall drawn whole at 1280x1024 on the GL display, every floor in view
+// (the third floor current, the two below drawn under it): the world's share of the game's 25 ms
+// pass. Counters: the display's draw calls and the GL draws they became, per frame.
+#include "bench_display.h"
+#include "engine/platform/files.h"
+#include "engine/render/gl/gl_device.h"
+#include "screens/demo_mall.h"
+#include "world/catalogues.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/texture_cache.h"
+#include "world/world_globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void mall_frame(benchmark::State& state, f32 distance) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    BenchDisplay b;
+    if (!b.open(1280, 1024)) {
+        state.SkipWithError("no GL display");
+        b.close();
+        return;
+    }
+    g_display = b.display.get();
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(QV_BENCH_DATA_DIR);
+    init_base_dirs(nullptr);
+    if (load_catalogues()) {
+        state.SkipWithError("no catalogues in the data folder");
+    } else {
+        g_blank_texture = get_texture("tex/blank.tex", 1);
+        build_demo_mall(nullptr);
+        cMap* map = g_map;
+        map->current_floor = 3;
+        map->camera_yaw = 0.6f;
+        map->set_camera_distance(distance);
+        map->place_camera();
+        cGLDevice* device = b.display->device();
+        u64 draws = 0, batches = 0;
+        u8 pixel[4];
+        for (auto _ : state) {
+            const u64 d0 = device->draw_count(), b0 = device->batch_count();
+            b.display->clear();
+            map->update(25);
+            map->draw_self();
+            b.display->present();
+            device->read_pixels(true, 0, 0, 1, 1, pixel);
+            benchmark::DoNotOptimize(pixel[0]);
+            draws += device->draw_count() - d0;
+            batches += device->batch_count() - b0;
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["draw_calls"] = static_cast<double>(draws) / n;
+        state.counters["gl_draws"] = static_cast<double>(batches) / n;
+        replace_mall(nullptr);
+        free_catalogues();
+        free_texture_cache();
+    }
+    std::filesystem::current_path(old_dir);
+    g_display = nullptr;
+    b.close();
+}
+
+// Close enough that the map objects are drawn (below 125), with most of the mall in view.
+void BM_MallFrameNear(benchmark::State& state) {
+    mall_frame(state, 120);
+}
+// The whole grid in view.
+void BM_MallFrameWhole(benchmark::State& state) {
+    mall_frame(state, 300);
+}
+
+} // namespace
+
+BENCHMARK(BM_MallFrameNear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MallFrameWhole)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,125 @@
+// The demo mall (see demo_mall.h).
+#include "screens/demo_mall.h"
+
+#include "world/atrium.h"
+#include "world/construction.h"
+#include "world/entrance.h"
+#include "world/lift.h"
+#include "world/lift_tools.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/map_object.h"
+#include "world/store.h"
+#include "world/store_tools.h"
+#include "world/tile.h"
+#include "world/undo.h"
+#include "world/world_globals.h"
+
+#include <utility>
+
+namespace {
+
+void floor_area(i32 floor, i32 x0, i32 z0, i32 x1, i32 z1) {
+    g_map->current_floor = static_cast<u8>(floor);
+    build_floor_area(x0, z0, x1, z1, TILE_KIND_WALKWAY);
+    g_map->autowall();
+}
+
+void lift(i32 id, i32 x, i32 z, i32 rotation) {
+    const cLift* t = find_lift_template(id);
+    if (!t) return;
+    cLift* l = t->clone();
+    l->rotation = rotation;
+    l->set_position(x, z, g_map->current_floor);
+    l->compute_access_cells(g_map->current_floor);
+    place_lift(l);
+}
+
+void entrance(i32 id, i32 x, i32 z, i32 rotation) {
+    const cEntrance* t = find_entrance_template(id);
+    if (!t) return;
+    cEntrance* e = t->clone();
+    e->rotation = rotation;
+    e->set_position(x, z, 1);
+    if (!place_entrance(e)) delete e;
+}
+
+// Every map object of the catalogue once, in rows over the floor's rectangle.
+void map_objects(i32 floor, i32 x0, i32 z0, i32 x1, i32 z1, i32 first, i32 step) {
+    g_map->current_floor = static_cast<u8>(floor);
+    i32 x = x0, z = z0, index = 0;
+    for (cListNode* n = g_map_object_catalogue; n; n = n->next, ++index) {
+        const auto* t = static_cast<const cMapObject*>(n);
+        if (t->placeholder || t->type == 9 || t->type == 10 || index % step != first) continue;
+        cMapObject* o = t->clone();
+        bool placed = false;
+        while (!placed && x <= x1) {
+            o->set_position(x, z, floor);
+            placed = place_map_object(o);
+            z += 4;
+            if (z > z1) {
+                z = z0;
+                x += 4;
+            }
+        }
+        if (!placed) delete o;
+    }
+}
+
+void store(u8 type, i32 x, i32 z, i32 floor, u8 rotation) {
+    g_map->current_floor = static_cast<u8>(floor);
+    auto* s = new cStore();
+    s->set_type(type);
+    s->set_rent_by_type();
+    s->x = x;
+    s->z = z;
+    s->floor = static_cast<u8>(floor);
+    s->rotation = rotation;
+    if (rotation & 1) std::swap(s->width, s->depth);
+    s->update_transform();
+    if (!store_site_ok(s) || !place_store(s, true)) delete s;
+}
+
+} // namespace
+
+cMall* build_demo_mall(cWindow* parent) {
+    auto* mall = new cMall;
+    mall->cash = 50000000;
+    mall->map = new cMap(parent, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
+    replace_mall(mall);
+    cMap* map = mall->map;
+    map->new_empty_mall();
+    // The atrium first: the floors above leave its opening free.
+    map->current_floor = 1;
+    if (const cAtrium* t = find_atrium_template(1)) {
+        cAtrium* a = t->clone();
+        a->set_position(28, 12, 1);
+        if (!place_atrium(a)) delete a;
+    }
+    floor_area(1, 8, 8, 41, 41);
+    map->add_floor();
+    floor_area(2, 10, 10, 39, 39);
+    map->add_floor();
+    floor_area(3, 14, 14, 35, 35);
+    map->current_floor = 1;
+    entrance(1, 8, 20, 1);
+    entrance(3, 8, 30, 1);
+    entrance(2, 41, 24, 3);
+    lift(1, 14, 14, 0);
+    lift(2, 18, 30, 0);
+    lift(3, 24, 24, 0);
+    map->current_floor = 2;
+    lift(1, 16, 34, 2);
+    // Stores of every size along the walls of the floors.
+    store(STORE_BOUTIQUE, 9, 36, 1, 2);
+    store(STORE_6X3, 33, 9, 1, 0);
+    store(STORE_3X6, 11, 26, 2, 1);
+    store(STORE_DEPARTMENT, 30, 30, 1, 0);
+    map_objects(1, 10, 10, 39, 39, 0, 3);
+    map_objects(2, 12, 12, 37, 37, 1, 3);
+    map_objects(3, 16, 16, 33, 33, 2, 3);
+    map->current_floor = 3;
+    clear_undo_action();
+    map->set_camera_distance(150);
+    return mall;
+}

@@ -1,0 +1,11 @@
+// A demo mall built by code with the build tools, for the mall stand-in, its tests and the frame
+// benchmark: three floors of mall floor with their walls, an atrium, entrances, stairs, an
+// escalator and an elevator shaft, and every kind of map object of the catalogue.
+#pragma once
+
+class cMall;
+class cWindow;
+
+// A new game in play (g_mall, g_map, the map reporting to parent) holding the demo mall; the
+// catalogues must be loaded. The cash is left as the building left it.
+cMall* build_demo_mall(cWindow* parent);

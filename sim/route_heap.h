@@ -1,0 +1,33 @@
+// The open list of the route searches: one static binary min-heap of at most 15000 nodes, the
+// smaller estimated total first and, for equal totals, the deeper node (larger cost so far).
+#pragma once
+
+#include "engine/platform/types.h"
+
+struct RouteNode {
+    i32 f = 0; // estimated total
+    i32 g = 0; // cost value of the tile
+    i32 h = 0; // estimate
+    i32 x = 0, z = 0;
+};
+
+class RouteHeap {
+  public:
+    static constexpr i32 CAPACITY = 15000;
+
+    void clear();
+    // False when the heap is full, or a value lies outside 0..65535 (f, g) or 0..255 (x, z): the
+    // node is dropped. The routes of a 50 x 50 map stay far inside.
+    bool push(i32 f, i32 g, i32 h, i32 x, i32 z);
+    // False when the heap is empty.
+    bool pop(RouteNode* out);
+    i32 size() const { return count; }
+
+  private:
+    // A node in one key, f in the top 16 bits, the complement of g below it, then x and z: the
+    // smaller key comes out first. h is always f - g.
+    i32 count = 0;
+    u64 nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
+};
+
+extern RouteHeap g_route_heap;

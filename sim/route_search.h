@@ -1,0 +1,45 @@
+// Route search on the tile grid of one floor: the step costs, the estimate, the backward A*
+// from the target that leaves a cost value in every tile it reached, and the trace down those
+// values into at most 50 straight runs. Every tile and cost cell is read through bounds checks:
+// anything outside the grid or the floors counts as blocked or unreached.
+#pragma once
+
+#include "engine/platform/types.h"
+
+class cMap;
+
+constexpr i32 ROUTE_MAX_RUNS = 50;
+constexpr u32 ROUTE_UNREACHED = 0xFFFFFFFFu;
+
+// The eight grid directions: 0 (0,-1), 1 (+1,0), 2 (0,+1), 3 (-1,0), then the diagonals
+// 4 (-1,-1), 5 (+1,-1), 6 (+1,+1), 7 (-1,+1). The searches use 0 to 3.
+extern const i32 g_dir_dx[8];
+extern const i32 g_dir_dz[8];
+// The diagonal of a sign pair (sx, sz), each +1 or -1.
+i32 diagonal_of(i32 sx, i32 sz);
+
+// A straight piece of a route.
+struct RouteRun {
+    i32 steps = 0;
+    i32 dir = 0;
+};
+
+extern RouteRun g_route_runs[ROUTE_MAX_RUNS];
+extern u32 g_route_run_count; // shared with the sub-cell trace
+extern cMap* g_route_map;     // the map the passes read
+
+// The cost of stepping into tile (x, z) in direction dir, coming from (x - dx, z - dz): 1, 2 for
+// a partly covered tile, -1 when blocked.
+i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir);
+bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir);
+i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2);
+// The cost value of a tile; ROUTE_UNREACHED outside the grid.
+u32 route_cost_at(i32 x, i32 floor, i32 z);
+// The search from the target back to the start, ending with the trace; the start's cost value
+// when it was reached, else 0.
+u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz);
+// The direction (0 to 3) in which the trace leaves tile (x, z); -1 at the target or off the
+// reached tiles.
+i32 route_next_direction(i32 x, i32 floor, i32 z, i32 previous);
+// Fills g_route_runs from the start tile; answers the run count.
+u32 trace_route_runs(i32 sx, i32 sfloor, i32 sz);

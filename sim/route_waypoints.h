@@ -1,0 +1,31 @@
+// Route smoothing and waypoints: the runs merged into the longest straight lines a thick line
+// of sight allows (the corner tiles of the route), and the points the sim walks through: one
+// random point in the last free tile of each stretch and, across partly covered tiles, a path
+// through their sub-cells. Only waypoints 1 to 49 reach the sim, so the pass stops there.
+#pragma once
+
+#include "engine/platform/maths.h"
+#include "sim/route_search.h"
+
+constexpr i32 ROUTE_MAX_CORNERS = 51;
+constexpr i32 ROUTE_MAX_WAYPOINTS = 100;
+constexpr i32 ROUTE_LAST_WAYPOINT = 49; // the last entry that reaches the sim
+
+struct RouteCorner {
+    i32 x = 0, z = 0;
+};
+
+extern RouteCorner g_route_corners[ROUTE_MAX_CORNERS]; // (-1, -1): not filled
+extern Vector2 g_route_waypoints[ROUTE_MAX_WAYPOINTS]; // (x, z); (-1, -1): not filled
+
+// Whether the thick line of sight from tile a to tile e on the floor is clear.
+bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez);
+// The smoothing pass from the start tile over g_route_runs; fills g_route_corners.
+void expand_route_runs(i32 sx, i32 floor, i32 sz);
+// The waypoint pass over the corners; fills g_route_waypoints from entry 1 (the caller has set
+// entry 0 to the sim's position).
+void build_route_waypoints(i32 floor);
+// Writes waypoint *w and advances *w, while *w is at most ROUTE_LAST_WAYPOINT.
+void route_emit_waypoint(i32* w, f32 x, f32 z);
+// Resets the first 50 corners and waypoints to -1.
+void clear_route_lists();

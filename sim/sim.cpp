@@ -1,0 +1,292 @@
+// The sim base: constructors and their looks, the list of every sim with deferred deletion, and
+// the sim record at its version gates.
+#include "sim/sim.h"
+
+#include "engine/platform/bin_file.h"
+#include "engine/render/vertex_buffer.h"
+#include "sim/people_texture_set.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/special.h"
+#include "world/tile.h"
+#include "world/world_globals.h"
+
+cListNode* g_sims = nullptr;
+u32 g_next_sim_id = 100;
+cSim* g_selected_sim = nullptr;
+
+namespace {
+
+cPeopleTextureSet* employee_look(u16 type) {
+    switch (type) {
+        case 1:
+        case 2048:
+            return g_janitor_set;
+        case 1024:
+            return g_extra_people_sets[5];
+        case 16384:
+            return g_extra_people_sets[7];
+        case 256:
+            return g_greeter_set;
+        case 2:
+        case 4096:
+        case 4:
+            return g_security_set;
+        case 8:
+            return g_extra_people_sets[6];
+        case 32768:
+            return g_extra_people_sets[8];
+        default:
+            return nullptr;
+    }
+}
+
+cPeopleTextureSet* event_look(i32 subtype) {
+    switch (subtype) {
+        case 0:
+            return g_extra_people_sets[1];
+        case 2:
+            return g_extra_people_sets[3];
+        case 3:
+            return g_extra_people_sets[4];
+        case 4:
+            return g_extra_people_sets[0];
+        default:
+            return g_extra_people_sets[2];
+    }
+}
+
+cListNode* find_in(cListNode* list, u32 id) {
+    for (cListNode* n = list; n; n = n->next)
+        if (static_cast<u32>(n->id) == id) return n;
+    return nullptr;
+}
+
+} // namespace
+
+cSim::cSim(u8 kind_, u16 type) {
+    sprite_set = employee_look(type);
+    init(kind_);
+}
+
+cSim::cSim(u8 kind_, u8 sex, u8 age) {
+    const u32 slot = age + 3u * sex;
+    sprite_set = slot < PEOPLE_SETS && g_people_sets[slot] ? g_people_sets[slot] : g_people_sets[1];
+    init(kind_);
+}
+
+cSim::cSim(u8 kind_, i32 subtype) {
+    sprite_set = event_look(subtype);
+    init(kind_);
+}
+
+void cSim::init(u8 kind_) {
+    position = direction = waypoint = target_point = Vector3();
+    id = static_cast<i32>(g_next_sim_id++);
+    kind = kind_;
+    frame = 0;
+    frame_timer = 0;
+    facing = 0;
+    path_index = 0;
+    target_store = nullptr;
+    target_special = nullptr;
+    store_path_step = 0;
+    counter_timer = 0;
+    speed_offset = 0;
+    state = SIM_WALKING;
+    target_id = -1;
+    recent_count = 0;
+    for (u32& r : recent_stores) r = 0;
+    stop_point = Vector3(-1.0f, -1.0f, -1.0f);
+    for (Vector3& v : vertical_path) v = Vector3();
+    world_transform = Transform();
+    create_draw_buffer();
+    append_to(&g_sims);
+}
+
+cSim::~cSim() {
+    if (!m_dead) kill();
+    unlink_from(&g_sims);
+    delete quad;
+}
+
+void cSim::kill() {
+    if (m_dead) return;
+    m_dead = true;
+    if (g_selected_sim == this) g_selected_sim = nullptr;
+    // The per-tile counter leaves with the sim.
+    if (counted_tile) {
+        const i32 s = counted_subtype();
+        u16& c = s == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
+        if (c > 0) --c;
+        counted_tile = nullptr;
+    }
+}
+
+cTile* cSim::tile() const {
+    if (!g_map || position.x < 0 || position.z < 0 || position.y < 0) return nullptr;
+    return g_map->tile(tile_x(), tile_z(), floor());
+}
+
+void cSim::recount_tile() {
+    const i32 s = counted_subtype();
+    if (s != 0 && s != 3) return;
+    cTile* t = m_dead ? nullptr : tile();
+    if (t == counted_tile) return;
+    if (counted_tile) {
+        u16& c = s == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
+        if (c > 0) --c;
+    }
+    if (t) {
+        u16& c = s == 0 ? t->subtype0_sims : t->subtype3_sims;
+        if (c < 0xffff) ++c;
+    }
+    counted_tile = t;
+}
+
+void cSim::set_position(const Vector3& p) {
+    position = p;
+    recount_tile();
+}
+
+void delete_all_sims() {
+    while (g_sims) delete static_cast<cSim*>(g_sims);
+}
+
+void sweep_dead_sims() {
+    for (cListNode* n = g_sims; n;) {
+        cListNode* next = n->next;
+        if (static_cast<cSim*>(n)->dead()) delete static_cast<cSim*>(n);
+        n = next;
+    }
+}
+
+cSim* last_sim() {
+    cListNode* n = g_sims;
+    while (n && n->next) n = n->next;
+    return static_cast<cSim*>(n);
+}
+
+void update_all_sims(f32 dt) {
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (!s->dead()) s->update(dt);
+    }
+    sweep_dead_sims();
+}
+
+u32 cSim::save(cBinFile* f) {
+    u32 failed = 0;
+    auto w32 = [&](u32 v) { failed += f->write_dword(v) != 4; };
+    auto wf = [&](f32 v) { failed += f->write_dword(v) != 4; };
+    auto wv = [&](const Vector3& v) { failed += f->write_vector3(&v) != 12; };
+    w32(static_cast<u32>(id));
+    failed += f->write_byte(kind) != 1;
+    wv(position);
+    w32(state);
+    if (state == SIM_IN_STORE) {
+        w32(static_cast<u32>(store_path_step));
+        wv(stop_point);
+        // A store that went away is written as none.
+        w32(target_store ? static_cast<u32>(target_store->id) : 0);
+    }
+    w32(static_cast<u32>(target_id));
+    w32(recent_count);
+    for (u32 r : recent_stores) w32(r);
+    if (state == SIM_LIFT_WAITING || state == SIM_ON_STAIRS || state == SIM_ON_ESCALATOR) {
+        for (const Vector3& v : vertical_path) wv(v);
+        w32(static_cast<u32>(path_index));
+        wv(target_point);
+    }
+    if (state >= SIM_LIFT_BOARDING && state <= SIM_LIFT_LEAVING) wv(vertical_path[1]);
+    if (state == SIM_AT_COUNTER) {
+        wf(counter_timer);
+        w32(target_special ? static_cast<u32>(target_special->id) : 0);
+        wv(stop_point);
+        wv(direction);
+    }
+    return failed;
+}
+
+i32 cSim::load(cBinFile* f, i32 version) {
+    i32 failed = 0;
+    auto r32 = [&](u32* v) { failed += f->read_dword(v) != 4; };
+    auto rv = [&](Vector3* v) { failed += f->read_vector3(v) != 12; };
+    u32 v32 = 0;
+    r32(&v32);
+    id = static_cast<i32>(v32);
+    if (v32 >= g_next_sim_id) g_next_sim_id = v32 + 1;
+    failed += f->read_byte(&kind) != 1;
+    rv(&position);
+    state = SIM_WALKING;
+    if (version >= 1060) {
+        u32 s = 0;
+        r32(&s);
+        // An unknown state would choose a record layout that does not exist: stop here.
+        if (s >= SIM_STATE_COUNT) {
+            f->set_error();
+            return failed + 1;
+        }
+        state = s;
+        if (state == SIM_IN_STORE) {
+            u32 step = 0, store_id = 0;
+            r32(&step);
+            store_path_step = static_cast<i32>(step);
+            rv(&stop_point);
+            r32(&store_id);
+            target_store = g_mall ? find_in(g_mall->stores, store_id) : nullptr;
+        }
+    }
+    if (version >= 1080) {
+        u32 t = 0;
+        r32(&t);
+        target_id = static_cast<i32>(t);
+        r32(&recent_count);
+        for (u32& r : recent_stores) r32(&r);
+        if (recent_count > 5) recent_count = 5;
+    }
+    waypoint = position;
+    const bool on_ride = state == SIM_ON_STAIRS || state == SIM_ON_ESCALATOR;
+    if ((on_ride && version >= 1130) || (state == SIM_LIFT_WAITING && version >= 1390)) {
+        for (Vector3& v : vertical_path) rv(&v);
+        u32 pi = 0;
+        r32(&pi);
+        path_index = pi < SIM_VERTICAL_PATH_SIZE ? static_cast<i32>(pi) : 0;
+        rv(&target_point);
+        if (on_ride) {
+            const Vector3& p = vertical_path[path_index];
+            head_towards_3d(p.x, p.y, p.z);
+            if (path_index + 1 < SIM_VERTICAL_PATH_SIZE && vertical_path[path_index + 1].x == SIM_RIDE_END)
+                position.y = target_point.y;
+        }
+    }
+    if (version >= 1390 && state >= SIM_LIFT_BOARDING && state <= SIM_LIFT_LEAVING) {
+        Vector3 exit;
+        rv(&exit);
+        set_position(exit);
+        set_waypoint(exit);
+        state = SIM_WALKING;
+    }
+    if (state == SIM_AT_COUNTER && version >= 1240) {
+        u32 special_id = 0;
+        failed += f->read_dword(&counter_timer) != 4;
+        r32(&special_id);
+        target_special = g_mall ? static_cast<cSpecial*>(find_in(g_mall->specials, special_id)) : nullptr;
+        if (version >= 1530) {
+            rv(&stop_point);
+            rv(&direction);
+        } else {
+            stop_point = position;
+            counter_timer = 0;
+        }
+    }
+    if (state == SIM_IN_STORE) head_to_stop(position.x, position.z);
+    if (state != SIM_WALKING && !on_ride) target_point = waypoint;
+    // A store or special that no longer exists: the sim walks on at once.
+    if ((state == SIM_IN_STORE && !target_store) || (state == SIM_AT_COUNTER && !target_special)) {
+        counter_timer = 0;
+        resume_walking();
+    }
+    recount_tile();
+    return failed;
+}

@@ -1,0 +1,188 @@
+// The sub-cell search and the inner waypoints of a partly covered tile.
+#include "sim/subcell_route.h"
+
+#include "sim/route_heap.h"
+#include "sim/route_waypoints.h"
+#include "world/tile.h"
+
+RouteRun g_subcell_runs[ROUTE_MAX_RUNS];
+u32 g_subcell_cost[16];
+
+namespace {
+constexpr u32 SUBCELL_UNREACHED = 0xFFFF;
+
+inline bool inside(i32 sx, i32 sz) {
+    return sx >= 0 && sx < 4 && sz >= 0 && sz < 4;
+}
+
+inline bool occupied(const cTile* tile, i32 sx, i32 sz) {
+    return !inside(sx, sz) || tile->subcells[4 * sx + sz] != 0;
+}
+
+inline u32 cost_of(i32 sx, i32 sz) {
+    return inside(sx, sz) ? g_subcell_cost[4 * sx + sz] : SUBCELL_UNREACHED;
+}
+
+// The thick line of sight inside a tile from a to e.
+bool subcell_line_clear(const cTile* tile, i32 ax, i32 az, i32 ex, i32 ez) {
+    const i32 ddx = 2 * (ex > ax ? ex - ax : ax - ex), ddz = 2 * (ez > az ? ez - az : az - ez);
+    const i32 sx = ex >= ax ? 1 : -1, sz = ez >= az ? 1 : -1;
+    const i32 xdir = sx > 0 ? 1 : 3, zdir = sz > 0 ? 2 : 0, diag = diagonal_of(sx, sz);
+    i32 px = ax, pz = az;
+    if (ddx < ddz) {
+        i32 err = ddz / 2;
+        for (i32 n = ddz / 2; n > 0; --n) {
+            pz += sz;
+            if (subcell_blocked(px, pz, zdir, tile)) return false;
+            err += ddx;
+            if (err >= ddz) {
+                px += sx;
+                if (subcell_blocked(px, pz - sz, xdir, tile) || subcell_blocked(px, pz, diag, tile) ||
+                    subcell_blocked(px, pz, xdir, tile) || subcell_blocked(px, pz, zdir, tile))
+                    return false;
+                err -= ddz;
+            }
+        }
+    } else {
+        i32 err = ddx / 2;
+        for (i32 n = ddx / 2; n > 0; --n) {
+            px += sx;
+            if (subcell_blocked(px, pz, xdir, tile)) return false;
+            err += ddz;
+            if (err >= ddx) {
+                pz += sz;
+                if (subcell_blocked(px - sx, pz, zdir, tile) || subcell_blocked(px, pz, diag, tile) ||
+                    subcell_blocked(px, pz, xdir, tile) || subcell_blocked(px, pz, zdir, tile))
+                    return false;
+                err -= ddx;
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
+void subcell_entry_exit(i32 entry[2], i32 exit[2], i32 x1, i32 z1, i32 x2, i32 z2) {
+    exit[0] = x1 < x2 ? 3 : 0;
+    entry[0] = (x2 - x1 == 1 || x1 - x2 >= 2) ? 3 : 0;
+    exit[1] = z1 < z2 ? 3 : 0;
+    entry[1] = (z2 - z1 == 1 || z1 - z2 >= 2) ? 3 : 0;
+}
+
+i32 subcell_step_cost(i32 sx, i32 sz, i32 dir, const cTile* tile) {
+    if (!tile || dir < 0 || dir > 7 || occupied(tile, sx, sz)) return -1;
+    if (dir < 4) return 1;
+    if (occupied(tile, sx + g_dir_dx[dir], sz) || occupied(tile, sx, sz + g_dir_dz[dir])) return -1;
+    return 1;
+}
+
+bool subcell_blocked(i32 sx, i32 sz, i32 dir, const cTile* tile) {
+    return subcell_step_cost(sx, sz, dir, tile) == -1;
+}
+
+u32 subcell_search(i32 ex, i32 ez, i32 xx, i32 xz, const cTile* tile) {
+    for (u32& c : g_subcell_cost) c = SUBCELL_UNREACHED;
+    for (RouteRun& r : g_subcell_runs) r = RouteRun{};
+    g_route_run_count = 0;
+    if (!tile || !inside(ex, ez) || !inside(xx, xz)) return 0;
+    g_subcell_cost[4 * xx + xz] = 1;
+    const i32 h = route_heuristic(ex, ez, xx, xz);
+    RouteHeap& heap = g_route_heap;
+    heap.clear();
+    heap.push(h + 1, 1, h, xx, xz);
+    const u32& entry_cost = g_subcell_cost[4 * ex + ez];
+    RouteNode n;
+    while (heap.pop(&n)) {
+        if (static_cast<u32>(n.f) > entry_cost) break;
+        if (static_cast<u32>(n.f) == entry_cost && n.x == ex && n.z == ez) continue;
+        for (i32 dir = 0; dir < 4; ++dir) {
+            const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
+            if (!inside(mx, mz)) continue;
+            const i32 c = subcell_step_cost(mx, mz, dir, tile);
+            if (c == -1) continue;
+            const u32 ng = static_cast<u32>(n.g + c);
+            u32& cm = g_subcell_cost[4 * mx + mz];
+            if (ng >= cm) continue;
+            const i32 nh = route_heuristic(ex, ez, mx, mz);
+            heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz);
+            cm = ng;
+        }
+    }
+    return trace_subcell_runs(ex, ez);
+}
+
+i32 subcell_next_direction(i32 sx, i32 sz, i32 previous) {
+    const u32 c = cost_of(sx, sz);
+    if (c == 1 || c > 255) return -1;
+    i32 best = -1;
+    u32 best_cost = c;
+    bool previous_ties = false;
+    for (i32 dir = 0; dir < 4; ++dir) {
+        const u32 cm = cost_of(sx + g_dir_dx[dir], sz + g_dir_dz[dir]);
+        if (cm >= c) continue;
+        if (cm < best_cost) {
+            best_cost = cm;
+            best = dir;
+            previous_ties = dir == previous;
+        } else if (cm == best_cost && dir == previous) {
+            previous_ties = true;
+        }
+    }
+    return previous_ties ? previous : best;
+}
+
+u32 trace_subcell_runs(i32 ex, i32 ez) {
+    g_route_run_count = 0;
+    i32 x = ex, z = ez;
+    i32 d = subcell_next_direction(x, z, -1);
+    while (d != -1 && g_route_run_count < ROUTE_MAX_RUNS) {
+        i32 steps = 0;
+        i32 next;
+        do {
+            x += g_dir_dx[d];
+            z += g_dir_dz[d];
+            ++steps;
+            next = subcell_next_direction(x, z, d);
+        } while (next == d);
+        g_subcell_runs[g_route_run_count++] = RouteRun{steps, d};
+        d = next;
+    }
+    return g_route_run_count;
+}
+
+void build_subcell_steps(i32* w, const cTile* tile, i32 tx, i32 tz, i32 ex, i32 ez) {
+    if (!tile || g_route_run_count == 0 || g_subcell_runs[0].steps == 0) return;
+    const RouteRun* runs = g_subcell_runs;
+    i32 ax = ex, az = ez, px = ex, pz = ez;
+    i32 u = 0;
+    i32 i = 0;
+    const auto emit = [&] {
+        route_emit_waypoint(w, static_cast<f32>(4 * tx + px), static_cast<f32>(4 * tz + pz));
+    };
+    for (;;) {
+        if (*w >= 49) return;
+        if (u < runs[i].steps) {
+            px += g_dir_dx[runs[i].dir] * (runs[i].steps - u);
+            pz += g_dir_dz[runs[i].dir] * (runs[i].steps - u);
+        }
+        if (++i == ROUTE_MAX_RUNS) return;
+        const i32 n = runs[i].steps, d = runs[i].dir;
+        if (n == 0) return; // the caller emits the exit
+        px += g_dir_dx[d] * n;
+        pz += g_dir_dz[d] * n;
+        i32 b = 0;
+        bool clean = true;
+        while (!subcell_line_clear(tile, ax, az, px, pz)) {
+            clean = false;
+            px -= g_dir_dx[d];
+            pz -= g_dir_dz[d];
+            if (++b == n) break;
+        }
+        if (!clean) {
+            emit();
+            ax = px;
+            az = pz;
+        }
+        u = n - b;
+    }
+}

@@ -1,0 +1,61 @@
+// The map's mouse on the build tools: previews, placing on press or release, drags and cancel.
+#include "construction_fixture.h"
+#include "engine/platform/app_messages.h"
+#include "engine/platform/colour.h"
+#include "engine/render/camera.h"
+#include "world/map_input.h"
+#include "world/undo.h"
+
+namespace {
+
+class MapInput : public cConstructionTest {
+  protected:
+    void SetUp() override {
+        cConstructionTest::SetUp();
+        map->camera_focus = Vector3(100, 0, 100);
+        map->camera_distance = 100;
+        map->place_camera();
+        g_tool_mode = TOOL_NONE;
+    }
+    void TearDown() override { g_tool_mode = TOOL_NONE; }
+    // The screen point over the tile's centre on the current floor.
+    void point_of(i32 x, i32 z, i32* sx, i32* sy) {
+        const Vector3 world(4.0f * x + 2, (map->current_floor - 1) * 4.0f, 4.0f * z + 2);
+        for (*sy = 0; *sy < 600; ++*sy)
+            for (*sx = 0; *sx < 656; ++*sx) {
+                i32 tx, tz;
+                if (map->screen_to_tile(*sx, *sy, &tx, &tz, nullptr, nullptr) && tx == x && tz == z) return;
+            }
+        (void)world;
+        FAIL() << "tile not on screen";
+    }
+    i32 send(u32 msg, i32 x, i32 z, bool* passed = nullptr) {
+        i32 sx = 0, sy = 0;
+        point_of(x, z, &sx, &sy);
+        bool p = false;
+        const i32 answer = map->handle_message(msg, sx, sy, &p);
+        if (passed) *passed = p;
+        return answer;
+    }
+};
+
+TEST_F(MapInput, StairsPlacedOnReleaseAndUndone) {
+    walkway(1, 20, 20, 30, 30);
+    walkway(2, 20, 20, 30, 30);
+    map->held_lift = lift(1, 25, 25);
+    send(GWM_MOUSEMOVE, 25, 25);
+    bool passed = false;
+    send(GWM_LBUTTONDOWN, 25, 25, &passed);
+    EXPECT_TRUE(passed);
+    EXPECT_TRUE(map->captured);
+    EXPECT_EQ(send(GWM_LBUTTONUP, 25, 25), 1);
+    EXPECT_FALSE(map->captured);
+    EXPECT_EQ(map->held_lift, nullptr);
+    EXPECT_EQ(cListNode::count_list(mall->lifts), 1u);
+    expect_consistent();
+    ASSERT_TRUE(undo_last_action());
+    EXPECT_EQ(cListNode::count_list(mall->lifts), 0u);
+    expect_consistent();
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// Route finding on ASCII malls: routes keep clear of walls, missing and blocked tiles and
+// occupied sub-cells and end in their target tile; unreachable targets answer false; long
+// routes are continued; lifts lead to other floors; random malls are searched without reading
+// outside the grid.
+#include "route_fixture.h"
+
+#include "engine/platform/random.h"
+#include "sim/route_heap.h"
+#include "sim/route_search.h"
+#include "sim/route_waypoints.h"
+#include "sim/subcell_route.h"
+
+#include <deque>
+
+namespace {
+struct Case {
+    const char* name;
+    const char* picture; // on floor 2, where undrawn cells have no tile
+    i32 sx, sz, tx, tz;
+};
+
+const Case ROUTES[] = {
+    {"open room, far corners",
+     "@floor 2 10 10\n##########\n##########\n##########\n##########\n##########\n"
+     "##########\n##########\n##########\n##########\n##########\n",
+     10, 10, 19, 19},
+    {"zigzag between blocked rows",
+     "@floor 2 10 10\n##########\n##########\nBBBBBBB###\n##########\n"
+     "##########\n###BBBBBBB\n##########\n##########\n",
+     10, 10, 17, 10},
+    {"around a hole", "@floor 2 10 10\n########\n########\n##    ##\n##    ##\n##    ##\n########\n", 12, 10,
+     12, 17},
+    {"wall with a gap",
+     "@floor 2 10 10\n######\n######\n######\n######\n######\n######\n"
+     "@wall 12 10 1\n@wall 12 11 1\n@wall 12 12 1\n@wall 12 13 1\n@wall 12 14 1\n",
+     11, 10, 14, 10},
+    {"corridor with a bend", "@floor 2 10 10\n#######\n      #\n      #\n      #\n      #######\n", 10, 10,
+     14, 22},
+    {"diagonal across pillars",
+     "@floor 2 10 10\n############\n############\n###B####B###\n############\n"
+     "############\n#####B######\n############\n############\n",
+     10, 10, 17, 21},
+};
+
+// Whether (tx, tz) is reachable from (sx, sz) on the floor by steps across tile sides without
+// walls: the plain reference for the search's answer.
+bool reachable(const cMap* map, i32 floor, i32 sx, i32 sz, i32 tx, i32 tz) {
+    const cTile* s = map->tile(sx, sz, floor);
+    const cTile* t = map->tile(tx, tz, floor);
+    if (!s || !t || !t->is_walkable()) return false;
+    std::vector<u8> seen(static_cast<size_t>(map->rows) * map->cols, 0);
+    std::deque<std::pair<i32, i32>> open{{sx, sz}};
+    seen[static_cast<size_t>(sx) * map->cols + sz] = 1;
+    static const i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {1, 0, -1, 0}, SIDE[4] = {0, 1, 2, 3};
+    while (!open.empty()) {
+        auto [x, z] = open.front();
+        open.pop_front();
+        if (x == tx && z == tz) return true;
+        const cTile* here = map->tile(x, z, floor);
+        for (i32 d = 0; d < 4; ++d) {
+            const i32 nx = x + DX[d], nz = z + DZ[d];
+            const cTile* n = map->tile(nx, nz, floor);
+            if (!n || !n->is_walkable() || (here->flags & tile_wall_bit(SIDE[d])) ||
+                (n->flags & tile_wall_bit((SIDE[d] + 2) % 4)))
+                continue;
+            u8& s2 = seen[static_cast<size_t>(nx) * map->cols + nz];
+            if (s2) continue;
+            s2 = 1;
+            open.emplace_back(nx, nz);
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(cRouteTest, RoutesKeepClearAndEndInTheirTarget) {
+    for (const Case& c : ROUTES) {
+        SCOPED_TRACE(c.name);
+        fresh_mall();
+        picture(c.picture);
+        for (i32 round = 0; round < 3; ++round) { // the waypoints are drawn at random
+            SimRoute s = walker(c.sx, c.sz, 2);
+            ASSERT_TRUE(s.find_route(c.tx, 2, c.tz));
+            EXPECT_EQ(route_fault(map, s, 2, c.tx, c.tz), "");
+            EXPECT_EQ(s.path_index, 0);
+            EXPECT_EQ(s.target_point.x, 4.0f * c.tx + 2);
+            EXPECT_EQ(s.target_point.z, 4.0f * c.tz + 2);
+        }
+    }
+}
+
+TEST_F(cRouteTest, UnreachableOrUnwalkableTargetsAnswerFalseWithAnEmptyPath) {
+    picture("@floor 2 10 10\n###---\n###---\n###---\n---###\n---###\n---###\n" // touching at a corner only
+            "@floor 2 20 10\n#####\n#####\n##S##\n#####\n"                     // a store cell
+            "@floor 2 30 10\n#####\n#####\n#####\n"                            // a walled-in cell
+            "@wall 31 12 0\n@wall 31 12 1\n@wall 31 12 2\n@wall 31 12 3\n");
+    struct Target {
+        i32 x, z;
+    };
+    const std::pair<Vector3, Target> cases[] = {
+        {walker(10, 10, 2).position, {15, 15}},
+        {walker(20, 10, 2).position, {22, 12}},
+        {walker(30, 10, 2).position, {31, 12}},
+        {walker(10, 10, 2).position, {40, 40}}, // no tile
+    };
+    for (const auto& [from, to] : cases) {
+        SimRoute s;
+        s.position = from;
+        s.path[3] = Vector2(7, 7);
+        s.path_index = 5;
+        EXPECT_FALSE(s.find_route(to.x, 2, to.z));
+        EXPECT_EQ(route_points(s).size(), 1u);
+        EXPECT_EQ(s.path_index, 0);
+        EXPECT_EQ(s.target_point.x, 4.0f * to.x + 2);
+    }
+    // A target off the grid's low edges changes nothing.
+    SimRoute s = walker(10, 10, 2);
+    s.path[1] = Vector2(9, 9);
+    s.target_point = Vector3(1, 2, 3);
+    EXPECT_FALSE(s.find_route(-1, 2, 5));
+    EXPECT_FALSE(s.find_route(5, 0, 5));
+    EXPECT_FALSE(s.find_route(5, 2, -3));
+    EXPECT_EQ(s.target_point.x, 1.0f);
+    EXPECT_EQ(s.path[1].x, 9.0f);
+}
+
+TEST_F(cRouteTest, TheOwnTileIsReachedWithAnEmptyPath) {
+    picture("@floor 2 10 10\n###\n###\n");
+    SimRoute s = walker(11, 11, 2);
+    EXPECT_TRUE(s.find_route(11, 2, 11));
+    EXPECT_EQ(route_points(s).size(), 1u);
+}
+
+TEST_F(cRouteTest, WalkersOffTheGridOrBetweenFloorsGetNoRoute) {
+    picture("@floor 2 10 10\n###\n###\n");
+    const Vector3 places[] = {{-3, 4, 40},  {40, 4, -0.5f}, {1e30f, 4, 40}, {40, 4, 200.5f},
+                              {40, -4, 40}, {40, 40, 40},   {NAN, 4, 40},   {40, 4, INFINITY}};
+    for (const Vector3& p : places) {
+        SimRoute s;
+        s.position = p;
+        EXPECT_FALSE(s.find_route(11, 2, 11));
+    }
+}
+
+TEST_F(cRouteTest, PartlyCoveredTilesAreThreadedThroughTheirFreeSubCells) {
+    struct Cover {
+        const char* name;
+        const char* picture;
+        i32 cx, cz;
+        const char* cells; // sub-cell rows of tile (cx, cz)
+        i32 sx, sz, tx, tz;
+    };
+    const Cover covers[] = {
+        {"corridor along z, way round on the far side", "@floor 2 10 10\n#######\n", 10, 13,
+         ".##..##.........", 10, 10, 10, 16},
+        {"corridor along x, way round", "@floor 2 10 10\n#\n#\n#\n#\n#\n#\n", 13, 10, "....##..##......", 10,
+         10, 15, 10},
+        {"room, a bench in the middle of a tile", "@floor 2 10 10\n#####\n#####\n#####\n#####\n#####\n", 12,
+         12, ".....##..##.....", 10, 10, 14, 14},
+    };
+    for (const Cover& c : covers) {
+        SCOPED_TRACE(c.name);
+        fresh_mall();
+        picture(c.picture);
+        cover(c.cx, c.cz, c.cells, 2);
+        g_route_map = map;
+        EXPECT_EQ(route_step_cost(c.cx, 2, c.cz, 2), 2); // a partly covered tile costs 2
+        for (i32 round = 0; round < 3; ++round) {
+            SimRoute s = walker(c.sx, c.sz, 2);
+            ASSERT_TRUE(s.find_route(c.tx, 2, c.tz));
+            EXPECT_EQ(route_fault(map, s, 2, c.tx, c.tz), "");
+        }
+    }
+}
+
+TEST_F(cRouteTest, ASubCellWallGivesInnerWaypointsAtTheCornersOfTheWayRound) {
+    // Along +z the tile is entered at sub-cell (0, 0) and left at (0, 3); sub-cells (0..1, 1..2)
+    // close the straight way, so the walk bends round them through x offsets 2 and 3.
+    picture("@floor 2 10 10\n#######\n");
+    cover(10, 13, ".##..##.........", 2);
+    SimRoute s = walker(10, 10, 2);
+    ASSERT_TRUE(s.find_route(10, 2, 16));
+    std::vector<Vector2> inside;
+    for (const Vector2& p : route_points(s))
+        if (static_cast<i32>(p.y) >> 2 == 13) inside.push_back(p);
+    ASSERT_GE(inside.size(), 3u);
+    EXPECT_FLOAT_EQ(inside.front().x, 40.5f); // the entry sub-cell's centre
+    EXPECT_FLOAT_EQ(inside.front().y, 52.5f);
+    EXPECT_FLOAT_EQ(inside.back().x, 40.5f); // the exit's
+    EXPECT_FLOAT_EQ(inside.back().y, 55.5f);
+    bool bends = false;
+    for (const Vector2& p : inside) bends |= p.x >= 42.0f;
+    EXPECT_TRUE(bends);
+    EXPECT_EQ(route_fault(map, s, 2, 10, 16), "");
+}
+
+TEST_F(cRouteTest, ALongRouteIsCutAndContinuedFromItsEnd) {
+    // A one-tile staircase of 80 runs from (1, 1) to (40, 41).
+    std::string pic = "@floor 2 1 1\n";
+    for (i32 i = 0; i < 40; ++i) pic += std::string(static_cast<size_t>(i), ' ') + "##\n";
+    picture(pic);
+    SimRoute s = walker(1, 1, 2);
+    i32 legs = 0;
+    for (; legs < 10; ++legs) {
+        ASSERT_TRUE(s.find_route(40, 2, 41));
+        const std::vector<Vector2> pts = route_points(s);
+        ASSERT_GT(pts.size(), 1u);
+        for (size_t i = 1; i < pts.size(); ++i) EXPECT_EQ(segment_fault(map, 2, pts[i - 1], pts[i]), "");
+        if (legs == 0) {
+            EXPECT_EQ(g_route_run_count, 50u);
+        }
+        s.position = Vector3(pts.back().x, 4.0f, pts.back().y);
+        if ((static_cast<i32>(pts.back().x) >> 2) == 40 && (static_cast<i32>(pts.back().y) >> 2) == 41) break;
+    }
+    EXPECT_GE(legs, 1);
+    EXPECT_LT(legs, 10);
+}
+
+TEST_F(cRouteTest, OtherFloorsAreReachedThroughTheNearestLiftEntryThatGoesThatWay) {
+    picture("@floor 1 5 5\n################\n################\n################\n################\n"
+            "################\n################\n################\n################\n"
+            "################\n################\n################\n################\n"
+            "@floor 2 5 5\n################\n################\n################\n################\n"
+            "################\n################\n################\n################\n"
+            "################\n################\n################\n################\n");
+    map->current_floor = 1;
+    cLift* stairs = place(1, 7, 7); // foot (8, 6) on floor 1, top (7, 6) on floor 2
+    cLift* lift = place(3, 14, 14); // a shaft of two pieces, doors (14, 15)
+    ASSERT_EQ(stairs->access_c[2], 1);
+    ASSERT_NE(lift->above, nullptr);
+    struct Ride {
+        i32 sx, sz, sfloor, tfloor;
+        const i32* entry;
+    };
+    const Ride rides[] = {
+        {6, 5, 1, 2, stairs->access_c},        // nearer the stairs' foot
+        {15, 13, 1, 2, lift->access_c},        // nearer the elevator's door
+        {6, 5, 2, 1, stairs->access_d},        // down by the stairs' top
+        {15, 12, 2, 1, lift->above->access_c}, // down by the upper piece's door
+    };
+    for (const Ride& r : rides) {
+        SimRoute s = walker(r.sx, r.sz, r.sfloor);
+        i32 out[2];
+        s.nearest_lift_entry(out, r.tfloor > r.sfloor);
+        EXPECT_EQ(out[0], r.entry[0]);
+        EXPECT_EQ(out[1], r.entry[1]);
+        ASSERT_TRUE(s.find_route(10, r.tfloor, 10));
+        EXPECT_EQ(route_fault(map, s, r.sfloor, r.entry[0], r.entry[1]), "");
+        EXPECT_EQ(s.target_point.y, 4.0f * (r.tfloor - 1)); // the final target is kept
+    }
+    // The top piece of the shaft has nothing above it, and no floor 3 exists anyway.
+    SimRoute s = walker(15, 12, 2);
+    i32 out[2];
+    s.nearest_lift_entry(out, true);
+    EXPECT_EQ(out[0], -1);
+    EXPECT_FALSE(s.find_route(10, 3, 10));
+}
+
+TEST_F(cRouteTest, AnElevatorWithoutAPieceAboveIsNeverTakenUpwards) {
+    picture("@floor 1 5 5\n########\n########\n########\n########\n########\n########\n"
+            "@floor 2 5 5\n########\n########\n########\n########\n########\n########\n");
+    map->current_floor = 1;
+    cLift* lift = place(3, 7, 7);
+    ASSERT_NE(lift->above, nullptr);
+    lift->above->below = nullptr;
+    lift->above = nullptr;
+    SimRoute s = walker(8, 8, 1);
+    i32 out[2];
+    EXPECT_EQ(s.nearest_lift_entry(out, true)[0], -1);
+    EXPECT_FALSE(s.find_route(6, 2, 6));
+}
+
+TEST_F(cRouteTest, StepCostsAndTheEstimate) {
+    picture("@floor 2 10 10\n###\n#B#\n###\n@wall 10 10 1\n");
+    cover(12, 12, "#...............", 2);
+    struct Step {
+        i32 x, z, dir, cost;
+    };
+    const Step steps[] = {
+        {10, 11, 2, 1},  {11, 10, 1, -1}, // into (11, 10) across the wall of (10, 10)'s +x side
+        {10, 10, 3, -1}, {11, 11, 0, -1}, // the blocked placeholder
+        {12, 12, 2, 2},                   // partly covered
+        {12, 11, 5, -1},                  // diagonal past the blocked corner (11, 11)
+        {10, 12, 6, -1},                  // diagonal from (9, 11), which has no tile
+        {0, 0, 1, -1},   {-1, 5, 1, -1},  {49, 49, 2, -1}, {50, 10, 1, -1}, {10, 10, 9, -1},
+    };
+    g_route_map = map;
+    for (const Step& st : steps)
+        EXPECT_EQ(route_step_cost(st.x, 2, st.z, st.dir), st.cost) << st.x << "," << st.z << " " << st.dir;
+    struct Estimate {
+        i32 x1, z1, x2, z2, h;
+    };
+    const Estimate est[] = {{3, 3, 3, 9, 6}, {3, 9, 3, 3, 6}, {1, 1, 4, 5, 6},
+                            {4, 5, 1, 1, 8}, {4, 5, 0, 1, 7}, {4, 1, 0, 5, 9}};
+    for (const Estimate& e : est) EXPECT_EQ(route_heuristic(e.x1, e.z1, e.x2, e.z2), e.h);
+}
+
+TEST_F(cRouteTest, TheHeapGivesTheSmallestEstimateAndTheDeeperOfEqualOnes) {
+    RouteHeap& heap = g_route_heap;
+    heap.clear();
+    const i32 nodes[][2] = {{5, 1}, {3, 0}, {5, 4}, {3, 2}, {9, 9}, {5, 2}};
+    for (const auto& n : nodes) ASSERT_TRUE(heap.push(n[0], n[1], 0, 0, 0));
+    const i32 order[][2] = {{3, 2}, {3, 0}, {5, 4}, {5, 2}, {5, 1}, {9, 9}};
+    RouteNode out;
+    for (const auto& o : order) {
+        ASSERT_TRUE(heap.pop(&out));
+        EXPECT_EQ(out.f, o[0]);
+        EXPECT_EQ(out.g, o[1]);
+    }
+    EXPECT_FALSE(heap.pop(&out));
+    for (i32 i = 0; i < RouteHeap::CAPACITY; ++i) heap.push(i, 0, 0, 0, 0);
+    EXPECT_FALSE(heap.push(0, 0, 0, 0, 0));
+    EXPECT_EQ(heap.size(), RouteHeap::CAPACITY);
+}
+
+TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
+    struct Way {
+        i32 x1, z1, x2, z2, entry[2], exit[2];
+    };
+    const Way ways[] = {
+        {4, 5, 6, 5, {0, 0}, {3, 0}}, // along +x
+        {6, 5, 4, 5, {3, 0}, {0, 0}}, // along -x
+        {5, 4, 5, 6, {0, 0}, {0, 3}}, // along +z
+        {4, 4, 5, 6, {3, 0}, {3, 3}}, // diagonal, entering from the corner
+    };
+    for (const Way& w : ways) {
+        i32 entry[2], exit[2];
+        subcell_entry_exit(entry, exit, w.x1, w.z1, w.x2, w.z2);
+        EXPECT_EQ(entry[0], w.entry[0]);
+        EXPECT_EQ(entry[1], w.entry[1]);
+        EXPECT_EQ(exit[0], w.exit[0]);
+        EXPECT_EQ(exit[1], w.exit[1]);
+    }
+}
+
+TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndReadNothingOutsideTheGrid) {
+    const i32 saved = g_random_state;
+    for (i32 seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        fresh_mall();
+        map->add_floor();
+        g_random_state = seed * 7919;
+        // Floor 2 to the very edges of the grid: holes, blocked cells, walls and benches.
+        std::string pic = "@floor 2 0 0\n";
+        for (i32 x = 0; x < MAP_SIZE; ++x) {
+            for (i32 z = 0; z < MAP_SIZE; ++z) {
+                const i32 r = random_range(0, 99);
+                pic += r < 12 ? ' ' : r < 16 ? 'B' : '#';
+            }
+            pic += '\n';
+        }
+        for (i32 k = 0; k < 150; ++k)
+            pic += "@wall " + std::to_string(random_range(1, 48)) + " " +
+                   std::to_string(random_range(1, 48)) + " " + std::to_string(random_range(0, 3)) + "\n";
+        picture(pic);
+        for (i32 k = 0; k < 60; ++k) {
+            cTile* t = map->tile(random_range(0, 49), random_range(0, 49), 2);
+            if (!t || !t->is_walkable()) continue;
+            t->subcells[5 + random_range(0, 1)] = 1; // in the middle: the rim stays free
+            t->subcells[9 + random_range(0, 1)] = 1;
+            t->has_sub_blocks = 1;
+        }
+        for (i32 k = 0; k < 40; ++k) {
+            const i32 sx = random_range(0, 49), sz = random_range(0, 49), tx = random_range(0, 49),
+                      tz = random_range(0, 49);
+            const cTile* start = map->tile(sx, sz, 2);
+            if (!start || !start->is_walkable()) continue;
+            SimRoute s = walker(sx, sz, 2);
+            const bool found = s.find_route(tx, 2, tz);
+            ASSERT_EQ(found, reachable(map, 2, sx, sz, tx, tz))
+                << sx << "," << sz << " -> " << tx << "," << tz;
+            if (!found) continue;
+            // Random points in corner tiles may shave a wall's corner here (see the fixtures above for
+            // the walks the smoothing guarantees); what must hold everywhere is the end.
+            const Vector2 last = route_points(s).back();
+            if (tx != sx || tz != sz) {
+                EXPECT_EQ(static_cast<i32>(last.x) >> 2, tx);
+                EXPECT_EQ(static_cast<i32>(last.y) >> 2, tz);
+            }
+        }
+    }
+    g_random_state = saved;
+}
+
+TEST_F(cRouteTest, FiftyRunsInOneLineOfSightStillEndAtTheirLastPoint) {
+    // A cut route normally ends at its last corner; when all 50 runs merge into one line there is
+    // none, and the route ends at the end of the 50th run instead of standing still.
+    std::string pic = "@floor 2 1 1\n";
+    for (i32 i = 0; i < 40; ++i) pic += std::string(40, '#') + "\n";
+    picture(pic);
+    g_route_map = map;
+    for (i32 i = 0; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{1, i % 2 ? 2 : 1};
+    clear_route_lists();
+    expand_route_runs(5, 2, 5);
+    EXPECT_EQ(g_route_corners[1].x, 30);
+    EXPECT_EQ(g_route_corners[1].z, 30);
+    EXPECT_EQ(g_route_corners[2].x, -1);
+    g_route_waypoints[0] = Vector2(22, 22);
+    build_route_waypoints(2);
+    EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].x) >> 2, 30);
+    EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].y) >> 2, 30);
+}

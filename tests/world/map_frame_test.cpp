@@ -1,0 +1,198 @@
+// The map's frame: the game speed's scaling of the update, the order in which the world advances,
+// the visible-span walk against a table of quadrilaterals, and the drawn marks of map objects.
+#include "support/world_fixture.h"
+#include "world/atrium.h"
+#include "world/entrance.h"
+#include "world/event_object.h"
+#include "world/lift.h"
+#include "world/map_object.h"
+#include "world/special.h"
+#include "world/tile.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step {
+    std::string what;
+    f32 dt;
+};
+std::vector<Step> g_steps;
+i32 g_speed = 2;
+
+template <typename T> struct cLogged : T {
+    explicit cLogged(const char* what_) : what(what_) {}
+    void update(f32 dt) override { g_steps.push_back({what, dt}); }
+    const char* what;
+};
+
+class MapFrame : public cWorldTest {
+  protected:
+    MapFrame() {
+        g_steps.clear();
+        g_speed = 2;
+        g_world_services.game_speed = [] { return g_speed; };
+        g_world_services.update_sims = [](f32 dt) { g_steps.push_back({"sims", dt}); };
+        g_world_services.add_arrivals = [](u32 ms) { g_steps.push_back({"arrivals", static_cast<f32>(ms)}); };
+    }
+    template <typename T> void add(cListNode** list, const char* what) {
+        auto* o = new cLogged<T>(what);
+        o->append_to(list);
+    }
+    std::vector<std::string> order() const {
+        std::vector<std::string> out;
+        for (const Step& s : g_steps) out.push_back(s.what);
+        return out;
+    }
+};
+
+TEST_F(MapFrame, TheGameSpeedScalesTheTime) {
+    struct Case {
+        i32 speed;
+        u32 elapsed;
+        u32 scaled;
+        f32 dt;
+    };
+    const Case cases[] = {
+        {0, 40, 0, 0.0f},    {1, 40, 20, 0.02f}, {2, 40, 40, 0.04f},  {3, 40, 60, 0.06f},
+        {3, 400, 600, 0.1f}, {1, 41, 20, 0.02f}, {2, 250, 250, 0.1f}, {3, 1, 1, 0.001f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", " << c.elapsed << " ms");
+        EXPECT_EQ(map_scaled_ms(c.speed, c.elapsed), c.scaled);
+        EXPECT_FLOAT_EQ(map_frame_seconds(c.scaled), c.dt);
+    }
+}
+
+TEST_F(MapFrame, TheWorldAdvancesInItsOrder) {
+    add<cMapObject>(&mall->map_objects, "map object");
+    add<cEventObject>(&mall->event_objects, "event object");
+    add<cEntrance>(&mall->entrances, "entrance");
+    add<cSpecial>(&mall->specials, "special");
+    add<cAtrium>(&mall->atriums, "atrium");
+    add<cLift>(&mall->lifts, "lift");
+    map->camera_distance = 60;
+    g_speed = 3;
+    EXPECT_EQ(map->update(400), 600u);
+    const std::vector<std::string> expected = {"lift",         "atrium",     "special", "entrance",
+                                               "event object", "map object", "sims",    "arrivals"};
+    EXPECT_EQ(order(), expected);
+    for (size_t i = 0; i + 1 < g_steps.size(); ++i) EXPECT_FLOAT_EQ(g_steps[i].dt, 0.1f) << g_steps[i].what;
+    EXPECT_FLOAT_EQ(g_steps.back().dt, 600.0f);
+}
+
+TEST_F(MapFrame, FarAwaySpecialsAndMapObjectsRestButTheirMarksClear) {
+    add<cSpecial>(&mall->specials, "special");
+    add<cLift>(&mall->lifts, "lift");
+    auto* o = new cLogged<cMapObject>("map object");
+    o->append_to(&mall->map_objects);
+    // Between 100 and 125 the tiles still draw their objects: the marks must clear every frame.
+    map->camera_distance = 110;
+    o->drawn = 1;
+    map->update(40);
+    EXPECT_EQ(o->drawn, 0);
+    const std::vector<std::string> expected = {"lift", "sims", "arrivals"};
+    EXPECT_EQ(order(), expected);
+}
+
+TEST_F(MapFrame, PausedTheObjectsStandButTheCameraGlides) {
+    add<cLift>(&mall->lifts, "lift");
+    g_speed = 0;
+    map->camera_focus = Vector3(100, 0, 100);
+    map->set_camera_target(120, 0, 100);
+    EXPECT_EQ(map->update(40), 0u);
+    ASSERT_FALSE(g_steps.empty());
+    EXPECT_FLOAT_EQ(g_steps[0].dt, 0.0f);
+    EXPECT_FLOAT_EQ(map->camera_focus.x, 110.0f);
+}
+
+// The low and high column of every row an edge writes.
+std::vector<i32> walk(i32 x0, i32 z0, i32 x1, i32 z1, bool low, bool skip_first) {
+    std::vector<TileSpan> spans(static_cast<size_t>(x1 - x0 + 2));
+    TileSpan* cursor = spans.data();
+    walk_polygon_edge(x0, z0, x1, z1, low, skip_first, &cursor);
+    std::vector<i32> out;
+    for (TileSpan* s = spans.data(); s != cursor; ++s) out.push_back(low ? s->low : s->high);
+    return out;
+}
+
+TEST(WalkPolygonEdge, OneColumnPerRow) {
+    struct Case {
+        i32 x0, z0, x1, z1;
+        bool low, skip_first;
+        std::vector<i32> columns;
+    };
+    const Case cases[] = {
+        {0, 5, 3, 5, true, false, {5, 5, 5, 5}},     // straight along the row
+        {0, 0, 3, 3, true, false, {0, 1, 2, 3}},     // a = dx: one column a row
+        {0, 3, 3, 0, false, false, {3, 2, 1, 0}},    // the same, falling
+        {0, 0, 2, 6, true, false, {0, 3, 6}},        // steep: q = 3, r = 0
+        {0, 0, 2, 7, true, false, {0, 4, 7}},        // steep with a remainder
+        {0, 0, 2, 7, false, false, {0, 3, 6}},       // the high side rounds the other way
+        {0, 0, 4, 2, true, false, {0, 1, 1, 2, 2}},  // shallow on the low side
+        {0, 0, 4, 2, false, false, {0, 1, 1, 2, 2}}, // shallow on the high side
+        {0, 4, 4, 2, true, false, {4, 3, 3, 2, 2}},  // shallow and falling, low side
+        {0, 0, 3, 3, true, true, {1, 2, 3}},         // the first row left to the last edge
+        {2, 1, 2, 6, true, false, {1}},              // one row: the lower column
+        {2, 1, 2, 6, false, false, {6}},             // one row: the higher column
+        {2, 1, 2, 6, true, true, {}},                // one row, skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x0 << "," << c.z0 << ")-(" << c.x1 << "," << c.z1 << ")"
+                                        << (c.low ? " low" : " high") << (c.skip_first ? " skip" : ""));
+        EXPECT_EQ(walk(c.x0, c.z0, c.x1, c.z1, c.low, c.skip_first), c.columns);
+    }
+}
+
+TEST(WalkPolygonEdge, QuadrilateralsGiveTheirRowsSpans) {
+    struct Case {
+        const char* name;
+        i32 cx[4], cz[4];
+        i32 xmin;
+        std::vector<std::pair<i32, i32>> spans; // (low, high) per row from xmin
+    };
+    const Case cases[] = {
+        // The view's trapezium: corners 0 and 1 the near edge, 2 and 3 the far one.
+        {"trapezium",
+         {10, 2, 2, 10},
+         {0, 2, 6, 8},
+         2,
+         {{2, 6}, {1, 7}, {1, 7}, {1, 7}, {1, 7}, {0, 8}, {0, 8}, {0, 8}, {0, 8}}},
+        {"square", {4, 0, 0, 4}, {0, 0, 3, 3}, 0, {{0, 3}, {0, 3}, {0, 3}, {0, 3}, {0, 3}}},
+        {"diamond", {2, 0, 2, 4}, {0, 2, 4, 2}, 0, {{2, 2}, {1, 3}, {0, 4}, {1, 3}, {2, 2}}},
+        {"one row", {3, 3, 3, 3}, {1, 5, 4, 2}, 3, {{1, 5}}},
+        {"turned",
+         {5, 0, 2, 7},
+         {-1, 2, 9, 6},
+         0,
+         {{2, 2}, {1, 5}, {1, 8}, {0, 8}, {0, 7}, {-1, 7}, {3, 6}, {6, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TileSpan> spans;
+        i32 xmin = 0, xmax = 0, zmin = 0, zmax = 0;
+        ASSERT_TRUE(spans_of_quad(c.cx, c.cz, &spans, &xmin, &xmax, &zmin, &zmax));
+        EXPECT_EQ(xmin, c.xmin);
+        std::vector<std::pair<i32, i32>> got;
+        for (const TileSpan& s : spans) got.push_back({s.low, s.high});
+        EXPECT_EQ(got, c.spans);
+    }
+}
+
+TEST_F(MapFrame, OnlyTheTilesInViewAreDrawn) {
+    map->camera_focus = Vector3(100, 0, 100);
+    map->camera_distance = 60;
+    map->place_camera();
+    map->draw_self();
+    i32 drawn = 0;
+    for (i32 x = 0; x < map->rows; ++x)
+        for (i32 z = 0; z < map->cols; ++z) drawn += map->tile(x, z, 1)->drawn;
+    EXPECT_GT(drawn, 20);
+    EXPECT_LT(drawn, 50 * 50 / 2);
+    EXPECT_TRUE(map->tile(25, 25, 1)->drawn);
+    EXPECT_FALSE(map->tile(0, 0, 1)->drawn);
+    EXPECT_FALSE(map->tile(49, 49, 1)->drawn);
+}
+
+} // namespace
