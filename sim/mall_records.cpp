@@ -10,6 +10,7 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "world/mall.h"
+#include "world/world_globals.h"
 #include "world/world_services.h"
 
 namespace {
