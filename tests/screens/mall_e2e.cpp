@@ -19,9 +19,10 @@ GameProcessOptions options(const std::string& mode) {
     GameProcessOptions o;
     o.scratch_prefix = "qv_mall_e2e_";
     o.link_data = true;
-    o.data_entries = {"font.fnt", "mouse.tex", "win.res",    "quorvane.res", "Excel",   "tex",
-                      "s",        "tiles",     "mapobjects", "lifts",        "atriums", "entrances",
-                      "scenery",  "models",    "meshes",     "storefronts",  "commods"};
+    o.data_entries = {"font.fnt", "mouse.tex",  "win.res",    "quorvane.res", "Excel",   "tex",
+                      "s",        "tiles",      "mapobjects", "lifts",        "atriums", "entrances",
+                      "scenery",  "models",     "meshes",     "storefronts",  "commods", "people",
+                      "specials", "specevents", "strings.res"};
     o.env = {"QV_GUI_STAND_IN=mall", "QV_WINDOWED=1", "QV_MODE=" + mode, "SDL_AUDIODRIVER=dummy"};
     return o;
 }

@@ -97,7 +97,8 @@ cGameProcess::cGameProcess(GameProcessOptions options) {
     for (int attempt = 0; attempt < 10 && m_pid > 0 && !options.window_name.empty() && m_window.empty();
          ++attempt) {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0)
             break;
         m_window = command_line("timeout 30 xdotool search --sync --onlyvisible --name '" +
                                 options.window_name + "' | tail -1");
