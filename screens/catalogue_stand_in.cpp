@@ -1,10 +1,8 @@
 // The catalogue stand-in (see catalogue_stand_in.h). Not part of the game.
 #include "screens/catalogue_stand_in.h"
 
-#include "engine/platform/app_messages.h"
 #include "engine/platform/application.h"
 #include "engine/platform/colour.h"
-#include "engine/platform/host/clock.h"
 #include "engine/platform/rect.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -12,6 +10,7 @@
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
 #include "gui/font.h"
+#include "screens/stand_in_scene.h"
 #include "world/atrium.h"
 #include "world/catalogues.h"
 #include "world/commod.h"
@@ -192,28 +191,12 @@ int run_catalogue_stand_in() {
     }
     g_display->set_ambient(&ambient);
 
-    u32 last = host_time_ms();
-    for (bool running = true; running;) {
-        uintptr_t target;
-        u32 msg;
-        intptr_t p1, p2;
-        while (g_app->get_event(&target, &msg, &p1, &p2)) {
-            if (msg != GWM_KEYDOWN) continue;
-            const i32 key = static_cast<i32>(p1 & 0x7f);
-            if (key == 1) running = false;
-            if (key == 77 || key == 81) page = (page + 1) % pages;
-            if (key == 75 || key == 73) page = (page + pages - 1) % pages;
-        }
-        const u32 now = host_time_ms();
-        const f32 dt = std::min((now - last) / 1000.0f, 0.1f);
-        last = now;
-        for (i32 i = page * PER_PAGE;
-             i < std::min<i32>((page + 1) * PER_PAGE, static_cast<i32>(shown.size())); ++i)
+    run_stand_in_pages(pages, page, [&](i32 at, f32 dt) {
+        for (i32 i = at * PER_PAGE; i < std::min<i32>((at + 1) * PER_PAGE, static_cast<i32>(shown.size()));
+             ++i)
             shown[i].object->update(dt);
-        draw_page(camera.get(), shown, page, pages);
-        g_display->present();
-        host_sleep_ms(20);
-    }
+        draw_page(camera.get(), shown, at, pages);
+    });
     if (sun) {
         g_display->remove_light(sun);
         delete sun;

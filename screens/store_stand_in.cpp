@@ -1,14 +1,13 @@
 // The store stand-in (see store_stand_in.h). Not part of the game.
 #include "screens/store_stand_in.h"
 
-#include "engine/platform/app_messages.h"
 #include "engine/platform/application.h"
 #include "engine/platform/colour.h"
-#include "engine/platform/host/clock.h"
 #include "engine/platform/rect.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "gui/font.h"
+#include "screens/stand_in_scene.h"
 #include "world/catalogues.h"
 #include "world/commod.h"
 #include "world/mall.h"
@@ -185,26 +184,10 @@ int run_store_stand_in() {
     i32 page = 0;
     if (const char* p = std::getenv("QV_STORES_PAGE")) page = std::clamp(std::atoi(p), 0, PAGES - 1);
 
-    u32 last = host_time_ms();
-    for (bool running = true; running;) {
-        uintptr_t target;
-        u32 msg;
-        intptr_t p1, p2;
-        while (g_app->get_event(&target, &msg, &p1, &p2)) {
-            if (msg != GWM_KEYDOWN) continue;
-            const i32 key = static_cast<i32>(p1 & 0x7f);
-            if (key == 1) running = false;
-            if (key == 77 || key == 81) page = (page + 1) % PAGES;
-            if (key == 75 || key == 73) page = (page + PAGES - 1) % PAGES;
-        }
-        const u32 now = host_time_ms();
-        const f32 dt = std::min((now - last) / 1000.0f, 0.1f);
-        last = now;
+    run_stand_in_pages(PAGES, page, [&](i32 at, f32 dt) {
         for (cListNode* n = g_mall->stores; n; n = n->next) static_cast<cStore*>(n)->update(dt);
-        draw_page(g_map, pages[page], page);
-        g_display->present();
-        host_sleep_ms(20);
-    }
+        draw_page(g_map, pages[at], at);
+    });
     replace_mall(nullptr);
     free_texture_cache();
     free_catalogues();

@@ -10,6 +10,7 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "world/mall.h"
+#include "world/world_globals.h"
 #include "world/world_services.h"
 
 namespace {
@@ -134,8 +135,9 @@ void cMall::replace_loans(cLoan* list) {
 
 void free_sim_records(cMall* mall) {
     if (!mall) return;
-    // The shoppers borrow their members' records: the sims go before the population.
-    delete_all_sims();
+    // The shoppers borrow their members' records: the sims go before the population. The sims
+    // belong to the game in play; a mall that never was (a failed read) leaves them alone.
+    if (mall == g_mall || !g_mall) delete_all_sims();
     delete mall->population;
     mall->population = nullptr;
     delete_chain(mall->statements);
@@ -147,6 +149,7 @@ void free_sim_records(cMall* mall) {
 }
 
 void install_sim_world_services() {
+    install_sim_game_state_services();
     g_world_services.free_sim_records = free_sim_records;
     g_world_services.count_researched_techs = count_researched_techs;
     g_world_services.atrium_placed = [](cMall* mall) {

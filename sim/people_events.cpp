@@ -21,7 +21,6 @@
 
 #include <vector>
 
-u8 g_random_events = 1;
 u32 g_money_notice_sound = 0;
 
 void spawn_dirt(i32 n) {

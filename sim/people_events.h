@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/platform/types.h"
+#include "world/world_globals.h" // g_random_events, the option these events follow
 
-extern u8 g_random_events;       // [Options] "Random Events On/Off"
 extern u32 g_money_notice_sound; // the notice voice playing, 0 when none
 
 // May put one piece of dirt on a clean mall-floor tile; n measures the crowd.

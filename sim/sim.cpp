@@ -116,10 +116,10 @@ void cSim::kill() {
     if (g_selected_sim == this) g_selected_sim = nullptr;
     // The per-tile counter leaves with the sim.
     if (counted_tile) {
-        const i32 s = counted_subtype();
-        u16& c = s == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
+        u16& c = counted_as == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
         if (c > 0) --c;
         counted_tile = nullptr;
+        counted_as = -1;
     }
 }
 
@@ -130,11 +130,11 @@ cTile* cSim::tile() const {
 
 void cSim::recount_tile() {
     const i32 s = counted_subtype();
-    if (s != 0 && s != 3) return;
-    cTile* t = m_dead ? nullptr : tile();
-    if (t == counted_tile) return;
+    const bool counts = s == 0 || s == 3;
+    cTile* t = m_dead || !counts ? nullptr : tile();
+    if (t == counted_tile && (!t || s == counted_as)) return;
     if (counted_tile) {
-        u16& c = s == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
+        u16& c = counted_as == 0 ? counted_tile->subtype0_sims : counted_tile->subtype3_sims;
         if (c > 0) --c;
     }
     if (t) {
@@ -142,6 +142,7 @@ void cSim::recount_tile() {
         if (c < 0xffff) ++c;
     }
     counted_tile = t;
+    counted_as = t ? s : -1;
 }
 
 void cSim::set_position(const Vector3& p) {

@@ -132,6 +132,8 @@ class cSim : public cListNode, public SimRoute {
     u8 kind = SIM_KIND_SHOPPER;
     // The tile whose event-sim counter holds this sim (counted_subtype() >= 0), or null.
     cTile* counted_tile = nullptr;
+    // Which of that tile's counters holds it (0 or 3): the subtype may change while it is counted.
+    i32 counted_as = -1;
 
   protected:
     // Moves this sim's per-tile count onto the tile under it (event sims only).

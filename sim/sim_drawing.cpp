@@ -126,8 +126,11 @@ void riders(cListNode* lift) {
 // forget the tiles they count themselves on.
 void (*s_free_other_records)(cMall*) = nullptr;
 void free_records(cMall* mall) {
-    for (cListNode* n = g_sims; n; n = n->next) static_cast<cSim*>(n)->counted_tile = nullptr;
-    delete_all_sims();
+    // The sims belong to the game in play: a mall that never was (a failed read) keeps them.
+    if (mall == g_mall || !g_mall) {
+        for (cListNode* n = g_sims; n; n = n->next) static_cast<cSim*>(n)->counted_tile = nullptr;
+        delete_all_sims();
+    }
     if (s_free_other_records) s_free_other_records(mall);
 }
 

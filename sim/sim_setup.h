@@ -7,6 +7,8 @@ class cMall;
 // Fills the world's services that the simulation answers: freeing a game's records, the count
 // of researched technologies, and a new atrium joining the month's special event.
 void install_sim_world_services();
+// The game-state reader's and writer's parts of the simulation (part of the above).
+void install_sim_game_state_services();
 // Deletes the mall's statements, campaigns, booked events and loans.
 void free_sim_records(cMall* mall);
 // Reads Excel\marketing.csv, Excel\sedemos.csv and Excel\tech.csv; the name of the first table

@@ -43,11 +43,7 @@ cAtrium* cAtrium::clone() const {
     if (!c) return nullptr;
     c->id = id;
     c->set_name(name);
-    c->size_x = size_x;
-    c->size_y = size_y;
-    c->rotation = rotation;
-    c->cost = cost;
-    c->copy_model_of(this);
+    copy_placeable_fields_to(c);
     return c;
 }
 

@@ -55,8 +55,9 @@ cMall::cMall() {
 }
 
 cMall::~cMall() {
-    // A pending undo works on this game's objects.
-    clear_undo_action();
+    // A pending undo works on the objects of the game in play; a mall that was never in play
+    // (a game state that failed to read) leaves it alone.
+    if (g_mall == this || !g_mall) clear_undo_action();
     // The sims stand on the map's tiles and head for its stores: they go first.
     if (g_world_services.free_sim_records) g_world_services.free_sim_records(this);
     delete[] name;

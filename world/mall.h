@@ -7,6 +7,9 @@
 #include "engine/platform/types.h"
 #include "world/object_ops.h"
 
+#include <string>
+
+class cBinFile;
 class cListNode;
 class cLoan;
 class cMap;
@@ -58,6 +61,13 @@ class cMall {
 
     void set_name(const char* text);
     void set_manager_name(const char* text);
+
+    // The game-state section. load resets this mall and reads the section of that version into
+    // it, keeping the game-wide values it reads aside (commit_game_state puts them into play);
+    // it stops at the first item that cannot be read and answers the failed reads, the reason in
+    // *error. save writes at GAME_STATE_VERSION and answers the failed writes.
+    i32 load(cBinFile* file, i32 version, std::string* error = nullptr);
+    i32 save(cBinFile* file);
 
     // The simulation's list operations on the records below are defined with those records.
     cMonthlyStatement* find_statement(i32 month, i32 year);
@@ -142,3 +152,14 @@ class cMall {
 // Replaces the game in play: drops the pending undo (whose objects belong to the old game),
 // deletes the old mall and makes `mall` current, with its map as g_map.
 void replace_mall(cMall* mall);
+
+constexpr i32 GAME_STATE_VERSION = 1540;
+constexpr i32 OLDEST_GAME_STATE_VERSION = 1000;
+// Reads a game state of that version into a new mall. On success the new mall replaces the
+// game in play (with the date, speed, settings and research it holds) and is answered; else the
+// game in play is untouched, null is answered and *error says why.
+cMall* read_game_state(cBinFile* file, i32 version, std::string* error);
+// Writes a file under a temporary name and renames it over path only when every write
+// succeeded, so that a failed save keeps the previous file. False with the reason in *error.
+bool write_file_safely(const char* path, bool (*write)(cBinFile* file, void* context), void* context,
+                       std::string* error);

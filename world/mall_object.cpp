@@ -242,6 +242,14 @@ void cMallObject::copy_model_of(const cMallObject* from) {
     load_animation();
 }
 
+void cMallObject::copy_placeable_fields_to(cMallObject* c) const {
+    c->size_x = size_x;
+    c->size_y = size_y;
+    c->rotation = rotation;
+    c->cost = cost;
+    c->copy_model_of(this);
+}
+
 Footprint cMallObject::footprint() const {
     Footprint fp;
     fp.grid_x = grid_x;

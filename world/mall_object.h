@@ -72,6 +72,10 @@ class cMallObject : public cListNode {
     i32 floor = 1;
     i32 rotation = 0;
     bool placeholder = false; // the start-up head of a catalogue, which the first entry replaces
+
+  protected:
+    // The clone's share of a template: footprint size, rotation, cost and a copy of the model.
+    void copy_placeable_fields_to(cMallObject* c) const;
 };
 
 // A model from a model descriptor file (hierarchy path, translation, rotation), wrapped in a

@@ -80,6 +80,12 @@ class cMap {
     void place_outdoor_scenery();
 
     void init();
+    // The map section of a game state into this new map: tiles (their map objects join
+    // map_objects), cell block, camera and bookmarks. Stops at the first item that cannot be
+    // read; answers the failed reads, the reason in *error.
+    i32 load(cBinFile* file, i32 version, cListNode** map_objects, std::string* error);
+    // Writes the map section; answers the failed writes.
+    i32 save(cBinFile* file);
     void new_empty_mall();
     void delete_all_tiles();
     void clear_tile(i32 x, i32 z, i32 floor);

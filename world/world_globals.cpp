@@ -21,6 +21,8 @@ u8 g_multi_floor_render = 0;
 i32 g_volume_wav = 10000;
 i32 g_volume_ambient = 10000;
 u8 g_tutorial_mode = 0;
+u8 g_game_started = 1;
+u8 g_random_events = 1;
 
 cTexture* g_blank_texture = nullptr;
 cStringTable* g_messages = nullptr;

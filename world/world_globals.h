@@ -30,6 +30,8 @@ extern u8 g_multi_floor_render; // [Options] MultiFloorRender
 extern i32 g_volume_wav;        // 0..10000; sounds play at the setting - 10000
 extern i32 g_volume_ambient;
 extern u8 g_tutorial_mode;
+extern u8 g_game_started;  // 1 once the game has begun (saved with the game)
+extern u8 g_random_events; // 1 while random people events happen
 
 extern cTexture* g_blank_texture; // "tex/blank.tex", loaded at start-up
 extern cStringTable* g_messages;  // the "Messages" table of strings.res; null until loaded

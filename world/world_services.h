@@ -6,12 +6,21 @@
 #include "engine/platform/maths.h"
 #include "engine/platform/types.h"
 
+#include <string>
+
 class cMall;
 class cMap;
 class cListNode;
 class cDialog;
 class cList;
 class cWindow;
+class cBinFile;
+
+// The simulation's parts of the game-state section, in the section's order.
+constexpr i32 SIM_STATE_CLOCK = 0;   // the date and the game speed
+constexpr i32 SIM_STATE_RECORDS = 1; // statements, campaigns, booked events
+constexpr i32 SIM_STATE_LOANS = 2;
+constexpr i32 SIM_STATE_RESEARCH = 3; // the research table
 
 // message_box kinds and answers: 1 yes or OK, 0 no, -1 cancel.
 constexpr i32 MSGBOX_OK = 1;
@@ -101,6 +110,19 @@ struct WorldServices {
     // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
     // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);
+    // Principal and interest owed over the mall's loans. Null: 0.
+    i32 (*total_debt)(const cMall* mall);
+    // Reads one part of the simulation's game state of that version: records into the mall
+    // being read, the game-wide values (date, speed, research) kept aside until
+    // commit_sim_state. A null file asks for the research table of a file that has none. Answers
+    // the failed reads, the first reason in *error. Null: the date and speed are read and
+    // dropped, and any record refuses the file.
+    i32 (*read_sim_state)(cMall* mall, cBinFile* file, i32 version, i32 part, std::string* error);
+    // Writes one part; answers the failed writes. Null: the empty forms (1 January 2000, speed 0,
+    // no records).
+    i32 (*write_sim_state)(const cMall* mall, cBinFile* file, i32 part);
+    // Puts the game-wide values kept aside into play (apply) or drops them. Null: nothing.
+    void (*commit_sim_state)(bool apply);
 };
 
 extern WorldServices g_world_services;

@@ -1,7 +1,9 @@
-// quorvane_soak --seed S --years N: builds the demo mall, runs the game's frame order without a
+// quorvane_soak --seed S --years N [--load FILE] [--save FILE]: builds the demo mall (or reads a
+// saved game with --load, exiting 1 with the reason when it cannot), runs the game's frame order without a
 // window at a fixed 40 ms step at the fast speed, checks the invariants every game day and
 // prints one line per game year (date, cash, checksum of the game state). Exits 1 at the first
-// broken invariant, naming it; 2 for bad arguments or missing tables. Run from the data folder.
+// broken invariant, naming it; 2 for bad arguments or missing tables. --save writes the game at
+// the end of the run (exit 1 when it cannot). Run from the data folder.
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/random.h"
@@ -11,6 +13,7 @@
 #include "sim/ledger.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
+#include "sim/monthly_statement.h"
 #include "sim/special_event.h"
 #include "sim/sim_setup.h"
 #include "sim/sim_services.h"
@@ -23,6 +26,7 @@
 #include "world/catalogues.h"
 #include "world/list_node.h"
 #include "world/mall.h"
+#include "world/scenario.h"
 #include "world/map.h"
 #include "world/world_globals.h"
 
@@ -51,10 +55,19 @@ void check_sound(const char* path) {
 }
 constexpr i32 RANDOM_MASK = 123459876; // the generator keeps its state XOR this
 
-bool parse_args(int argc, char** argv, i64* seed, i32* years) {
+struct Files {
+    const char* load = nullptr;
+    const char* save = nullptr;
+};
+
+bool parse_args(int argc, char** argv, i64* seed, i32* years, Files* files) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (i + 1 >= argc) return false;
+        if (std::strcmp(a, "--load") == 0 || std::strcmp(a, "--save") == 0) {
+            (a[2] == 'l' ? files->load : files->save) = argv[++i];
+            continue;
+        }
         char* end = nullptr;
         long long v = std::strtoll(argv[++i], &end, 10);
         if (*end) return false;
@@ -72,8 +85,9 @@ bool parse_args(int argc, char** argv, i64* seed, i32* years) {
 int main(int argc, char** argv) {
     i64 seed = 1;
     i32 years = 1;
-    if (!parse_args(argc, argv, &seed, &years)) {
-        std::fprintf(stderr, "usage: quorvane_soak [--seed S] [--years N]\n");
+    Files files;
+    if (!parse_args(argc, argv, &seed, &years, &files)) {
+        std::fprintf(stderr, "usage: quorvane_soak [--seed S] [--years N] [--load FILE] [--save FILE]\n");
         return 2;
     }
     init_base_dirs(nullptr);
@@ -102,10 +116,26 @@ int main(int argc, char** argv) {
     g_ledger.clear();
     SoakBaseline base;
     base.opening_cash = NEW_MALL_CASH;
-    cMall* mall = build_demo_mall();
-    // The build tools pay through the world's own spending and its monthly total: that total is
-    // what the ledger books for them.
-    g_ledger.book(MONEY_CONSTRUCTION, g_month_construction);
+    cMall* mall = nullptr;
+    cScenario scenario;
+    if (files.load) {
+        std::string why;
+        if (!scenario.load(files.load, &why)) {
+            std::fprintf(stderr, "quorvane_soak: cannot load %s: %s\n", files.load, why.c_str());
+            free_sim_tables();
+            free_catalogues();
+            return 1;
+        }
+        mall = g_mall;
+        base.opening_cash = mall->cash;
+        for (const cMonthlyStatement* st = mall->statements; st; st = st->next) ++base.statements;
+        base.partial_month = true;
+    } else {
+        mall = build_demo_mall();
+        // The build tools pay through the world's own spending and its monthly total: that total
+        // is what the ledger books for them.
+        g_ledger.book(MONEY_CONSTRUCTION, g_month_construction);
+    }
     g_game_speed = SPEED_FAST;
     g_autosave = 0;
     const i32 end_year = g_date->year + years;
@@ -134,6 +164,17 @@ int main(int argc, char** argv) {
                         g_date->day, mall->cash, state_checksum(*mall));
     }
     std::fflush(stdout);
+    if (status == 0 && files.save) {
+        // The saved game does not carry its people yet: they leave first, through the same
+        // bookkeeping as any sim that goes, so the counters written match a mall without them.
+        for (cListNode* n = g_sims; n; n = n->next) static_cast<cSim*>(n)->kill();
+        sweep_dead_sims();
+        std::string why;
+        if (!scenario.save_to(files.save, &why)) {
+            std::fprintf(stderr, "quorvane_soak: cannot save %s: %s\n", files.save, why.c_str());
+            status = 1;
+        }
+    }
     // What the run went through, for the person reading it (the lines above are what runs compare).
     i32 researched = 0, booked = 0, loans = 0, atriums = 0;
     for (const cListNode* a = mall->atriums; a; a = a->next) ++atriums;

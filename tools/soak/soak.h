@@ -23,6 +23,9 @@ std::string check_people(const cMall& mall);
 struct SoakBaseline {
     i64 opening_cash = 0;
     i32 statements = 0;
+    // A game read from a file starts inside a month whose income the file does not carry: its
+    // first statement is not compared with the ledger.
+    bool partial_month = false;
 };
 // The name of the first invariant the day broke, or empty.
 std::string check_invariants(const cMall& mall, SoakBaseline& base, bool month_ended);

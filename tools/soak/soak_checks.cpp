@@ -51,11 +51,13 @@ std::string check_invariants(const cMall& mall, SoakBaseline& base, bool month_e
         if (n != base.statements + 1) return "one statement per month end";
         const cMonthlyStatement* s = mall.statements;
         const i64* c = g_ledger.closed;
-        if (s->upkeep != c[MONEY_UPKEEP] || s->wages != c[MONEY_WAGES] ||
-            s->marketing != c[MONEY_MARKETING] || s->events != c[MONEY_EVENTS] ||
-            s->research != c[MONEY_RESEARCH] || s->other != c[MONEY_OTHER] ||
-            s->loan_interest != c[MONEY_LOAN_INTEREST] || s->rent != c[MONEY_RENT] ||
-            s->sales != c[MONEY_SALES] || s->construction != c[MONEY_CONSTRUCTION])
+        if (base.partial_month) {
+            base.partial_month = false;
+        } else if (s->upkeep != c[MONEY_UPKEEP] || s->wages != c[MONEY_WAGES] ||
+                   s->marketing != c[MONEY_MARKETING] || s->events != c[MONEY_EVENTS] ||
+                   s->research != c[MONEY_RESEARCH] || s->other != c[MONEY_OTHER] ||
+                   s->loan_interest != c[MONEY_LOAN_INTEREST] || s->rent != c[MONEY_RENT] ||
+                   s->sales != c[MONEY_SALES] || s->construction != c[MONEY_CONSTRUCTION])
             return "statement: each field equals the month's ledger sum of its kind";
         if (s->profit != s->rent + s->sales - s->spending())
             return "statement: profit is income less spending";

@@ -90,6 +90,8 @@ cMall* build_demo_mall() {
     place_demo_atrium(*mall, 1, 14, 14);
     place_demo_atrium(*mall, 2, 26, 24);
     build_demo_people(*mall);
+    // The build tools rebuild the rows they change; the demo lays its floor without them.
+    g_map->rebuild_all_rows();
     mall->compute_value();
     return mall;
 }

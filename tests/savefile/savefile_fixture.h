@@ -1,0 +1,18 @@
+// A headless mall on the build's data folder with the simulation's tables and services, and a
+// mall built with every kind of placed object and every record of the simulation.
+#pragma once
+
+#include "objects/objects_fixture.h"
+
+#include <string>
+
+class cSaveFileTest : public cObjectsTest {
+  protected:
+    cSaveFileTest();
+    ~cSaveFileTest() override;
+    // Stores, lifts, an atrium, an entrance, an event object, a special, map objects, mall floor
+    // on two floors, statements, campaigns, an event, loans and research under way.
+    void build_full_mall();
+    static std::string read_bytes(const std::string& path);
+    static void write_bytes(const std::string& path, const std::string& bytes);
+};
