@@ -237,6 +237,41 @@ i32 total_wages() {
     return sum;
 }
 
+i32 cEmployee::standing_pose() const {
+    // The first trade bit in this order picks the pose; greeters keep their last frame.
+    static constexpr struct {
+        u32 bits;
+        i32 pose;
+    } poses[] = {{0x801, 8}, {0x400, 7}, {0x4000, 1}, {0x100E, 7}, {0x8000, 3}, {0x2000, 0}};
+    for (const auto& p : poses)
+        if (type & p.bits) return p.pose;
+    return -1;
+}
+
+namespace {
+
+cEmployee* find_first_employee(bool (cEmployee::*is)() const) {
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (s->kind != SIM_KIND_EMPLOYEE || s->dead()) continue;
+        auto* e = static_cast<cEmployee*>(s);
+        if ((e->*is)()) return e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+cEmployee* find_first_janitor() {
+    return find_first_employee(&cEmployee::is_janitor);
+}
+cEmployee* find_first_security() {
+    return find_first_employee(&cEmployee::is_security);
+}
+cEmployee* find_first_greeter() {
+    return find_first_employee(&cEmployee::is_greeter);
+}
+
 void upgrade_employees(u32 type_bits) {
     for (cListNode* n = g_sims; n; n = n->next) {
         auto* s = static_cast<cSim*>(n);

@@ -26,7 +26,7 @@ class cEmployee : public cSim {
     bool is_security() const { return (type & SECURITY_MASK) != 0; }
     bool is_greeter() const override { return (type & GREETER_BIT) != 0; }
     void face_entrance(const cEntrance* entrance);
-    i32 standing_pose() const override { return is_janitor() ? 8 : -1; }
+    i32 standing_pose() const override;
 
     bool on_tile_entered(cTile* tile, Vector3 new_position) override;
     bool decide_next_goal() override;
@@ -48,3 +48,8 @@ cEmployee* hire_employee(i16 type, const Vector3& position);
 i32 total_wages();
 // Trains once every employee whose type has a bit of type_bits.
 void upgrade_employees(u32 type_bits);
+// The first employee of g_sims of that trade, or null (the hire dialog's cancel takes back its
+// hires with them).
+cEmployee* find_first_janitor();
+cEmployee* find_first_security();
+cEmployee* find_first_greeter();

@@ -126,6 +126,27 @@ cEventSim* spawn_event_sim(i32 subtype, const Vector3& position) {
     return s;
 }
 
+i32 cEventSim::standing_pose() const {
+    switch (subtype) {
+        case 0:
+            return 6;
+        case 1:
+        case 2:
+            return 7;
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+void queue_marker_at_sim(const cSim* sim) {
+    create_marker();
+    queue_marker_point(sim->position);
+}
+
 void create_marker() {
     if (!g_mall || g_mall->marker) return;
     const cMapObject* tmpl = find_map_object_template(250);

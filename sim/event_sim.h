@@ -12,7 +12,9 @@ class cEventSim : public cSim {
     ~cEventSim() override;
 
     i32 counted_subtype() const override { return subtype == 0 || subtype == 3 ? subtype : -1; }
-    bool reacts_to_cells() const override { return false; }
+    // The outbreak's own crowd and the show's audience do not react to the cells they step on.
+    bool reacts_to_cells() const override { return subtype != 0 && subtype != 3; }
+    i32 standing_pose() const override;
     bool on_tile_entered(cTile* tile, Vector3 new_position) override;
     bool decide_next_goal() override;
     void choose_sprite_set() override;
@@ -34,6 +36,8 @@ i32* event_sim_count(i32 subtype);
 // The marker queue of the mall.
 void create_marker();
 void queue_marker_point(const Vector3& point);
+// Makes the marker when there is none and queues the sim's position.
+void queue_marker_at_sim(const cSim* sim);
 void pop_marker_point();
 // The marker reached the cell (the map flies it): the sims watching there go.
 void remove_watchers_at(i32 x, i32 z);

@@ -182,6 +182,14 @@ bool cShopper::decide_next_goal() {
     return leave();
 }
 
+i32 cShopper::standing_pose() const {
+    if (!profile) return -1;
+    if (profile->age == 2) return 1;
+    if (profile->sex == 1) return profile->age <= 1 ? 7 : -1;
+    if (profile->sex == 0) return profile->age == 0 ? 6 : profile->age == 1 ? 3 : -1;
+    return -1;
+}
+
 void cShopper::choose_sprite_set() {
     const u32 slot = profile->age + 3u * profile->sex + (purchases > 0 ? 6u : 0u);
     if (slot < PEOPLE_SETS && g_people_sets[slot]) sprite_set = g_people_sets[slot];

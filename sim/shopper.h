@@ -29,6 +29,9 @@ class cShopper : public cSim {
     bool on_tile_entered(cTile* tile, Vector3 new_position) override;
     bool decide_next_goal() override;
     void choose_sprite_set() override;
+    i32 standing_pose() const override;
+    // Shoppers with a profile of their own are not of the population and ignore the crowds.
+    bool reacts_to_cells() const override { return population_index != SHOPPER_OWN_PROFILE; }
     // Failed reads, or SIM_LOAD_REJECTED: the caller deletes the shopper. Never deletes itself.
     i32 load(cBinFile* file, i32 version) override;
     u32 save(cBinFile* file) override;

@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "sim/sim.h"
+#include "sim/event_sim.h"
 #include "sim/sim_services.h"
 #include "world/lift.h"
 #include "world/mall.h"
@@ -370,14 +371,21 @@ void cSim::clear_rides() {
 bool cSim::react_to_cell(cTile* t) {
     if (!t || !reacts_to_cells()) return false;
     if (t->subtype0_sims) {
-        // Turning the sim into a spreading event sim (a quarter of the time) comes with the
-        // event sims; until then the cell is walked on.
-        return false;
+        // A quarter of those who meet the outbreak catch it: this sim becomes one of its crowd.
+        if (random_int() % 100 >= 25) return false;
+        const bool shopper = kind == SIM_KIND_SHOPPER;
+        sound(shopper ? "s\\voice_9.wav" : "s\\voice_10.wav");
+        news(shopper ? 3201 : 3202);
+        cEventSim* e = spawn_event_sim(0, position);
+        if (!e->decide_next_goal()) e->handle_no_route();
+        kill();
+        return true;
     }
     if (t->subtype3_sims) {
         if (random_int() % 100 < 50) {
             state = SIM_WATCHING;
             choose_sprite_set();
+            queue_marker_at_sim(this);
         }
         return true;
     }
