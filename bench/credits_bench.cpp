@@ -7,7 +7,7 @@
 #include "gui/font.h"
 #include "screens/credits.h"
 #include "support/recording_display.h"
-#include "tools/formats/fnt_writer.h"
+#include "bench/bench_font.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -18,28 +18,6 @@
 
 namespace {
 constexpr int LINES = 90, LETTERS = 40;
-
-std::vector<u8> bench_font() {
-    FntFile f;
-    f.char_width = 8;
-    f.line_height = 16;
-    f.width = 512;
-    f.height = 64;
-    for (int c = f.first; c <= f.last; ++c) {
-        FntGlyphRecord g;
-        g.x = static_cast<u16>((c - f.first) % 64 * 8);
-        g.y = static_cast<u16>((c - f.first) / 64 * 16);
-        g.w = 6;
-        g.h = 12;
-        g.left = 1;
-        g.right = 1;
-        f.glyphs.push_back(g);
-    }
-    f.bitmap.assign(512 * 64, 128);
-    cByteWriter w;
-    write_fnt(w, f);
-    return w.data();
-}
 
 // The credits window with the lines made in place of the file's; half of them started.
 std::unique_ptr<cCreditsWindow> full_credits() {
