@@ -1,6 +1,7 @@
 // One frame of the demo mall drawn whole at 1280x1024 on the GL display, every floor in view
 // (the third floor current, the two below drawn under it): the world's share of the game's 25 ms
-// pass. Counters: the display's draw calls and the GL draws they became, per frame.
+// pass. Counters: the display's draw calls and the GL draws they became, per frame. With
+// QV_BENCH_FRAME_DIR set, the first frame after the warm-up is saved there as near.tga or whole.tga.
 #include "bench_display.h"
 #include "engine/platform/files.h"
 #include "engine/render/gl/gl_device.h"
@@ -15,10 +16,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
-void mall_frame(benchmark::State& state, f32 distance) {
+constexpr int WARM_UP_FRAMES = 4;
+
+void mall_frame(benchmark::State& state, f32 distance, const char* name) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     BenchDisplay b;
     if (!b.open(1280, 1024)) {
@@ -41,15 +45,26 @@ void mall_frame(benchmark::State& state, f32 distance) {
         map->set_camera_distance(distance);
         map->place_camera();
         cGLDevice* device = b.display->device();
-        u64 draws = 0, batches = 0;
         u8 pixel[4];
-        for (auto _ : state) {
-            const u64 d0 = device->draw_count(), b0 = device->batch_count();
+        auto frame = [&] {
             b.display->clear();
             map->update(25);
             map->draw_self();
             b.display->present();
             device->read_pixels(true, 0, 0, 1, 1, pixel);
+        };
+        // The renderer compiles its shaders for each new state on first use: the frames timed
+        // are the game's steady ones.
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+        // The frame after the warm-up, saved for comparing pixels between builds.
+        if (const char* dir = std::getenv("QV_BENCH_FRAME_DIR")) {
+            const std::string file = std::string(dir) + "/" + name + ".tga";
+            if (!b.display->save_screenshot(file.c_str())) state.SkipWithError("frame not saved");
+        }
+        u64 draws = 0, batches = 0;
+        for (auto _ : state) {
+            const u64 d0 = device->draw_count(), b0 = device->batch_count();
+            frame();
             benchmark::DoNotOptimize(pixel[0]);
             draws += device->draw_count() - d0;
             batches += device->batch_count() - b0;
@@ -68,11 +83,11 @@ void mall_frame(benchmark::State& state, f32 distance) {
 
 // Close enough that the map objects are drawn (below 125), with most of the mall in view.
 void BM_MallFrameNear(benchmark::State& state) {
-    mall_frame(state, 120);
+    mall_frame(state, 120, "near");
 }
 // The whole grid in view.
 void BM_MallFrameWhole(benchmark::State& state) {
-    mall_frame(state, 300);
+    mall_frame(state, 300, "whole");
 }
 
 } // namespace

@@ -19,29 +19,23 @@ namespace {
 cGLDevice* s_current = nullptr;
 
 enum Uniform {
-    U_SCREEN_SPACE,
     U_TARGET,
     U_WORLD,
     U_VIEW,
     U_PROJ,
-    U_LIGHTING,
     U_MAT_DIFFUSE,
     U_MAT_AMBIENT,
     U_MAT_EMISSIVE,
     U_AMBIENT,
-    U_COLOR,
-    U_ALPHA,
     U_TFACTOR,
-    U_ALPHA_TEST,
     U_ALPHA_REF,
     U_TEX0,
     U_TEX1,
     U_COUNT
 };
-const char* const UNIFORM_NAMES[U_COUNT] = {
-    "u_screen_space", "u_target",      "u_world",        "u_view",    "u_proj",  "u_lighting",
-    "u_mat_diffuse",  "u_mat_ambient", "u_mat_emissive", "u_ambient", "u_color", "u_alpha",
-    "u_tfactor",      "u_alpha_test",  "u_alpha_ref",    "u_tex0",    "u_tex1"};
+const char* const UNIFORM_NAMES[U_COUNT] = {"u_target",      "u_world",       "u_view",         "u_proj",
+                                            "u_mat_diffuse", "u_mat_ambient", "u_mat_emissive", "u_ambient",
+                                            "u_tfactor",     "u_alpha_ref",   "u_tex0",         "u_tex1"};
 
 constexpr u32 BATCH_MAX_VERTICES = 16384;
 
@@ -166,6 +160,23 @@ bool viewport_equal(const GLViewport& a, const GLViewport& b) {
 
 } // namespace
 
+// The two vertex shader objects of one vertex set-up.
+struct cGLDevice::VertexShaders {
+    GLVertexKey key;
+    GLuint main = 0, fixed_function = 0;
+};
+
+// A linked program: the vertex shaders of one vertex set-up and the fragment shader of one
+// stage set-up.
+struct cGLDevice::Program {
+    GLVertexKey vertex;
+    std::array<GLint, 8> colour, alpha;
+    GLint alpha_test = 0;
+    GLuint name = 0;
+    GLint uniforms[U_COUNT] = {};
+    cGLFixedFunction fixed_function;
+};
+
 // Merged screen-space draws: quads become two triangles each, lines stay lines.
 struct cGLDevice::Batch {
     bool active = false;
@@ -234,30 +245,19 @@ bool cGLDevice::init(std::string* error) {
     stage[0].alpha_op = TOP_SELECTARG1;
     viewport = GLViewport{0, 0, m_width, m_height, 0.0f, 1.0f};
 
-    GLuint vs = compile(GL_VERTEX_SHADER, GL_VERTEX_SOURCE, error);
-    GLuint ff = vs ? compile(GL_VERTEX_SHADER, GL_FIXED_FUNCTION_SOURCE, error) : 0;
-    GLuint fs = ff ? compile(GL_FRAGMENT_SHADER, GL_FRAGMENT_SOURCE, error) : 0;
-    if (!vs || !ff || !fs) return false;
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, ff);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(ff);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        if (error) *error = "shader program does not link";
-        return false;
-    }
-    glUseProgram(m_program);
-    for (int i = 0; i < U_COUNT; ++i) m_uniforms[i] = glGetUniformLocation(m_program, UNIFORM_NAMES[i]);
-    glUniform1i(m_uniforms[U_TEX0], 0);
-    glUniform1i(m_uniforms[U_TEX1], 1);
-    m_fixed_function = new cGLFixedFunction;
-    m_fixed_function->init(m_program);
+    // The program of the device's defaults, made now so that a context that cannot build the
+    // shaders fails here.
+    const std::array<GLint, 8> colour{GLint(stage[0].color_op),
+                                      GLint(stage[0].color_arg1),
+                                      GLint(stage[0].color_arg2),
+                                      0,
+                                      GLint(stage[1].color_op),
+                                      0,
+                                      0,
+                                      0};
+    const std::array<GLint, 8> alpha{
+        GLint(stage[0].alpha_op), GLint(stage[0].alpha_arg1), GLint(stage[0].alpha_arg2), 0, 0, 0, 0, 0};
+    if (!program_for(gl_vertex_key(*this, false), colour, alpha, 0, error)) return false;
 
     // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
     // with the destination alpha sees an opaque screen; depth 24 bits.
@@ -312,14 +312,17 @@ bool cGLDevice::init(std::string* error) {
 cGLDevice::~cGLDevice() {
     if (s_current == this) s_current = nullptr;
     delete m_batch;
-    delete m_fixed_function;
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, m_context);
         glDeleteSamplers(GL_STAGE_COUNT, m_samplers);
         glDeleteBuffers(1, &m_vbo);
         glDeleteBuffers(1, &m_ibo);
         glDeleteVertexArrays(1, &m_vao);
-        glDeleteProgram(m_program);
+        for (Program* p : m_programs) glDeleteProgram(p->name);
+        for (VertexShaders* v : m_vertex_shaders) {
+            glDeleteShader(v->main);
+            glDeleteShader(v->fixed_function);
+        }
         glDeleteFramebuffers(1, &m_back_fbo);
         glDeleteFramebuffers(1, &m_front_fbo);
         glDeleteTextures(1, &m_back_colour);
@@ -328,6 +331,8 @@ cGLDevice::~cGLDevice() {
         SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     }
+    for (Program* p : m_programs) delete p;
+    for (VertexShaders* v : m_vertex_shaders) delete v;
 }
 
 void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, bool depth, u32 argb, f32 z) {
@@ -358,11 +363,85 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     glClear(bits);
 }
 
+cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std::array<GLint, 8>& colour_in,
+                                           const std::array<GLint, 8>& alpha_in, GLint alpha_test,
+                                           std::string* error) {
+    // Settings the cascade never reads are dropped from the key, so that set-ups drawing the
+    // same share a program: the stages from the one that ends the cascade on, and the
+    // arguments of an alpha operation that is off.
+    std::array<GLint, 8> colour = colour_in, alpha = alpha_in;
+    for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
+        GLint* c = &colour[s * 4];
+        GLint* a = &alpha[s * 4];
+        if (c[0] == GLint(TOP_DISABLE) || (s > 0 && c[3] == 0)) {
+            for (u32 k = s; k < GL_STAGE_COUNT; ++k) {
+                colour[k * 4] = GLint(TOP_DISABLE);
+                colour[k * 4 + 1] = colour[k * 4 + 2] = colour[k * 4 + 3] = 0;
+                alpha[k * 4] = alpha[k * 4 + 1] = alpha[k * 4 + 2] = alpha[k * 4 + 3] = 0;
+            }
+            break;
+        }
+        if (a[0] == GLint(TOP_DISABLE)) a[1] = a[2] = 0;
+        a[3] = 0;
+    }
+    for (Program* p : m_programs)
+        if (p->vertex == vertex && p->colour == colour && p->alpha == alpha && p->alpha_test == alpha_test)
+            return p;
+
+    VertexShaders* vs = nullptr;
+    for (VertexShaders* v : m_vertex_shaders)
+        if (v->key == vertex) vs = v;
+    if (!vs) {
+        GLuint main = compile(GL_VERTEX_SHADER, gl_vertex_source(vertex).c_str(), error);
+        GLuint ff = main ? compile(GL_VERTEX_SHADER, gl_fixed_function_source(vertex).c_str(), error) : 0;
+        if (!ff) {
+            if (main) glDeleteShader(main);
+            return nullptr;
+        }
+        vs = new VertexShaders{vertex, main, ff};
+        m_vertex_shaders.push_back(vs);
+    }
+    const std::string source = gl_fragment_source(colour.data(), alpha.data(), alpha_test);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
+    if (!fs) return nullptr;
+    GLuint name = glCreateProgram();
+    glAttachShader(name, vs->main);
+    glAttachShader(name, vs->fixed_function);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
+    glDetachShader(name, vs->main);
+    glDetachShader(name, vs->fixed_function);
+    glDetachShader(name, fs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        if (error) *error = "shader program does not link";
+        glDeleteProgram(name);
+        return nullptr;
+    }
+    auto* p = new Program;
+    p->vertex = vertex;
+    p->colour = colour;
+    p->alpha = alpha;
+    p->alpha_test = alpha_test;
+    p->name = name;
+    glUseProgram(name);
+    for (int i = 0; i < U_COUNT; ++i) p->uniforms[i] = glGetUniformLocation(name, UNIFORM_NAMES[i]);
+    glUniform1i(p->uniforms[U_TEX0], 0);
+    glUniform1i(p->uniforms[U_TEX1], 1);
+    p->fixed_function.init(name);
+    m_programs.push_back(p);
+    // The program in use changed behind the shadow's back.
+    m_shadow.program = nullptr;
+    return p;
+}
+
 void cGLDevice::forget_gl_state() {
     m_shadow.valid = false;
 }
 
-void cGLDevice::apply_state(bool screen_space) {
+bool cGLDevice::apply_state(bool screen_space) {
     // GL calls are made only for what differs from the state last sent; the shadow is dropped
     // whenever something else touches GL (clear, present, reads, texture uploads).
     GLShadow& sh = m_shadow;
@@ -370,7 +449,6 @@ void cGLDevice::apply_state(bool screen_space) {
         sh = GLShadow{};
         sh.valid = true;
         glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
-        glUseProgram(m_program);
         glBindVertexArray(m_vao);
         glEnable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -426,22 +504,6 @@ void cGLDevice::apply_state(bool screen_space) {
         }
     }
 
-    if (differs(sh.screen_space, GLint(screen_space)))
-        glUniform1i(m_uniforms[U_SCREEN_SPACE], screen_space ? 1 : 0);
-    if (differs(sh.target_set, true)) glUniform2f(m_uniforms[U_TARGET], f32(m_width), f32(m_height));
-    if (!screen_space) {
-        glUniformMatrix4fv(m_uniforms[U_WORLD], 1, GL_FALSE, world[0]);
-        glUniformMatrix4fv(m_uniforms[U_VIEW], 1, GL_FALSE, view);
-        glUniformMatrix4fv(m_uniforms[U_PROJ], 1, GL_FALSE, projection);
-        glUniform1i(m_uniforms[U_LIGHTING], rs.lighting ? 1 : 0);
-        glUniform4fv(m_uniforms[U_MAT_DIFFUSE], 1, material.diffuse);
-        glUniform4fv(m_uniforms[U_MAT_AMBIENT], 1, material.ambient);
-        glUniform4fv(m_uniforms[U_MAT_EMISSIVE], 1, material.emissive);
-        f32 amb[4];
-        unpack_argb(rs.ambient, amb);
-        glUniform4fv(m_uniforms[U_AMBIENT], 1, amb);
-        m_fixed_function->upload(*this, vp.width, vp.height);
-    }
     std::array<GLint, 8> colour, alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         const GLStageState& st = stage[s];
@@ -478,21 +540,42 @@ void cGLDevice::apply_state(bool screen_space) {
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     }
-    if (differs(sh.colour, colour)) glUniform4iv(m_uniforms[U_COLOR], 2, colour.data());
-    if (differs(sh.alpha, alpha)) glUniform4iv(m_uniforms[U_ALPHA], 2, alpha.data());
+    Program* program = program_for(gl_vertex_key(*this, screen_space), colour, alpha,
+                                   rs.alpha_test ? GLint(rs.alpha_func) : 0);
+    if (!program) return false;
+    if (differs(sh.program, program)) {
+        glUseProgram(program->name);
+        // Uniforms belong to their program.
+        sh.target_set = false;
+        sh.tfactor = {-1.0f, -1.0f, -1.0f, -1.0f};
+        sh.alpha_ref = -1.0f;
+    }
+    const GLint* u = program->uniforms;
+    if (differs(sh.target_set, true)) glUniform2f(u[U_TARGET], f32(m_width), f32(m_height));
+    if (!screen_space) {
+        glUniformMatrix4fv(u[U_WORLD], 1, GL_FALSE, world[0]);
+        glUniformMatrix4fv(u[U_VIEW], 1, GL_FALSE, view);
+        glUniformMatrix4fv(u[U_PROJ], 1, GL_FALSE, projection);
+        glUniform4fv(u[U_MAT_DIFFUSE], 1, material.diffuse);
+        glUniform4fv(u[U_MAT_AMBIENT], 1, material.ambient);
+        glUniform4fv(u[U_MAT_EMISSIVE], 1, material.emissive);
+        f32 amb[4];
+        unpack_argb(rs.ambient, amb);
+        glUniform4fv(u[U_AMBIENT], 1, amb);
+        program->fixed_function.upload(*this, vp.width, vp.height);
+    }
     std::array<f32, 4> tf;
     unpack_argb(rs.texture_factor, tf.data());
-    if (differs(sh.tfactor, tf)) glUniform4fv(m_uniforms[U_TFACTOR], 1, tf.data());
-    std::array<GLint, 2> test{rs.alpha_test ? 1 : 0, GLint(rs.alpha_func)};
-    if (differs(sh.alpha_test, test)) glUniform2i(m_uniforms[U_ALPHA_TEST], test[0], test[1]);
+    if (differs(sh.tfactor, tf)) glUniform4fv(u[U_TFACTOR], 1, tf.data());
     f32 ref = f32(rs.alpha_ref & 0xff) / 255.0f;
-    if (differs(sh.alpha_ref, ref)) glUniform1f(m_uniforms[U_ALPHA_REF], ref);
+    if (differs(sh.alpha_ref, ref)) glUniform1f(u[U_ALPHA_REF], ref);
+    return true;
 }
 
 void cGLDevice::issue(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
                       const u16* indices, u32 index_count) {
     bool screen_space = f.position_size == 4;
-    apply_state(screen_space);
+    if (!apply_state(screen_space)) return;
     ++m_batches;
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertex_count) * f.stride, vertices, GL_STREAM_DRAW);

@@ -1,5 +1,5 @@
 // The GL device: an OpenGL 3.3 core context on an SDL window, the back buffer (an off-screen
-// framebuffer of the mode's size), the presented frame, one shader program and the state
+// framebuffer of the mode's size), the presented frame, the shader programs and the state
 // block that it applies at every draw.
 //
 // Coordinates: mode pixels from the top-left corner, y down, pixel centres at integer
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/platform/types.h"
+#include "engine/render/gl/gl_fixed_function.h"
 #include "engine/render/gl/gl_states.h"
 
 #include <array>
@@ -18,7 +19,6 @@
 
 struct SDL_Window;
 using GLint_ = i32; // GLint without the GL headers
-class cGLFixedFunction;
 
 // A light as the device keeps it in a slot (filled by the 3D part of the display).
 struct GLLight {
@@ -89,7 +89,8 @@ class cGLDevice {
   private:
     cGLDevice() = default;
     bool init(std::string* error);
-    void apply_state(bool screen_space);
+    // False when the program of the stage set-up cannot be made (the draw is then dropped).
+    bool apply_state(bool screen_space);
     void set_layout(const GLVertexFormat& format);
     void issue(u32 primitive, const GLVertexFormat& format, const void* vertices, u32 vertex_count,
                const u16* indices, u32 index_count);
@@ -99,9 +100,16 @@ class cGLDevice {
     i32 m_width = 0, m_height = 0;
     u32 m_back_fbo = 0, m_back_colour = 0, m_back_depth = 0;
     u32 m_front_fbo = 0, m_front_colour = 0;
-    u32 m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0;
+    u32 m_vao = 0, m_vbo = 0, m_ibo = 0;
     u32 m_samplers[GL_STAGE_COUNT] = {};
-    i32 m_uniforms[32] = {};
+    // One program per set-up of the vertex processing, the texture stages and the alpha test,
+    // made when first drawn with; the vertex shaders of each vertex set-up are shared.
+    struct VertexShaders;
+    struct Program;
+    std::vector<VertexShaders*> m_vertex_shaders;
+    std::vector<Program*> m_programs;
+    Program* program_for(const GLVertexKey& vertex, const std::array<GLint_, 8>& colour,
+                         const std::array<GLint_, 8>& alpha, GLint_ alpha_test, std::string* error = nullptr);
     u64 m_draws = 0, m_batches = 0;
 
     // The GL state last sent by apply_state (valid until forget_gl_state).
@@ -110,14 +118,13 @@ class cGLDevice {
         std::array<GLint_, 4> scissor{-1, -1, -1, -1};
         std::array<GLint_, 4> viewport{-1, -1, -1, -1};
         std::array<f32, 2> depth_range{-1.0f, -1.0f};
-        GLint_ depth = -1, depth_mask = -1, cull = -1, screen_space = -1;
+        const Program* program = nullptr;
+        GLint_ depth = -1, depth_mask = -1, cull = -1;
         bool target_set = false;
         std::array<GLint_, 3> blend{-1, -1, -1};
         std::array<u32, GL_STAGE_COUNT> texture{~0u, ~0u};
         std::array<GLint_, GL_STAGE_COUNT> wrap{-1, -1}, mag{-1, -1}, min{-1, -1};
-        std::array<GLint_, 8> colour{-1, -1, -1, -1, -1, -1, -1, -1}, alpha{-1, -1, -1, -1, -1, -1, -1, -1};
         std::array<f32, 4> tfactor{-1.0f, -1.0f, -1.0f, -1.0f};
-        std::array<GLint_, 2> alpha_test{-1, -1};
         f32 alpha_ref = -1.0f;
     };
     GLShadow m_shadow;
@@ -130,8 +137,6 @@ class cGLDevice {
     // state block, drawn as one indexed triangle list.
     struct Batch;
     Batch* m_batch = nullptr;
-    // Uniforms of the 3D vertex processing.
-    cGLFixedFunction* m_fixed_function = nullptr;
 };
 
 // Sends the merged draws of the device made last, if any: textures call it before they change

@@ -8,20 +8,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
-const char* const GL_FIXED_FUNCTION_SOURCE = R"(#version 330 core
+namespace {
+const char* const FIXED_FUNCTION_BODY = R"(
 // Row-vector matrices uploaded row by row without transposing, so M * v here is v x M.
 uniform mat4 u_world;
 uniform mat4 u_view;
 uniform mat4 u_blend_world[4];
-uniform int u_blend;          // blend weights in use, 0 to 3
 uniform mat3 u_normal_matrix; // inverse transpose of world x view, as a GLSL matrix
-uniform int u_normalize;
 uniform vec2 u_pixel_offset;  // half a pixel in clip units: pixel centres on integers
 
-const int MAX_LIGHTS = 8;
-uniform int u_light_count;
-uniform int u_light_type[MAX_LIGHTS];      // 1 point, 2 spot, 3 directional
 uniform vec4 u_light_diffuse[MAX_LIGHTS];
 uniform vec4 u_light_ambient[MAX_LIGHTS];
 uniform vec3 u_light_position[MAX_LIGHTS]; // view space
@@ -93,11 +90,9 @@ vec4 ff_lighting(vec3 p, vec3 n, vec4 mat_diffuse, vec4 mat_ambient, vec4 mat_em
 }
 )";
 
-namespace {
-const char* const NAMES[] = {"u_blend",         "u_blend_world",    "u_normal_matrix",   "u_normalize",
-                             "u_pixel_offset",  "u_light_count",    "u_light_type",      "u_light_diffuse",
-                             "u_light_ambient", "u_light_position", "u_light_direction", "u_light_atten",
-                             "u_light_spot"};
+const char* const NAMES[] = {"u_blend_world",     "u_normal_matrix", "u_pixel_offset",
+                             "u_light_diffuse",   "u_light_ambient", "u_light_position",
+                             "u_light_direction", "u_light_atten",   "u_light_spot"};
 
 // v x M for a row-vector matrix, as a point (w 1) or a direction (w 0).
 void row_times(const f32* v, f32 w, const f32* m, f32* out) {
@@ -105,24 +100,45 @@ void row_times(const f32* v, f32 w, const f32* m, f32* out) {
 }
 } // namespace
 
+GLVertexKey gl_vertex_key(const cGLDevice& d, bool screen_space) {
+    GLVertexKey k;
+    // Screen-space vertices are neither transformed nor lit.
+    if (screen_space) {
+        k.screen_space = 1;
+        return k;
+    }
+    k.blend = i32(d.rs.vertex_blend > 3 ? 3 : d.rs.vertex_blend);
+    k.normalize = d.rs.normalize_normals ? 1 : 0;
+    if (!d.rs.lighting) return k;
+    k.lighting = 1;
+    for (u32 i = 0; i < GL_LIGHT_SLOTS; ++i)
+        if (d.light_enabled[i]) k.light_type[k.light_count++] = i32(d.lights[i].type);
+    return k;
+}
+
+std::string gl_fixed_function_source(const GLVertexKey& k) {
+    std::string types;
+    for (u32 i = 0; i < GL_LIGHT_SLOTS; ++i) types += (i ? ", " : "") + std::to_string(k.light_type[i]);
+    return "#version 330 core\n"
+           "const int MAX_LIGHTS = " +
+           std::to_string(GL_LIGHT_SLOTS) + ";\nconst int u_blend = " + std::to_string(k.blend) +
+           ";\nconst int u_normalize = " + std::to_string(k.normalize) +
+           ";\nconst int u_light_count = " + std::to_string(k.light_count) +
+           ";\nconst int u_light_type[MAX_LIGHTS] = int[MAX_LIGHTS](" + types + ");\n" + FIXED_FUNCTION_BODY;
+}
+
 void cGLFixedFunction::init(u32 program) {
     for (int i = 0; i < U_COUNT; ++i) m_loc[i] = glGetUniformLocation(program, NAMES[i]);
 }
 
 void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
-    u32 blend = d.rs.vertex_blend > 3 ? 3 : d.rs.vertex_blend;
-    glUniform1i(m_loc[U_BLEND], GLint(blend));
-    if (blend) glUniformMatrix4fv(m_loc[U_BLEND_WORLD], 4, GL_FALSE, d.world[0]);
-    glUniform1i(m_loc[U_NORMALIZE], d.rs.normalize_normals ? 1 : 0);
+    if (d.rs.vertex_blend) glUniformMatrix4fv(m_loc[U_BLEND_WORLD], 4, GL_FALSE, d.world[0]);
 
     // Half a pixel right and down the screen. Clip-space y runs up the screen (the vertex
     // shader negates it into GL's window), so down is a negative clip-space y.
     glUniform2f(m_loc[U_PIXEL_OFFSET], vw > 0 ? 1.0f / f32(vw) : 0.0f, vh > 0 ? -1.0f / f32(vh) : 0.0f);
-    if (!d.rs.lighting) {
-        // Unlit vertices need neither normals nor lights.
-        glUniform1i(m_loc[U_LIGHT_COUNT], 0);
-        return;
-    }
+    // Unlit vertices need neither normals nor lights.
+    if (!d.rs.lighting) return;
     // World x view's rotation part (row-vector), loaded column by column so that the GLSL
     // matrix is its transpose, as the shader's other matrices are; then its inverse transpose.
     glm::mat3 g;
@@ -135,14 +151,12 @@ void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
     glm::mat3 nm = std::fabs(glm::determinant(g)) > 1e-30f ? glm::transpose(glm::inverse(g)) : g;
     glUniformMatrix3fv(m_loc[U_NORMAL_MATRIX], 1, GL_FALSE, &nm[0][0]);
 
-    GLint type[GL_LIGHT_SLOTS];
     f32 diffuse[GL_LIGHT_SLOTS][4], ambient[GL_LIGHT_SLOTS][4], pos[GL_LIGHT_SLOTS][3],
         dir[GL_LIGHT_SLOTS][3], atten[GL_LIGHT_SLOTS][4], spot[GL_LIGHT_SLOTS][3];
     int n = 0;
     for (u32 i = 0; i < GL_LIGHT_SLOTS; ++i) {
         if (!d.light_enabled[i]) continue;
         const GLLight& l = d.lights[i];
-        type[n] = GLint(l.type);
         std::memcpy(diffuse[n], l.diffuse, sizeof diffuse[n]);
         std::memcpy(ambient[n], l.ambient, sizeof ambient[n]);
         // Lights are given in world space; the shader works in view space.
@@ -159,9 +173,7 @@ void cGLFixedFunction::upload(const cGLDevice& d, i32 vw, i32 vh) {
         spot[n][2] = l.falloff;
         ++n;
     }
-    glUniform1i(m_loc[U_LIGHT_COUNT], n);
     if (!n) return;
-    glUniform1iv(m_loc[U_LIGHT_TYPE], n, type);
     glUniform4fv(m_loc[U_LIGHT_DIFFUSE], n, diffuse[0]);
     glUniform4fv(m_loc[U_LIGHT_AMBIENT], n, ambient[0]);
     glUniform3fv(m_loc[U_LIGHT_POSITION], n, pos[0]);

@@ -8,15 +8,34 @@
 // lights. Normals are taken through the inverse transpose of world x view and are not made unit
 // length again unless vertex blending is on.
 //
-// The source is a separate vertex shader object linked into the device's program; the main
-// vertex shader calls its functions.
+// The source is a separate vertex shader object linked into each of the device's programs; the
+// main vertex shader calls its functions.
 #pragma once
 
 #include "engine/platform/types.h"
+#include "engine/render/gl/gl_states.h"
+
+#include <string>
 
 class cGLDevice;
 
-extern const char* const GL_FIXED_FUNCTION_SOURCE;
+// What a 3D draw's vertex processing depends on beyond its uniforms: each program is built for
+// one of these, so that the compiled shader holds only the paths in use.
+struct GLVertexKey {
+    i32 screen_space = 0;
+    i32 lighting = 0;
+    i32 blend = 0; // blend weights in use, 0 to 3
+    i32 normalize = 0;
+    i32 light_count = 0;
+    i32 light_type[GL_LIGHT_SLOTS] =
+        {}; // of the enabled lights in slot order: 1 point, 2 spot, 3 directional
+    bool operator==(const GLVertexKey&) const = default;
+};
+
+// The key of a draw with the device's state as it stands.
+GLVertexKey gl_vertex_key(const cGLDevice& device, bool screen_space);
+// The fixed-function vertex shader of a key.
+std::string gl_fixed_function_source(const GLVertexKey& key);
 
 class cGLFixedFunction {
   public:
@@ -28,13 +47,9 @@ class cGLFixedFunction {
 
   private:
     enum {
-        U_BLEND,
         U_BLEND_WORLD,
         U_NORMAL_MATRIX,
-        U_NORMALIZE,
         U_PIXEL_OFFSET,
-        U_LIGHT_COUNT,
-        U_LIGHT_TYPE,
         U_LIGHT_DIFFUSE,
         U_LIGHT_AMBIENT,
         U_LIGHT_POSITION,

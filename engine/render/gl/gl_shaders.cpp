@@ -1,9 +1,14 @@
-// The one shader program of the GL device: fixed-function vertex processing (screen-space
-// vertices, or world x view x projection in the row-vector convention) and the texture-stage
-// cascade of two stages.
+// The GL device's shaders: fixed-function vertex processing (screen-space vertices, or world x
+// view x projection in the row-vector convention) and the texture-stage cascade of two stages,
+// one fragment shader for each set-up of the stages.
 #include "engine/render/gl/gl_shaders.h"
 
-const char* const GL_VERTEX_SOURCE = R"(#version 330 core
+#include "engine/render/gl/gl_fixed_function.h"
+
+#include <string>
+
+namespace {
+const char* const VERTEX_BODY = R"(
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_diffuse;
@@ -12,13 +17,11 @@ layout(location = 4) in vec2 a_tex0;
 layout(location = 5) in vec2 a_tex1;
 layout(location = 6) in vec3 a_weights;
 
-uniform int u_screen_space;
 uniform vec2 u_target;
 // Row-vector matrices uploaded row by row without transposing, so M * v here is v x M.
 uniform mat4 u_world;
 uniform mat4 u_view;
 uniform mat4 u_proj;
-uniform int u_lighting;
 uniform vec4 u_mat_diffuse;
 uniform vec4 u_mat_ambient;
 uniform vec4 u_mat_emissive;
@@ -59,7 +62,10 @@ void main() {
 }
 )";
 
-const char* const GL_FRAGMENT_SOURCE = R"(#version 330 core
+// The cascade's stage settings and the alpha test are constants of each program, so that the
+// compiler keeps only the operations in use: a software rasteriser runs every branch of a
+// shader that reads them from uniforms, for every pixel.
+const char* const FRAGMENT_BODY = R"(
 in vec4 v_diffuse;
 in vec4 v_specular;
 in vec2 v_tex0;
@@ -67,11 +73,7 @@ in vec2 v_tex1;
 
 uniform sampler2D u_tex0;
 uniform sampler2D u_tex1;
-// Per stage: (operation, argument 1, argument 2, texture bound) for colour and for alpha.
-uniform ivec4 u_color[2];
-uniform ivec4 u_alpha[2];
 uniform vec4 u_tfactor;
-uniform ivec2 u_alpha_test; // (enabled, comparison)
 uniform float u_alpha_ref;
 
 out vec4 o_colour;
@@ -146,3 +148,24 @@ void main() {
     o_colour = current;
 }
 )";
+} // namespace
+
+std::string gl_vertex_source(const GLVertexKey& key) {
+    return "#version 330 core\nconst int u_screen_space = " + std::to_string(key.screen_space) +
+           ";\nconst int u_lighting = " + std::to_string(key.lighting) + ";\n" + VERTEX_BODY;
+}
+
+std::string gl_fragment_source(const i32 colour[8], const i32 alpha[8], i32 alpha_test) {
+    auto stage = [](const i32* v, i32 s) {
+        return "ivec4(" + std::to_string(v[s * 4]) + ", " + std::to_string(v[s * 4 + 1]) + ", " +
+               std::to_string(v[s * 4 + 2]) + ", " + std::to_string(v[s * 4 + 3]) + ")";
+    };
+    std::string src = "#version 330 core\n";
+    // Per stage: (operation, argument 1, argument 2, texture bound) for colour and for alpha.
+    src += "const ivec4 u_color[2] = ivec4[2](" + stage(colour, 0) + ", " + stage(colour, 1) + ");\n";
+    src += "const ivec4 u_alpha[2] = ivec4[2](" + stage(alpha, 0) + ", " + stage(alpha, 1) + ");\n";
+    // (enabled, comparison)
+    src += "const ivec2 u_alpha_test = ivec2(" + std::to_string(alpha_test ? 1 : 0) + ", " +
+           std::to_string(alpha_test) + ");\n";
+    return src + FRAGMENT_BODY;
+}
