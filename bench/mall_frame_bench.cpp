@@ -15,12 +15,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int WARM_UP_FRAMES = 4;
+
+// CPU time of every thread of the process, the renderer's own threads with the rest.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void mall_frame(benchmark::State& state, f32 distance, const char* name) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -62,6 +70,7 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
             if (!b.display->save_screenshot(file.c_str())) state.SkipWithError("frame not saved");
         }
         u64 draws = 0, batches = 0;
+        const double cpu0 = process_cpu_ms();
         for (auto _ : state) {
             const u64 d0 = device->draw_count(), b0 = device->batch_count();
             frame();
@@ -70,6 +79,7 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
             batches += device->batch_count() - b0;
         }
         const double n = static_cast<double>(state.iterations());
+        state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
         state.counters["draw_calls"] = static_cast<double>(draws) / n;
         state.counters["gl_draws"] = static_cast<double>(batches) / n;
         replace_mall(nullptr);

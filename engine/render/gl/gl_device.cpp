@@ -158,6 +158,22 @@ bool viewport_equal(const GLViewport& a, const GLViewport& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// A world matrix (row-vector form) that only moves: an exact identity rotation part and w 1.
+// p x M is then p + t in every component with one rounding, on the CPU as in the shader.
+bool translation_only(const f32* m) {
+    static const f32 rest[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 12; ++i)
+        if (m[i] != rest[i]) return false;
+    return m[15] == 1.0f;
+}
+
+// A triangle strip of four vertices in their own order: a quad.
+bool strip_quad(u32 primitive, u32 vertex_count, const u16* indices, u32 index_count) {
+    if (primitive != GLPRIM_TRIANGLE_STRIP || vertex_count != 4) return false;
+    if (!indices) return true;
+    return index_count == 4 && indices[0] == 0 && indices[1] == 1 && indices[2] == 2 && indices[3] == 3;
+}
+
 } // namespace
 
 // The two vertex shader objects of one vertex set-up.
@@ -177,14 +193,17 @@ struct cGLDevice::Program {
     cGLFixedFunction fixed_function;
 };
 
-// Merged screen-space draws: quads become two triangles each, lines stay lines.
+// Merged draws: quads become two triangles each, lines stay lines. World-space quads are
+// moved by their world matrix into one draw with the identity (see draw).
 struct cGLDevice::Batch {
     bool active = false;
+    bool world_space = false;
     u32 primitive = 0; // GLPRIM_TRIANGLES or GLPRIM_LINES
     GLVertexFormat format;
     GLRenderState rs;
     GLStageState stage[GL_STAGE_COUNT];
     GLViewport viewport;
+    f32 view[16], projection[16];
     u32 vertices = 0;
     std::vector<u8> vertex_bytes;
     std::vector<u16> indices;
@@ -655,15 +674,30 @@ void cGLDevice::flush() {
     GLRenderState keep_rs = rs;
     GLStageState keep_stage[GL_STAGE_COUNT] = {stage[0], stage[1]};
     GLViewport keep_vp = viewport;
+    f32 keep_world[16], keep_view[16], keep_proj[16];
     rs = b.rs;
     stage[0] = b.stage[0];
     stage[1] = b.stage[1];
     viewport = b.viewport;
+    if (b.world_space) {
+        std::memcpy(keep_world, world[0], sizeof keep_world);
+        std::memcpy(keep_view, view, sizeof keep_view);
+        std::memcpy(keep_proj, projection, sizeof keep_proj);
+        // The vertices were moved into world space.
+        identity(world[0]);
+        std::memcpy(view, b.view, sizeof view);
+        std::memcpy(projection, b.projection, sizeof projection);
+    }
     issue(b.primitive, b.format, b.vertex_bytes.data(), b.vertices, b.indices.data(), u32(b.indices.size()));
     rs = keep_rs;
     stage[0] = keep_stage[0];
     stage[1] = keep_stage[1];
     viewport = keep_vp;
+    if (b.world_space) {
+        std::memcpy(world[0], keep_world, sizeof keep_world);
+        std::memcpy(view, keep_view, sizeof keep_view);
+        std::memcpy(projection, keep_proj, sizeof keep_proj);
+    }
     b.vertices = 0;
     b.vertex_bytes.clear();
     b.indices.clear();
@@ -675,31 +709,60 @@ void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertice
     ++m_draws;
     // Screen-space quads (strips of 4) and lines merge with the draws before them while the
     // state block and the format stay the same; the result and the draw order are unchanged.
-    bool quad = primitive == GLPRIM_TRIANGLE_STRIP && vertex_count == 4 && !indices;
-    bool line = primitive == GLPRIM_LINES && vertex_count == 2 && !indices;
-    if (f.position_size != 4 || !(quad || line)) {
+    // So do unlit world-space quads whose world matrix only moves them: the move is done here
+    // with the same single rounding the shader would make, so the pixels are the same.
+    const bool screen_space = f.position_size == 4;
+    bool quad = screen_space ? primitive == GLPRIM_TRIANGLE_STRIP && vertex_count == 4 && !indices
+                             : strip_quad(primitive, vertex_count, indices, index_count);
+    bool line = screen_space && primitive == GLPRIM_LINES && vertex_count == 2 && !indices;
+    bool mergeable = screen_space ? quad || line
+                                  : quad && merge_world_draws && !rs.lighting && rs.vertex_blend == 0 &&
+                                        f.position_size == 3 && f.weights == 0 && translation_only(world[0]);
+    if (!mergeable) {
         flush();
         issue(primitive, f, vertices, vertex_count, indices, index_count);
         return;
     }
     Batch& b = *m_batch;
     u32 prim = quad ? GLPRIM_TRIANGLES : GLPRIM_LINES;
-    if (b.active && (b.primitive != prim || !formats_equal(b.format, f) || !render_equal(b.rs, rs) ||
-                     !stage_equal(b.stage[0], stage[0]) || !stage_equal(b.stage[1], stage[1]) ||
-                     !viewport_equal(b.viewport, viewport) || b.vertices + vertex_count > BATCH_MAX_VERTICES))
+    if (b.active && (b.world_space != !screen_space || b.primitive != prim || !formats_equal(b.format, f) ||
+                     !render_equal(b.rs, rs) || !stage_equal(b.stage[0], stage[0]) ||
+                     !stage_equal(b.stage[1], stage[1]) || !viewport_equal(b.viewport, viewport) ||
+                     b.vertices + vertex_count > BATCH_MAX_VERTICES))
+        flush();
+    if (b.active && b.world_space &&
+        (b.rs.normalize_normals != rs.normalize_normals || b.viewport.min_z != viewport.min_z ||
+         b.viewport.max_z != viewport.max_z || std::memcmp(b.view, view, sizeof view) != 0 ||
+         std::memcmp(b.projection, projection, sizeof projection) != 0))
         flush();
     if (!b.active) {
         b.active = true;
+        b.world_space = !screen_space;
         b.primitive = prim;
         b.format = f;
         b.rs = rs;
         b.stage[0] = stage[0];
         b.stage[1] = stage[1];
         b.viewport = viewport;
+        if (b.world_space) {
+            std::memcpy(b.view, view, sizeof view);
+            std::memcpy(b.projection, projection, sizeof projection);
+        }
     }
     u16 base = u16(b.vertices);
     const u8* src = static_cast<const u8*>(vertices);
+    const size_t first = b.vertex_bytes.size();
     b.vertex_bytes.insert(b.vertex_bytes.end(), src, src + size_t(vertex_count) * f.stride);
+    if (b.world_space) {
+        const f32* t = &world[0][12];
+        for (u32 v = 0; v < vertex_count; ++v) {
+            f32 p[3];
+            u8* at = &b.vertex_bytes[first + size_t(v) * f.stride];
+            std::memcpy(p, at, sizeof p);
+            for (int c = 0; c < 3; ++c) p[c] += t[c];
+            std::memcpy(at, p, sizeof p);
+        }
+    }
     if (quad) {
         // The strip's two triangles, winding kept: (0, 1, 2) and (2, 1, 3).
         const u16 tri[6] = {0, 1, 2, 2, 1, 3};

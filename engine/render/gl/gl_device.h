@@ -47,6 +47,9 @@ class cGLDevice {
     GLMaterial material;
     GLLight lights[GL_LIGHT_SLOTS];
     bool light_enabled[GL_LIGHT_SLOTS] = {};
+    // Whether consecutive unlit world-space quads that share their state and whose world
+    // matrices only move them are drawn as one GL draw (the pixels are the same either way).
+    bool merge_world_draws = true;
     // Device transforms in the row-vector form (p' = p x M), 16 floats row by row: world
     // matrices 0 to 3 (1 to 3 for vertex blending), view and projection.
     f32 world[4][16];
@@ -75,8 +78,8 @@ class cGLDevice {
     i32 width() const { return m_width; }
     i32 height() const { return m_height; }
     SDL_Window* window() const { return m_window; }
-    // Draw calls made and GL draws issued since creation (consecutive sprites with the same
-    // state are merged into one GL draw).
+    // Draw calls made and GL draws issued since creation (consecutive sprites, and world quads,
+    // with the same state are merged into one GL draw).
     u64 draw_count() const { return m_draws; }
     u64 batch_count() const { return m_batches; }
     // Sends any merged draws still pending; run before reading pixels or touching GL directly.
@@ -133,8 +136,8 @@ class cGLDevice {
     u32 m_layout_sets[GL_STAGE_COUNT] = {~0u, ~0u};
     bool m_layout_valid = false;
 
-    // Sprites waiting to be drawn together: screen-space quads with one vertex format and one
-    // state block, drawn as one indexed triangle list.
+    // Draws waiting to be drawn together: screen-space quads or lines, or world-space quads,
+    // with one vertex format and one state block, drawn as one indexed list.
     struct Batch;
     Batch* m_batch = nullptr;
 };
