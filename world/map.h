@@ -59,6 +59,8 @@ class cMap {
     void draw_self();
     // The tiles of floors 1 to the current one that lie in view, the ground and the scenery.
     void draw_visible_floors();
+    // The current floor's floor quads in view, into the depth buffer alone (map_occluders.cpp).
+    void draw_floor_occluders();
     // The rows of the current floor's visible region, from row *xmin on; false when none.
     bool visible_spans(std::vector<struct TileSpan>* spans, i32* xmin, i32* xmax, i32* zmin, i32* zmax);
 

@@ -385,6 +385,7 @@ void cMap::draw_visible_floors() {
     const i32 keep = current_floor;
     const Transform identity;
     std::vector<TileSpan> spans;
+    draw_floor_occluders();
     for (i32 f = 1; f <= keep; ++f) {
         current_floor = static_cast<u8>(f);
         i32 xmin = 0, xmax = -1, zmin = 0, zmax = -1;

@@ -82,6 +82,7 @@ class cD3DDisplay : public cDisplay {
     void set_projection(f32 fov_radians, f32 near_plane, f32 far_plane) override;
     bool save_screenshot(const char* file) override;
     void set_mag_filter(bool point) override;
+    bool set_depth_only(bool on) override;
 
     // Nothing to restore on GL; kept for the application's reactivation.
     void restore_surfaces() {}

@@ -244,6 +244,8 @@ void cD3DDisplay::draw_vertex_buffer(cVertexBuffer* vb) {
     Transform tops[MATRIX_STACK_COUNT];
     for (u32 s = 0; s < MATRIX_STACK_COUNT; ++s) tops[s] = m_stacks[s][m_depths[s]];
     auto* mat = static_cast<cD3DMaterial*>(vb->get_material());
+    // Depth alone is for opaque draws (the device drops the others): nothing is queued.
+    if (!m_device->rs.colour_write && mat && mat->is_transparent()) return;
     if (mat && mat->is_transparent() && !(vb->get_flags() & VB_NO_SORT)) {
         if (m_deferred_count < DEFERRED_DRAW_MAX) {
             DeferredDraw& d = m_deferred[m_deferred_count++];
@@ -325,6 +327,12 @@ void cD3DDisplay::draw_now(cVertexBuffer* vb, const Transform m[MATRIX_STACK_COU
         mat->apply(p);
         draw();
     }
+}
+
+bool cD3DDisplay::set_depth_only(bool on) {
+    if (!m_device) return false;
+    m_device->rs.colour_write = !on;
+    return true;
 }
 
 void cD3DDisplay::flush_transparent() {

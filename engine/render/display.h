@@ -114,6 +114,13 @@ class cDisplay {
         return false;
     }
     virtual void set_mag_filter(bool point) { (void)point; }
+    // Draws that follow write depth alone (on) or colour and depth again (off); only opaque
+    // draws that write depth are made while on, the others are dropped. Answers whether the
+    // display does this at all: a caller drawing occluders ahead checks it (false: draw none).
+    virtual bool set_depth_only(bool on) {
+        (void)on;
+        return false;
+    }
 
     // The GUI toolkit's clip stack and bevel (defined in gui/, not here).
     void push_clip(i32 x, i32 y, i32 w, i32 h);

@@ -1,6 +1,7 @@
-// Read-back tests of the GL device's merging of world quads: a floor of tiles, walls, turned
-// and lit tiles and a coplanar overlay drawn with the merging on and off give the same frame,
-// byte for byte, in fewer GL draws.
+// Read-back tests of the GL display's cheaper ways to the same frame: a floor of tiles, walls,
+// turned and lit tiles and a coplanar overlay drawn with the merging of world quads on and off,
+// and a floor above it drawn with and without its quads in the depth buffer ahead, give the
+// same frame byte for byte.
 #include "gl_fixture.h"
 
 #include "engine/platform/colour.h"
@@ -49,7 +50,8 @@ std::vector<u8> checks(u8 a, u8 b) {
 class MergeTest : public GLDisplayTest {
   protected:
     // Draws the scene and answers the back buffer, with the GL draws it took.
-    std::vector<u8> frame(cD3DDisplay& d, bool merge, u64* gl_draws) {
+    std::vector<u8> frame(cD3DDisplay& d, bool merge, u64* gl_draws, bool upper = false,
+                          bool occluders = false) {
         cGLDevice* g = d.device();
         g->merge_world_draws = merge;
         d.begin_2d();
@@ -62,6 +64,21 @@ class MergeTest : public GLDisplayTest {
         d.begin_3d();
         const u64 before = g->batch_count();
         d.push_matrix(0);
+        auto each_upper = [&](auto&& fn) {
+            for (i32 x = 0; x < ROWS; ++x)
+                for (i32 z = 0; z < ROWS; ++z) {
+                    if ((x + z) % 5 == 0) continue; // holes down to the floor below
+                    Transform world;
+                    world.t = Vector3{4.0f * x + 2.1f, -4.0f, 4.0f * z + 1.7f};
+                    d.set_matrix(&world, 0);
+                    fn(uppers[size_t(x * ROWS + z)].get());
+                }
+        };
+        if (occluders) {
+            EXPECT_TRUE(d.set_depth_only(true));
+            each_upper([&](cVertexBuffer* vb) { d.draw_vertex_buffer(vb); });
+            d.set_depth_only(false);
+        }
         for (i32 x = 0; x < ROWS; ++x)
             for (i32 z = 0; z < ROWS; ++z) {
                 Transform world;
@@ -75,6 +92,9 @@ class MergeTest : public GLDisplayTest {
                 // Overlays in the floor's own plane: drawn later, they win the equal depths.
                 if (overlays[i]) d.draw_vertex_buffer(overlays[i].get());
             }
+        if (upper) {
+            each_upper([&](cVertexBuffer* vb) { d.draw_vertex_buffer(vb); });
+        }
         d.pop_matrix(0);
         d.begin_2d();
         *gl_draws = g->batch_count() - before;
@@ -96,12 +116,13 @@ class MergeTest : public GLDisplayTest {
                 floors.push_back(tile_quad(d, t, false, lit ? 0u : VB_UNLIT));
                 walls.push_back((x * 3 + z) % 9 == 0 ? tile_quad(d, textures[2].get(), true) : nullptr);
                 overlays.push_back((x + 2 * z) % 13 == 0 ? tile_quad(d, textures[2].get(), false) : nullptr);
+                uppers.push_back(tile_quad(d, textures[(x + z) % 2 ? 0 : 2].get(), false));
             }
     }
 
     static constexpr i32 ROWS = 12;
     std::unique_ptr<cTexture> textures[3];
-    std::vector<VB> floors, walls, overlays;
+    std::vector<VB> floors, walls, overlays, uppers;
 };
 
 } // namespace
@@ -126,4 +147,25 @@ TEST_F(MergeTest, MergedWorldQuadsDrawTheSamePixels) {
     floors.clear();
     walls.clear();
     overlays.clear();
+}
+
+TEST_F(MergeTest, DepthAloneAheadLeavesTheFrameAsItWas) {
+    auto d = make(1024, 768);
+    build(*d);
+    u64 draws = 0;
+    const std::vector<u8> plain = frame(*d, true, &draws, true, false);
+    const std::vector<u8> ahead = frame(*d, true, &draws, true, true);
+    ASSERT_EQ(plain.size(), ahead.size());
+    size_t differing = 0, lower = 0;
+    for (size_t i = 0; i < plain.size(); i += 4) {
+        if (std::memcmp(&plain[i], &ahead[i], 4) != 0) ++differing;
+        // The pattern of texture 1 (90, 165, 45) is drawn only by the lower floor.
+        if (plain[i] == 90 && plain[i + 1] == 165) ++lower;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(lower, 1000u); // the lower floor shows through the holes
+    floors.clear();
+    walls.clear();
+    overlays.clear();
+    uppers.clear();
 }

@@ -151,7 +151,8 @@ bool render_equal(const GLRenderState& a, const GLRenderState& b) {
     return a.z_enable == b.z_enable && a.z_write == b.z_write && a.z_func == b.z_func &&
            a.cull_mode == b.cull_mode && a.lighting == b.lighting && a.alpha_blend == b.alpha_blend &&
            a.src_blend == b.src_blend && a.dest_blend == b.dest_blend && a.alpha_test == b.alpha_test &&
-           a.alpha_func == b.alpha_func && a.alpha_ref == b.alpha_ref && a.texture_factor == b.texture_factor;
+           a.alpha_func == b.alpha_func && a.alpha_ref == b.alpha_ref &&
+           a.texture_factor == b.texture_factor && a.colour_write == b.colour_write;
 }
 
 bool viewport_equal(const GLViewport& a, const GLViewport& b) {
@@ -470,7 +471,6 @@ bool cGLDevice::apply_state(bool screen_space) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
         glBindVertexArray(m_vao);
         glEnable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glFrontFace(GL_CCW);
         for (u32 s = 0; s < GL_STAGE_COUNT; ++s) glBindSampler(s, m_samplers[s]);
     }
@@ -501,6 +501,9 @@ bool cGLDevice::apply_state(bool screen_space) {
         }
     }
     if (differs(sh.depth_mask, GLint(rs.z_write))) glDepthMask(rs.z_write ? GL_TRUE : GL_FALSE);
+    // The screen's alpha is never written.
+    const GLboolean c = rs.colour_write ? GL_TRUE : GL_FALSE;
+    if (differs(sh.colour_mask, GLint(rs.colour_write))) glColorMask(c, c, c, GL_FALSE);
     // The back buffer holds the screen upside down in GL's window space, so a face clockwise
     // on screen is counter-clockwise (GL's front) there.
     GLint cull = rs.cull_mode == CULL_NONE ? 0 : rs.cull_mode == CULL_CCW ? GLint(GL_BACK) : GLint(GL_FRONT);
@@ -558,6 +561,12 @@ bool cGLDevice::apply_state(bool screen_space) {
             minf = min_lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
+    }
+    if (!rs.colour_write) {
+        // Depth alone: the stages are off, so no texture is read for a colour thrown away. The
+        // vertex shaders, and with them the depths, are those of the same draw made in full.
+        colour = {GLint(TOP_DISABLE), 0, 0, 0, GLint(TOP_DISABLE), 0, 0, 0};
+        alpha = {0, 0, 0, 0, 0, 0, 0, 0};
     }
     Program* program = program_for(gl_vertex_key(*this, screen_space), colour, alpha,
                                    rs.alpha_test ? GLint(rs.alpha_func) : 0);
@@ -706,6 +715,11 @@ void cGLDevice::flush() {
 void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
                      const u16* indices, u32 index_count) {
     if (!vertices || vertex_count == 0 || f.stride == 0) return;
+    // Depth alone is drawn only by what hides what is behind it in the same way when drawn in
+    // full: opaque, depth-tested as LESSEQUAL and depth-writing, no fragments discarded.
+    if (!rs.colour_write && (rs.alpha_blend || rs.alpha_test || !rs.z_enable || !rs.z_write ||
+                             rs.z_func != CMP_LESSEQUAL || f.position_size == 4))
+        return;
     ++m_draws;
     // Screen-space quads (strips of 4) and lines merge with the draws before them while the
     // state block and the format stay the same; the result and the draw order are unchanged.

@@ -122,7 +122,7 @@ class cGLDevice {
         std::array<GLint_, 4> viewport{-1, -1, -1, -1};
         std::array<f32, 2> depth_range{-1.0f, -1.0f};
         const Program* program = nullptr;
-        GLint_ depth = -1, depth_mask = -1, cull = -1;
+        GLint_ depth = -1, depth_mask = -1, colour_mask = -1, cull = -1;
         bool target_set = false;
         std::array<GLint_, 3> blend{-1, -1, -1};
         std::array<u32, GL_STAGE_COUNT> texture{~0u, ~0u};

@@ -110,8 +110,9 @@ struct GLRenderState {
     u32 texture_factor = 0; // packed ARGB, the TFACTOR argument
     u32 vertex_blend = 0;   // 0 to 3 blend weights
     bool normalize_normals = false;
-    bool dither = false;     // no visible effect here
-    bool perspective = true; // texture perspective correction; always on here
+    bool colour_write = true; // off: draws write depth alone (opaque, depth-writing draws only)
+    bool dither = false;      // no visible effect here
+    bool perspective = true;  // texture perspective correction; always on here
 };
 
 struct GLStageState {
