@@ -23,6 +23,24 @@ u32 door_grid_bit(u8 rotation) {
     return bits[rotation & 3];
 }
 
+// A wall is held by the tiles on both sides of it. After a refit took one face away, or fitted
+// one from a face that has no flag behind it, a face left alone on a store's cell gets its other
+// face back (the store keeps its wall); any other lone face goes.
+void keep_two_sided(cTile* e, i32 e_side, cTile* n, i32 n_side) {
+    if (!e || !n) return;
+    const bool on_e = e->flags & tile_wall_bit(e_side);
+    if (on_e == bool(n->flags & tile_wall_bit(n_side))) return;
+    cTile* lone = on_e ? e : n;
+    cTile* other = on_e ? n : e;
+    const i32 lone_side = on_e ? e_side : n_side, other_side = on_e ? n_side : e_side;
+    if (lone->kind == TILE_KIND_STORE && lone->owner_store) {
+        other->add_wall(other_side);
+        other->set_wall_texture(lone->wall_textures[lone_side], other_side);
+    } else {
+        lone->remove_wall(lone_side);
+    }
+}
+
 // A walk: pairs of (cells, direction), ended by -1.
 struct Walk {
     i32 n;
@@ -142,14 +160,16 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
                 cells(k, &nx, &nz, &ex, &ez);
                 cTile* n = map->tile(nx, nz, f);
                 if (!n) continue;
+                cTile* e = map->tile(ex, ez, f);
                 if (n->wall_textures[facing]) {
-                    if (cTile* e = map->tile(ex, ez, f)) {
+                    if (e) {
                         e->add_wall(side.tile_side);
                         e->set_wall_texture(n->wall_textures[facing], side.tile_side);
                     }
                 } else {
                     n->remove_wall(facing);
                 }
+                keep_two_sided(e, side.tile_side, n, facing);
             }
         }
     }
