@@ -137,7 +137,10 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
             continue;
         }
         i32 lined = 0;
-        const cStore* last_called = nullptr;
+        // The neighbouring stores along the side are refit after this side, so that they see
+        // its walls as they end up (a store that goes leaves them its side to show again).
+        cStore* neighbours[STORE_MAX_EXTENT] = {};
+        i32 neighbour_count = 0;
         for (i32 k = 0; k < length; ++k) {
             i32 nx, nz, ex, ez;
             cells(k, &nx, &nz, &ex, &ez);
@@ -145,10 +148,9 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
             if (!n || !(n->kind == TILE_KIND_STORE || (n->flags & tile_wall_bit(facing)))) continue;
             ++lined;
             cStore* owner = n->owner_store;
-            if (owner && owner != this && owner != last_called && !from_neighbour) {
-                last_called = owner;
-                owner->update_walls(true, false);
-            }
+            if (owner && owner != this && !from_neighbour && neighbour_count < STORE_MAX_EXTENT &&
+                (neighbour_count == 0 || neighbours[neighbour_count - 1] != owner))
+                neighbours[neighbour_count++] = owner;
         }
         const u32 bit = store_wall_flag(side.grid_bit, rotation);
         if (lined == length && !force) {
@@ -172,6 +174,7 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
                 keep_two_sided(e, side.tile_side, n, facing);
             }
         }
+        for (i32 i = 0; i < neighbour_count; ++i) neighbours[i]->update_walls(true, false);
     }
     return 0;
 }

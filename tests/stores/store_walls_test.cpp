@@ -157,6 +157,7 @@ TEST_F(StoreWallsTest, AStoreThatGoesLeavesEveryWallWithBothFaces) {
         EXPECT_EQ(lone_wall_face(map, 3, 3, 13, 13), "");
         EXPECT_EQ(bool(map->tile(7, 5, 1)->flags & tile_wall_bit(1)), c.wall_kept);
         EXPECT_EQ(bool(map->tile(8, 5, 1)->flags & tile_wall_bit(3)), c.wall_kept);
+        EXPECT_EQ(a->flags & STORE_WALL_BITS, 0u); // nothing lines its side any more: its wall shows
         a->unlink_from(&mall->stores);
         free_cells_and_refit(map, a);
         delete a;
