@@ -441,9 +441,13 @@ void cMap::draw_visible_floors() {
 void cMap::draw_self() {
     if (g_scenario_picker_open || !g_display) return;
     const f32 saved_fov = g_display->fov;
-    g_display->set_viewport(&screen_rect);
+    Rect saved_viewport;
+    g_display->get_viewport(&saved_viewport);
     g_display->set_projection(WORLD_FOV, 1.0f, 65500.0f);
     g_display->fov = WORLD_FOV;
+    // The projection's set-up sends the whole mode as the device viewport; the world is drawn
+    // (and clipped) in the map's own rectangle, the one its picking rays go through.
+    g_display->set_viewport(&screen_rect);
     place_camera();
     g_display->begin_3d();
     g_display->push_matrix(0);
@@ -515,4 +519,9 @@ void cMap::draw_self() {
     g_display->begin_2d();
     g_display->fov = saved_fov;
     g_display->clear_depth();
+    // The viewport as the window tree left it (mode pixels, so without the logical scaling).
+    const u8 scale = g_display->scale_to_mode;
+    g_display->scale_to_mode = 0;
+    g_display->set_viewport(&saved_viewport);
+    g_display->scale_to_mode = scale;
 }

@@ -196,3 +196,31 @@ TEST_F(MapFrame, OnlyTheTilesInViewAreDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// The map beside a panel: every world draw lands in the map's rectangle, whatever the projection's
+// set-up did to the device, and the viewport is the window tree's again afterwards.
+TEST_F(MapFrame, TheWorldIsDrawnInsideTheMapsRectangleOnly) {
+    map->grid_lines_on = 1;
+    map->build_grid_lines();
+    map->screen_rect = Rect{0, 0, 656, 600};
+    const Rect panel{0, 0, 800, 600};
+    display().set_viewport(&panel);
+    map->camera_focus = Vector3(100, 0, 100);
+    map->camera_distance = 150;
+    map->place_camera();
+    display().draws.clear();
+    map->draw_self();
+    ASSERT_FALSE(display().draws.empty());
+    for (const auto& d : display().draws) {
+        EXPECT_EQ(d.device_viewport.left, 0);
+        EXPECT_EQ(d.device_viewport.top, 0);
+        EXPECT_EQ(d.device_viewport.right, 656);
+        EXPECT_EQ(d.device_viewport.bottom, 600);
+    }
+    EXPECT_EQ(display().device_viewport.right, 800);
+    EXPECT_EQ(display().viewport.right, 800);
+}
+
+} // namespace
