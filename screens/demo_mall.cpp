@@ -119,6 +119,7 @@ cMall* build_demo_mall(cWindow* parent) {
     map_objects(2, 12, 12, 37, 37, 1, 3);
     map_objects(3, 16, 16, 33, 33, 2, 3);
     map->current_floor = 3;
+    map->build_grid_lines(); // over the floor now shown
     clear_undo_action();
     map->set_camera_distance(150);
     return mall;
