@@ -32,7 +32,7 @@ void lift(i32 id, i32 x, i32 z, i32 rotation) {
     l->rotation = rotation;
     l->set_position(x, z, g_map->current_floor);
     l->compute_access_cells(g_map->current_floor);
-    place_lift(l);
+    if (!place_lift(l)) delete l; // a refused lift stays the caller's
 }
 
 void entrance(i32 id, i32 x, i32 z, i32 rotation) {
