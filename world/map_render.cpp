@@ -328,12 +328,29 @@ bool cMap::visible_spans(std::vector<TileSpan>* spans, i32* xmin_out, i32* xmax_
     const i32 sx[4] = {-200 - k, 1056 + k, 656 + k, -k};
     const i32 sy[4] = {1000 + k, 1000 + k, -k, -k};
     i32 cx[4], cz[4];
+    constexpr i32 MISSED = INT32_MIN; // the projection writes nothing for a ray above the horizon
     for (i32 i = 0; i < 4; ++i) {
-        cx[i] = 0;
+        cx[i] = MISSED;
         cz[i] = 0;
         screen_to_tile(sx[i], sy[i], &cx[i], &cz[i], nullptr, nullptr);
+        // A view so low that the screen's top edge shows the sky: the corner goes down the
+        // screen to the first point whose ray meets the ground, near the horizon.
+        for (i32 y = std::max(sy[i], 0) + 5; cx[i] == MISSED && y <= sy[0]; y += 5)
+            screen_to_tile(sx[i], y, &cx[i], &cz[i], nullptr, nullptr);
+        if (cx[i] == MISSED) cx[i] = 0;
     }
-    return spans_of_quad(cx, cz, spans, xmin_out, xmax_out, zmin_out, zmax_out);
+    if (spans_of_quad(cx, cz, spans, xmin_out, xmax_out, zmin_out, zmax_out)) return true;
+    // A low view: its far corners meet the ground near the horizon, thousands of tiles away. The
+    // box round the region, cut to the grid and its border, still holds every tile in view.
+    const i32 x0 = std::max(*xmin_out, -1), x1 = std::min<i32>(*xmax_out, rows);
+    const i32 z0 = std::max(*zmin_out, -1), z1 = std::min<i32>(*zmax_out, cols);
+    if (x0 > x1 || z0 > z1) return false;
+    spans->assign(static_cast<size_t>(x1 - x0 + 1), TileSpan{z0, z1});
+    *xmin_out = x0;
+    *xmax_out = x1;
+    *zmin_out = z0;
+    *zmax_out = z1;
+    return true;
 }
 
 bool spans_of_quad(const i32 cx[4], const i32 cz[4], std::vector<TileSpan>* spans, i32* xmin_out,
