@@ -230,16 +230,22 @@ namespace {
 // Looking low over the floor, the far corners of the view meet the ground near the horizon,
 // thousands of tiles away: the tiles in view are drawn all the same.
 TEST_F(MapFrame, LookingTowardsTheHorizonTheTilesInViewAreDrawn) {
-    map->camera_focus = Vector3(100, 0, 100);
-    map->camera_distance = 44;
-    map->camera_tilt = 0.2617994f; // the lowest the camera goes
-    map->place_camera();
-    map->draw_self();
-    EXPECT_TRUE(map->tile(25, 25, 1)->drawn);
-    i32 drawn = 0;
-    for (i32 x = 0; x < map->rows; ++x)
-        for (i32 z = 0; z < map->cols; ++z) drawn += map->tile(x, z, 1)->drawn;
-    EXPECT_GT(drawn, 50);
+    const struct {
+        f32 distance, tilt;
+    } views[] = {{44, 0.2617994f}, {40, 0.33f}, {150, 0.2617994f}, {300, 0.2617994f}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "distance " << v.distance << ", tilt " << v.tilt);
+        map->camera_focus = Vector3(100, 0, 100);
+        map->camera_distance = v.distance;
+        map->camera_tilt = v.tilt; // 0.26: the lowest the camera goes
+        map->place_camera();
+        map->draw_self();
+        EXPECT_TRUE(map->tile(25, 25, 1)->drawn);
+        i32 drawn = 0;
+        for (i32 x = 0; x < map->rows; ++x)
+            for (i32 z = 0; z < map->cols; ++z) drawn += map->tile(x, z, 1)->drawn;
+        EXPECT_GT(drawn, 50);
+    }
 }
 
 } // namespace
