@@ -20,6 +20,10 @@ extern Vector2 g_route_waypoints[ROUTE_MAX_WAYPOINTS]; // (x, z); (-1, -1): not 
 
 // Whether the thick line of sight from tile a to tile e on the floor is clear.
 bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez);
+// Whether the sim's straight walk from a to b (world x, z) on the floor keeps to walkable tiles,
+// crosses no wall, passes no tile corner beside an unwalkable tile or a wall, and no occupied
+// sub-cell.
+bool route_segment_clear(i32 floor, Vector2 a, Vector2 b);
 // The smoothing pass from the start tile over g_route_runs; fills g_route_corners.
 void expand_route_runs(i32 sx, i32 floor, i32 sz);
 // The waypoint pass over the corners; fills g_route_waypoints from entry 1 (the caller has set

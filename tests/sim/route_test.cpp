@@ -333,51 +333,96 @@ TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
     }
 }
 
-TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndReadNothingOutsideTheGrid) {
+namespace {
+// A random mall on floor 2 to the very edges of the grid: holes, blocked cells, walls and
+// benches in the middle of tiles (their rims stay free), denser with a larger density.
+void random_mall(cMap* map, i32 seed, i32 density) {
+    g_random_state = seed * 7919;
+    std::string pic = "@floor 2 0 0\n";
+    for (i32 x = 0; x < MAP_SIZE; ++x) {
+        for (i32 z = 0; z < MAP_SIZE; ++z) {
+            const i32 r = random_range(0, 99);
+            pic += r < 3 * density ? ' ' : r < 4 * density ? 'B' : '#';
+        }
+        pic += '\n';
+    }
+    for (i32 k = 0; k < 40 * density; ++k)
+        pic += "@wall " + std::to_string(random_range(1, 48)) + " " + std::to_string(random_range(1, 48)) +
+               " " + std::to_string(random_range(0, 3)) + "\n";
+    std::string why;
+    ASSERT_TRUE(build_mall_from_picture(map, pic, &why)) << why;
+    for (i32 k = 0; k < 15 * density; ++k) {
+        cTile* tile = map->tile(random_range(0, 49), random_range(0, 49), 2);
+        if (!tile || !tile->is_walkable()) continue;
+        tile->subcells[5 + random_range(0, 1)] = 1;
+        tile->subcells[9 + random_range(0, 1)] = 1;
+        tile->has_sub_blocks = 1;
+    }
+}
+
+// A walker in the middle of a free tile, or in a free rim sub-cell of a partly covered one.
+SimRoute random_walker(const cTile* start, i32 x, i32 z) {
+    SimRoute s;
+    const f32 in = start->has_sub_blocks ? 0.5f : 2.0f;
+    s.position = Vector3(4.0f * x + in, 4.0f, 4.0f * z + in);
+    return s;
+}
+} // namespace
+
+TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndEveryWalkKeepsClear) {
     const i32 saved = g_random_state;
-    for (i32 seed = 1; seed <= 6; ++seed) {
+    for (i32 seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
         fresh_mall();
         map->add_floor();
-        g_random_state = seed * 7919;
-        // Floor 2 to the very edges of the grid: holes, blocked cells, walls and benches.
-        std::string pic = "@floor 2 0 0\n";
-        for (i32 x = 0; x < MAP_SIZE; ++x) {
-            for (i32 z = 0; z < MAP_SIZE; ++z) {
-                const i32 r = random_range(0, 99);
-                pic += r < 12 ? ' ' : r < 16 ? 'B' : '#';
-            }
-            pic += '\n';
-        }
-        for (i32 k = 0; k < 150; ++k)
-            pic += "@wall " + std::to_string(random_range(1, 48)) + " " +
-                   std::to_string(random_range(1, 48)) + " " + std::to_string(random_range(0, 3)) + "\n";
-        picture(pic);
-        for (i32 k = 0; k < 60; ++k) {
-            cTile* t = map->tile(random_range(0, 49), random_range(0, 49), 2);
-            if (!t || !t->is_walkable()) continue;
-            t->subcells[5 + random_range(0, 1)] = 1; // in the middle: the rim stays free
-            t->subcells[9 + random_range(0, 1)] = 1;
-            t->has_sub_blocks = 1;
-        }
+        random_mall(map, seed, 2 + seed % 4);
         for (i32 k = 0; k < 40; ++k) {
             const i32 sx = random_range(0, 49), sz = random_range(0, 49), tx = random_range(0, 49),
                       tz = random_range(0, 49);
             const cTile* start = map->tile(sx, sz, 2);
             if (!start || !start->is_walkable()) continue;
-            SimRoute s = walker(sx, sz, 2);
+            SimRoute s = random_walker(start, sx, sz);
+            const i32 drawn = g_random_state;
             const bool found = s.find_route(tx, 2, tz);
             ASSERT_EQ(found, reachable(map, 2, sx, sz, tx, tz))
                 << sx << "," << sz << " -> " << tx << "," << tz;
-            if (!found) continue;
-            // Random points in corner tiles may shave a wall's corner here (see the fixtures above for
-            // the walks the smoothing guarantees); what must hold everywhere is the end.
-            const Vector2 last = route_points(s).back();
-            if (tx != sx || tz != sz) {
-                EXPECT_EQ(static_cast<i32>(last.x) >> 2, tx);
-                EXPECT_EQ(static_cast<i32>(last.y) >> 2, tz);
+            if (found) {
+                EXPECT_EQ(route_fault(map, s, 2, tx, tz), "")
+                    << "random state " << drawn << ", " << sx << "," << sz << " -> " << tx << "," << tz;
             }
         }
+    }
+    g_random_state = saved;
+}
+
+TEST_F(cRouteTest, WalksThatOnceShavedCornersOnRandomMallsKeepClear) {
+    struct Shaved {
+        const char* what;
+        i32 seed, state, sx, sz, tx, tz;
+    };
+    // Each a route of the test above that once crossed what it must not: the random state is the
+    // one before its waypoints were drawn.
+    const Shaved cases[] = {
+        {"random end points beside a thin line of sight", 4, 1274040349, 39, 34, 48, 1},
+        {"a random point walked past a wall", 2, 116498241, 35, 39, 3, 7},
+        {"the entry corner of a tile reached by a minor step", 12, 1460648509, 40, 20, 3, 23},
+        {"an exit towards a tile past the corner", 3, 1727580073, 12, 8, 9, 41},
+        {"a start in a partly covered tile", 3, 386878405, 23, 34, 7, 31},
+        {"a random point past a missing tile", 5, 789194133, 43, 21, 8, 45},
+        {"an entry past a bench", 15, 839583546, 17, 8, 26, 40},
+    };
+    const i32 saved = g_random_state;
+    for (const Shaved& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_mall();
+        map->add_floor();
+        random_mall(map, c.seed, 2 + c.seed % 4);
+        const cTile* start = map->tile(c.sx, c.sz, 2);
+        ASSERT_TRUE(start && start->is_walkable());
+        SimRoute s = random_walker(start, c.sx, c.sz);
+        g_random_state = c.state;
+        ASSERT_TRUE(s.find_route(c.tx, 2, c.tz));
+        EXPECT_EQ(route_fault(map, s, 2, c.tx, c.tz), "");
     }
     g_random_state = saved;
 }
