@@ -256,6 +256,53 @@ TEST_F(cRouteTest, OtherFloorsAreReachedThroughTheNearestLiftEntryThatGoesThatWa
     EXPECT_FALSE(s.find_route(10, 3, 10));
 }
 
+TEST_F(cRouteTest, ATargetBelowIsReachedDownTheStairsTheEscalatorOrTheElevator) {
+    // Floor 2 is split by a wall: the sim on its far side must walk round to the lift, ride down
+    // and walk on below to a target beyond the lift.
+    const std::string floors =
+        "@floor 1 5 5\n############\n############\n############\n############\n"
+        "############\n############\n############\n############\n"
+        "@floor 2 5 5\n############\n############\n############\n############\n"
+        "############\n############\n############\n############\n"
+        "@wall 8 5 1\n@wall 8 6 1\n@wall 8 7 1\n@wall 8 8 1\n@wall 8 9 1\n@wall 8 10 1\n";
+    struct Lift {
+        i32 id;
+        const char* name;
+    };
+    for (const Lift& c : {Lift{1, "stairs"}, Lift{2, "escalator"}, Lift{3, "elevator"}}) {
+        SCOPED_TRACE(c.name);
+        fresh_mall();
+        picture(floors);
+        map->current_floor = 1;
+        cLift* l = place(c.id, 6, 12);
+        ASSERT_NE(l, nullptr);
+        const cLift* top = c.id == 3 ? l->above : l; // the elevator is boarded at the upper piece's door
+        ASSERT_NE(top, nullptr);
+        i32 board[3];
+        ASSERT_TRUE(lift_boarding_tile(top, false, board));
+        EXPECT_EQ(board[2], 2);
+        const cTile* boarding = map->tile(board[0], board[1], 2);
+        ASSERT_NE(boarding, nullptr);
+        EXPECT_NE(boarding->kind, TILE_KIND_LIFT_ACCESS_A); // an up-only end refuses the ride down
+        // Where the ride ends on floor 1.
+        i32 below[2] = {l->access_c[0], l->access_c[1]};
+        if (c.id == 2) {
+            below[0] = l->access_b[0];
+            below[1] = l->access_b[1];
+        }
+        SimRoute s = walker(11, 6, 2);
+        i32 out[2];
+        s.nearest_lift_entry(out, false);
+        EXPECT_EQ(out[0], board[0]);
+        EXPECT_EQ(out[1], board[1]);
+        ASSERT_TRUE(s.find_route(11, 1, 15));
+        EXPECT_EQ(route_fault(map, s, 2, board[0], board[1]), "");
+        s = walker(below[0], below[1], 1);
+        ASSERT_TRUE(s.find_route(11, 1, 15));
+        EXPECT_EQ(route_fault(map, s, 1, 11, 15), "");
+    }
+}
+
 TEST_F(cRouteTest, AnElevatorWithoutAPieceAboveIsNeverTakenUpwards) {
     picture("@floor 1 5 5\n########\n########\n########\n########\n########\n########\n"
             "@floor 2 5 5\n########\n########\n########\n########\n########\n########\n");
