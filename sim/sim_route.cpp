@@ -81,7 +81,7 @@ bool SimRoute::find_route(i32 x, i32 floor, i32 z) {
     if (x < 0 || floor < 1 || z < 0) return false;
     cMap* map = g_mall ? g_mall->map : nullptr;
     if (!map) return false;
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     target_point = Vector3(4.0f * x + 2.0f, (floor - 1) * 4.0f, 4.0f * z + 2.0f);
     for (RouteRun& r : g_route_runs) r = RouteRun{};
     clear_route_lists();

@@ -163,7 +163,7 @@ TEST_F(cRouteTest, PartlyCoveredTilesAreThreadedThroughTheirFreeSubCells) {
         fresh_mall();
         picture(c.picture);
         cover(c.cx, c.cz, c.cells, 2);
-        g_route_map = map;
+        const cRouteMapScope bound(map);
         EXPECT_EQ(route_step_cost(c.cx, 2, c.cz, 2), 2); // a partly covered tile costs 2
         for (i32 round = 0; round < 3; ++round) {
             SimRoute s = walker(c.sx, c.sz, 2);
@@ -317,6 +317,21 @@ TEST_F(cRouteTest, AnElevatorWithoutAPieceAboveIsNeverTakenUpwards) {
     EXPECT_FALSE(s.find_route(6, 2, 6));
 }
 
+TEST_F(cRouteTest, NoRoutePassHoldsTheMapAfterTheRoute) {
+    // A new game or a load deletes the map; whatever of the passes runs afterwards must not read
+    // the old one.
+    picture("@floor 2 10 10\n###\n###\n");
+    SimRoute s = walker(10, 10, 2);
+    ASSERT_TRUE(s.find_route(11, 2, 12));
+    EXPECT_EQ(g_route_map, nullptr);
+    fresh_mall();
+    EXPECT_EQ(route_step_cost(10, 2, 11, 2), -1);
+    EXPECT_EQ(route_cost_at(10, 2, 11), ROUTE_UNREACHED);
+    EXPECT_FALSE(route_segment_clear(2, Vector2(42, 42), Vector2(46, 42)));
+    build_route_waypoints(2);
+    EXPECT_EQ(astar_search(10, 2, 10, 11, 2, 12), 0u);
+}
+
 TEST_F(cRouteTest, StepCostsAndTheEstimate) {
     picture("@floor 2 10 10\n###\n#B#\n###\n@wall 10 10 1\n");
     cover(12, 12, "#...............", 2);
@@ -331,7 +346,7 @@ TEST_F(cRouteTest, StepCostsAndTheEstimate) {
         {10, 12, 6, -1},                  // diagonal from (9, 11), which has no tile
         {0, 0, 1, -1},   {-1, 5, 1, -1},  {49, 49, 2, -1}, {50, 10, 1, -1}, {10, 10, 9, -1},
     };
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     for (const Step& st : steps)
         EXPECT_EQ(route_step_cost(st.x, 2, st.z, st.dir), st.cost) << st.x << "," << st.z << " " << st.dir;
     struct Estimate {
@@ -480,7 +495,7 @@ TEST_F(cRouteTest, FiftyRunsInOneLineOfSightStillEndAtTheirLastPoint) {
     std::string pic = "@floor 2 1 1\n";
     for (i32 i = 0; i < 40; ++i) pic += std::string(40, '#') + "\n";
     picture(pic);
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     for (i32 i = 0; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{1, i % 2 ? 2 : 1};
     clear_route_lists();
     expand_route_runs(5, 2, 5);
