@@ -10,7 +10,9 @@
 #include "sim/route_waypoints.h"
 #include "sim/subcell_route.h"
 
+#include <algorithm>
 #include <deque>
+#include <set>
 
 namespace {
 struct Case {
@@ -373,6 +375,36 @@ TEST_F(cRouteTest, TheHeapGivesTheSmallestEstimateAndTheDeeperOfEqualOnes) {
     for (i32 i = 0; i < RouteHeap::CAPACITY; ++i) heap.push(i, 0, 0, 0, 0);
     EXPECT_FALSE(heap.push(0, 0, 0, 0, 0));
     EXPECT_EQ(heap.size(), RouteHeap::CAPACITY);
+}
+
+TEST_F(cRouteTest, TheHeapKeepsItsOrderWhenPushesAndPopsInterleave) {
+    // A search's pattern: pop the best, push a few near it (often before everything held).
+    const i32 saved = g_random_state;
+    g_random_state = 4242;
+    RouteHeap& heap = g_route_heap;
+    heap.clear();
+    std::multiset<std::pair<i32, i32>> held; // (f, -g)
+    RouteNode out;
+    i32 f = 10, g = 0;
+    for (i32 round = 0; round < 3000; ++round) {
+        for (i32 k = random_range(0, 3); k > 0; --k) {
+            const i32 nf = std::max(0, f + random_range(-2, 3)),
+                      ng = std::clamp(g + random_range(-1, 2), 0, nf);
+            ASSERT_TRUE(heap.push(nf, ng, nf - ng, random_range(0, 49), random_range(0, 49)));
+            held.insert({nf, -ng});
+        }
+        if (held.empty()) continue;
+        ASSERT_TRUE(heap.pop(&out));
+        const auto best = *held.begin();
+        held.erase(held.begin());
+        ASSERT_EQ(out.f, best.first);
+        ASSERT_EQ(out.g, -best.second);
+        ASSERT_EQ(out.h, out.f - out.g);
+        f = out.f;
+        g = out.g;
+    }
+    EXPECT_EQ(heap.size(), static_cast<i32>(held.size()));
+    g_random_state = saved;
 }
 
 TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
