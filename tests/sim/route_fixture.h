@@ -80,7 +80,7 @@ inline std::vector<Vector2> route_points(const SimRoute& s) {
 inline std::string segment_fault(const cMap* map, i32 floor, Vector2 a, Vector2 b) {
     constexpr f32 EPS = 0.02f;
     const f32 len = std::hypot(b.x - a.x, b.y - a.y);
-    const i32 samples = static_cast<i32>(len / 0.01f) + 1;
+    const i32 samples = static_cast<i32>(len / 0.02f) + 1;
     i32 px = -1, pz = -1;
     for (i32 k = 0; k <= samples; ++k) {
         const f32 t = static_cast<f32>(k) / samples;

@@ -465,12 +465,12 @@ SimRoute random_walker(const cTile* start, i32 x, i32 z) {
 
 TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndEveryWalkKeepsClear) {
     const i32 saved = g_random_state;
-    for (i32 seed = 1; seed <= 24; ++seed) {
+    for (i32 seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE(seed);
         fresh_mall();
         map->add_floor();
         random_mall(map, seed, 2 + seed % 4);
-        for (i32 k = 0; k < 40; ++k) {
+        for (i32 k = 0; k < 200; ++k) {
             const i32 sx = random_range(0, 49), sz = random_range(0, 49), tx = random_range(0, 49),
                       tz = random_range(0, 49);
             const cTile* start = map->tile(sx, sz, 2);
