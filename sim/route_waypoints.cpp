@@ -2,6 +2,7 @@
 #include "sim/route_waypoints.h"
 
 #include "engine/platform/random.h"
+#include "sim/route_line.h"
 #include "sim/subcell_route.h"
 #include "world/map.h"
 #include "world/tile.h"
@@ -37,48 +38,8 @@ void clear_route_lists() {
 }
 
 bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez) {
-    const i32 ddx = 2 * (ex > ax ? ex - ax : ax - ex), ddz = 2 * (ez > az ? ez - az : az - ez);
-    const i32 sx = ex >= ax ? 1 : -1, sz = ez >= az ? 1 : -1;
-    const i32 xdir = sx > 0 ? 1 : 3, zdir = sz > 0 ? 2 : 0, diag = diagonal_of(sx, sz);
-    i32 px = ax, pz = az;
-    if (ddx < ddz) {
-        i32 err = ddz / 2;
-        for (i32 n = ddz / 2; n > 0; --n) {
-            pz += sz;
-            if (route_step_blocked(px, floor, pz, zdir)) return false;
-            err += ddx;
-            if (err >= ddz) {
-                if (route_step_blocked(px, floor, pz + sz, zdir)) return false;
-                px += sx;
-                for (i32 k = 1; k <= 2; ++k) {
-                    const i32 qz = pz - k * sz;
-                    const bool straight = qz == az || qz <= 0;
-                    if (route_step_blocked(px, floor, qz, straight ? xdir : diag)) return false;
-                }
-                if (route_step_blocked(px, floor, pz, diag)) return false;
-                err -= ddz;
-            }
-        }
-    } else {
-        i32 err = ddx / 2;
-        for (i32 n = ddx / 2; n > 0; --n) {
-            px += sx;
-            if (route_step_blocked(px, floor, pz, xdir)) return false;
-            err += ddz;
-            if (err >= ddx) {
-                if (route_step_blocked(px + sx, floor, pz, xdir)) return false;
-                pz += sz;
-                for (i32 k = 1; k <= 2; ++k) {
-                    const i32 qx = px - k * sx;
-                    const bool straight = qx == ax || qx <= 0;
-                    if (route_step_blocked(qx, floor, pz, straight ? zdir : diag)) return false;
-                }
-                if (route_step_blocked(px, floor, pz, diag)) return false;
-                err -= ddx;
-            }
-        }
-    }
-    return true;
+    return thick_line_clear(ax, az, ex, ez, true,
+                            [floor](i32 x, i32 z, i32 dir) { return route_step_blocked(x, floor, z, dir); });
 }
 
 void expand_route_runs(i32 sx, i32 floor, i32 sz) {
