@@ -110,9 +110,10 @@ bool wall_between(i32 x, i32 z, i32 side, i32 floor) {
     return (a && (a->flags & tile_wall_bit(side))) || (b && (b->flags & tile_wall_bit((side + 2) & 3)));
 }
 
-// Whether the segment from a to b passes through the inside of an occupied sub-cell of tile
-// (tx, tz): a slab test against each occupied sub-cell, less a hair on every side.
-bool crosses_subcells(const cTile* t, i32 tx, i32 tz, Vector2 a, Vector2 b) {
+} // namespace
+
+// A slab test against each occupied sub-cell, less a hair on every side.
+bool route_crosses_subcells(const cTile* t, i32 tx, i32 tz, Vector2 a, Vector2 b) {
     const f32 dx = b.x - a.x, dz = b.y - a.y;
     for (i32 s = 0; s < 16; ++s) {
         if (!t->subcells[s]) continue;
@@ -131,7 +132,6 @@ bool crosses_subcells(const cTile* t, i32 tx, i32 tz, Vector2 a, Vector2 b) {
     }
     return false;
 }
-} // namespace
 
 bool route_segment_clear(i32 floor, Vector2 a, Vector2 b) {
     if (!g_route_map) return false;
@@ -150,7 +150,7 @@ bool route_segment_clear(i32 floor, Vector2 a, Vector2 b) {
     for (i32 guard = 0; guard < 4 * (MAP_SIZE + 2); ++guard) {
         const cTile* t = g_route_map->tile(tx, tz, floor);
         if (!t || !t->is_walkable()) return false;
-        if (t->has_sub_blocks && crosses_subcells(t, tx, tz, a, b)) return false;
+        if (t->has_sub_blocks && route_crosses_subcells(t, tx, tz, a, b)) return false;
         const f32 next = std::min(next_x, next_z);
         if (next >= END) return true;
         if (std::fabs(next_x - next_z) * length < CORNER) {
@@ -294,11 +294,25 @@ struct WaypointWalk {
         const Vector2 from = last();
         i32 entry[2], exit[2];
         subcell_entry_exit(entry, exit, tile_of(from.x), tile_of(from.y), nx, nz);
+        free_exit(t, exit);
         if (!route_segment_clear(floor, from, subcell_centre(tx, tz, entry[0], entry[1])))
             choose_entry(t, tx, tz, exit, entry);
         emit_checked(subcell_centre(tx, tz, entry[0], entry[1]));
         // The walk on from a tile reached by a minor step leaves it through its sub-cells too.
         if (major || entry[0] != exit[0] || entry[1] != exit[1]) thread(t, tx, tz, entry, exit);
+    }
+    // An exit corner that a map object covers moves to the nearest free sub-cell.
+    static void free_exit(const cTile* t, i32 exit[2]) {
+        if (!t->subcells[4 * exit[0] + exit[1]]) return;
+        i32 best = 99;
+        const i32 ex = exit[0], ez = exit[1];
+        for (i32 s = 0; s < 16; ++s) {
+            const i32 d = std::abs(s / 4 - ex) + std::abs(s % 4 - ez);
+            if (t->subcells[s] || d >= best) continue;
+            best = d;
+            exit[0] = s / 4;
+            exit[1] = s % 4;
+        }
     }
     // When the straight walk to the entry sub-cell of the rule crosses a covered sub-cell (the
     // rule's corner can lie on the far side for a tile reached by a minor step), the free
@@ -339,6 +353,7 @@ void build_route_waypoints(i32 floor) {
             const i32 nz = s.z + (ax >= az ? 0 : (e.z > s.z ? 1 : -1));
             i32 entry[2] = {sub_x, sub_z}, exit[2], unused[2];
             subcell_entry_exit(unused, exit, s.x, s.z, nx, nz);
+            WaypointWalk::free_exit(own, exit);
             walk.thread(own, s.x, s.z, entry, exit);
         }
     }

@@ -125,8 +125,14 @@ void build_subcell_steps(i32* w, const cTile* tile, i32 tx, i32 tz, i32 ex, i32 
     i32 ax = ex, az = ez, px = ex, pz = ez;
     i32 u = 0;
     i32 i = 0;
+    // The point is the sub-cell's lower corner; where the walk there from the last waypoint
+    // would clip a covered sub-cell beside that corner, its centre.
     const auto emit = [&] {
-        route_emit_waypoint(w, static_cast<f32>(4 * tx + px), static_cast<f32>(4 * tz + pz));
+        if (*w < 1) return;
+        Vector2 p(static_cast<f32>(4 * tx + px), static_cast<f32>(4 * tz + pz));
+        if (route_crosses_subcells(tile, tx, tz, g_route_waypoints[*w - 1], p))
+            p = Vector2(p.x + 0.5f, p.y + 0.5f);
+        route_emit_waypoint(w, p.x, p.y);
     };
     for (;;) {
         if (*w >= 49) return;

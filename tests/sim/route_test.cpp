@@ -428,9 +428,39 @@ TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
 }
 
 namespace {
-// A random mall on floor 2 to the very edges of the grid: holes, blocked cells, walls and
-// benches in the middle of tiles (their rims stay free), denser with a larger density.
-void random_mall(cMap* map, i32 seed, i32 density) {
+// Whether the free sub-cells of a tile hang together by their sides.
+bool free_subcells_connected(const cTile* t) {
+    i32 first = -1, free = 0;
+    for (i32 s = 0; s < 16; ++s)
+        if (!t->subcells[s]) {
+            ++free;
+            if (first < 0) first = s;
+        }
+    if (first < 0) return false;
+    bool seen[16] = {};
+    i32 open[16], n = 0, reached = 0;
+    open[n++] = first;
+    seen[first] = true;
+    while (n > 0) {
+        const i32 c = open[--n];
+        ++reached;
+        const i32 x = c / 4, z = c % 4;
+        const i32 next[4][2] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
+        for (const auto& q : next) {
+            const i32 s = 4 * q[0] + q[1];
+            if (q[0] < 0 || q[0] > 3 || q[1] < 0 || q[1] > 3 || t->subcells[s] || seen[s]) continue;
+            seen[s] = true;
+            open[n++] = s;
+        }
+    }
+    return reached == free;
+}
+
+// A random mall on floor 2 to the very edges of the grid: holes, blocked cells, walls, benches in
+// the middle of tiles and, with clutter, things anywhere in a tile, its corners included,
+// that leaves the tile's free sub-cells hanging together (a route may cross any covered tile, so
+// one whose free sub-cells fall apart can leave no way through).
+void random_mall(cMap* map, i32 seed, i32 density, bool clutter = false) {
     g_random_state = seed * 7919;
     std::string pic = "@floor 2 0 0\n";
     for (i32 x = 0; x < MAP_SIZE; ++x) {
@@ -448,28 +478,38 @@ void random_mall(cMap* map, i32 seed, i32 density) {
     for (i32 k = 0; k < 15 * density; ++k) {
         cTile* tile = map->tile(random_range(0, 49), random_range(0, 49), 2);
         if (!tile || !tile->is_walkable()) continue;
-        tile->subcells[5 + random_range(0, 1)] = 1;
-        tile->subcells[9 + random_range(0, 1)] = 1;
         tile->has_sub_blocks = 1;
+        if (clutter && k % 2) {
+            for (i32 q = 0; q < 3; ++q) tile->subcells[random_range(0, 15)] = 1;
+            if (free_subcells_connected(tile)) continue;
+            tile->clear_occupancy();
+            tile->has_sub_blocks = 1;
+        }
+        tile->subcells[5 + random_range(0, 1)] = 1; // in the middle: the rim stays free
+        tile->subcells[9 + random_range(0, 1)] = 1;
     }
 }
 
-// A walker in the middle of a free tile, or in a free rim sub-cell of a partly covered one.
+// A walker in the middle of a free tile, or in the first free sub-cell of a partly covered one.
 SimRoute random_walker(const cTile* start, i32 x, i32 z) {
     SimRoute s;
-    const f32 in = start->has_sub_blocks ? 0.5f : 2.0f;
-    s.position = Vector3(4.0f * x + in, 4.0f, 4.0f * z + in);
+    s.position = Vector3(4.0f * x + 2.0f, 4.0f, 4.0f * z + 2.0f);
+    for (i32 c = 0; start->has_sub_blocks && c < 16; ++c)
+        if (!start->subcells[c]) {
+            s.position = Vector3(4.0f * x + c / 4 + 0.5f, 4.0f, 4.0f * z + c % 4 + 0.5f);
+            break;
+        }
     return s;
 }
 } // namespace
 
 TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndEveryWalkKeepsClear) {
     const i32 saved = g_random_state;
-    for (i32 seed = 1; seed <= 5; ++seed) {
+    for (i32 seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         fresh_mall();
         map->add_floor();
-        random_mall(map, seed, 2 + seed % 4);
+        random_mall(map, seed, 2 + seed % 4, seed % 2 == 0);
         for (i32 k = 0; k < 200; ++k) {
             const i32 sx = random_range(0, 49), sz = random_range(0, 49), tx = random_range(0, 49),
                       tz = random_range(0, 49);
