@@ -205,7 +205,7 @@ struct WaypointWalk {
         route_emit_waypoint(w, p.x, p.y);
         trail_count = 0;
     }
-    // Emits p, first the centres of the fewest trail tiles that make every walk on the way clear.
+    // Emits p, first the centres of as few trail tiles as keep every walk on the way clear.
     // The walks between the centres of neighbouring trail tiles are clear: the line test probed
     // each of those steps.
     void emit_checked(Vector2 p) {
