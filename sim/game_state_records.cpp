@@ -14,6 +14,7 @@
 #include "sim/population.h"
 #include "sim/shopper.h"
 #include "sim/sim.h"
+#include "sim/sim_services.h"
 #include "sim/sim_setup.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
@@ -133,8 +134,11 @@ constexpr u32 MIN_SIM_BYTES = 17;
 // the date of the file being read.
 class cSimsBeingRead {
   public:
-    cSimsBeingRead() : m_live(g_sims) {
+    cSimsBeingRead() : m_live(g_sims), m_news(g_sim_services.post_news), m_sound(g_sim_services.play_sound) {
         g_sims = s_pending.sims;
+        // A sim read that finds no way posts no news and plays no voice into the game in play.
+        g_sim_services.post_news = nullptr;
+        g_sim_services.play_sound = nullptr;
         if (g_date && s_pending.has_date) {
             m_date = *g_date;
             *g_date = s_pending.date;
@@ -144,6 +148,8 @@ class cSimsBeingRead {
     ~cSimsBeingRead() {
         s_pending.sims = g_sims;
         g_sims = m_live;
+        g_sim_services.post_news = m_news;
+        g_sim_services.play_sound = m_sound;
         if (m_swapped) *g_date = m_date;
     }
     cSimsBeingRead(const cSimsBeingRead&) = delete;
@@ -151,6 +157,8 @@ class cSimsBeingRead {
 
   private:
     cListNode* m_live;
+    decltype(g_sim_services.post_news) m_news;
+    decltype(g_sim_services.play_sound) m_sound;
     GameDate m_date{};
     bool m_swapped = false;
 };

@@ -460,14 +460,17 @@ TEST_F(GameStateTest, AnEventThatRunsWhenSavedRunsAndDecoratesWhenRead) {
     decorate_atriums(*mall, e->decoration);
     mall->event_mask |= static_cast<u32>(e->bit());
     g_month_events = e->cost;
+    // The event goes with the mall that the read replaces.
+    const u32 bit = static_cast<u32>(e->bit());
+    const i32 decoration = e->decoration;
     save(scratch("event.scn"));
     std::string why;
     ASSERT_TRUE(load(scratch("event.scn"), &why)) << why;
-    EXPECT_NE(g_mall->event_mask & static_cast<u32>(e->bit()), 0u);
+    EXPECT_NE(g_mall->event_mask & bit, 0u);
     for (const cListNode* n = g_mall->atriums; n; n = n->next) {
         const auto* a = static_cast<const cAtrium*>(n);
         ASSERT_NE(a->decoration, nullptr);
-        EXPECT_EQ(a->decoration->id, e->decoration);
+        EXPECT_EQ(a->decoration->id, decoration);
     }
 }
 
