@@ -6,6 +6,7 @@
 #include "sim/sim_services.h"
 #include "sim/tech.h"
 #include "world/mall.h"
+#include "world/scenario.h"
 
 #include <cstdio>
 #include <string>
@@ -78,5 +79,5 @@ i32 cMall::new_day() {
     }
     g_date->day_clock -= day_length_ms(g_game_speed);
     if (g_sim_services.update_appeal) g_sim_services.update_appeal(true);
-    return g_sim_services.check_goals ? g_sim_services.check_goals() : 0;
+    return daily_goal_check();
 }

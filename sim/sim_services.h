@@ -19,8 +19,6 @@ struct SimServices {
     void (*pump_messages)();
     // Writes the whole game to the path; false when it could not be written. Null: false.
     bool (*save_game)(const char* path);
-    // The scenario's goal check: 0 playing, 1 won, 2 lost. Null: 0 (no scenario).
-    i32 (*check_goals)();
 
     // The work of the people, stores and staff, which the shoppers and the stores bring.
     // Weekly people events. Null: none.

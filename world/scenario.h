@@ -59,3 +59,13 @@ class cScenario {
 };
 
 extern cScenario* g_scenario; // the scenario of the game in play; null in free play
+
+// The day's goal check, run last by the day tick: while the scenario in play is undecided, the
+// answer of check_goals becomes its result. A decided scenario keeps its result, so that a win
+// is not taken back before it is shown and a lost scenario is not won after its deadline.
+// Answers the result; 0 without a scenario.
+i32 daily_goal_check();
+// The end of a decided scenario: its win text (a no/yes box) or lose text (an OK box), then the
+// game ends and the scenario is deleted. Nothing happens without a scenario or while it is
+// undecided. Always true.
+bool check_scenario_end();

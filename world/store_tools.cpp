@@ -60,26 +60,6 @@ void give_back_cells(cStore* s) {
         cFloorScope scope(f);
         s->update_walls(false, true);
     }
-    // Walls around the freed cells keep both faces: a neighbouring store's wall gets its outer
-    // face back, any other face left alone goes.
-    static const i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {1, 0, -1, 0};
-    for (i32 x = s->x - 1; x <= s->x + s->width; ++x)
-        for (i32 z = s->z - 1; z <= s->z + s->depth; ++z) {
-            cTile* t = g_map->tile(x, z, f);
-            if (!t) continue;
-            for (i32 side = 0; side < 4; ++side) {
-                if (!(t->flags & tile_wall_bit(side))) continue;
-                cTile* n = g_map->tile(x + DX[side], z + DZ[side], f);
-                const i32 o = (side + 2) % 4;
-                if (n && (n->flags & tile_wall_bit(o))) continue;
-                if (n && t->kind == TILE_KIND_STORE && t->owner_store && t->owner_store != s) {
-                    n->add_wall(o);
-                    n->set_wall_texture(t->wall_textures[side], o);
-                } else {
-                    t->remove_wall(side);
-                }
-            }
-        }
     for (i32 r = s->x - 1; r <= s->x + s->width; ++r)
         if (r >= 0 && r < g_map->rows && f <= g_map->floor_count) g_map->rebuild_row(f, r);
 }

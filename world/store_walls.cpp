@@ -23,6 +23,24 @@ u32 door_grid_bit(u8 rotation) {
     return bits[rotation & 3];
 }
 
+// A wall is held by the tiles on both sides of it. After a refit took one face away, or fitted
+// one from a face that has no flag behind it, a face left alone on a store's cell gets its other
+// face back (the store keeps its wall); any other lone face goes.
+void keep_two_sided(cTile* e, i32 e_side, cTile* n, i32 n_side) {
+    if (!e || !n) return;
+    const bool on_e = e->flags & tile_wall_bit(e_side);
+    if (on_e == bool(n->flags & tile_wall_bit(n_side))) return;
+    cTile* lone = on_e ? e : n;
+    cTile* other = on_e ? n : e;
+    const i32 lone_side = on_e ? e_side : n_side, other_side = on_e ? n_side : e_side;
+    if (lone->kind == TILE_KIND_STORE && lone->owner_store) {
+        other->add_wall(other_side);
+        other->set_wall_texture(lone->wall_textures[lone_side], other_side);
+    } else {
+        lone->remove_wall(lone_side);
+    }
+}
+
 // A walk: pairs of (cells, direction), ended by -1.
 struct Walk {
     i32 n;
@@ -119,7 +137,10 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
             continue;
         }
         i32 lined = 0;
-        const cStore* last_called = nullptr;
+        // The neighbouring stores along the side are refit after this side, so that they see
+        // its walls as they end up (a store that goes leaves them its side to show again).
+        cStore* neighbours[STORE_MAX_EXTENT] = {};
+        i32 neighbour_count = 0;
         for (i32 k = 0; k < length; ++k) {
             i32 nx, nz, ex, ez;
             cells(k, &nx, &nz, &ex, &ez);
@@ -127,10 +148,9 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
             if (!n || !(n->kind == TILE_KIND_STORE || (n->flags & tile_wall_bit(facing)))) continue;
             ++lined;
             cStore* owner = n->owner_store;
-            if (owner && owner != this && owner != last_called && !from_neighbour) {
-                last_called = owner;
-                owner->update_walls(true, false);
-            }
+            if (owner && owner != this && !from_neighbour && neighbour_count < STORE_MAX_EXTENT &&
+                (neighbour_count == 0 || neighbours[neighbour_count - 1] != owner))
+                neighbours[neighbour_count++] = owner;
         }
         const u32 bit = store_wall_flag(side.grid_bit, rotation);
         if (lined == length && !force) {
@@ -142,16 +162,19 @@ i32 cStore::update_walls(bool from_neighbour, bool force) {
                 cells(k, &nx, &nz, &ex, &ez);
                 cTile* n = map->tile(nx, nz, f);
                 if (!n) continue;
+                cTile* e = map->tile(ex, ez, f);
                 if (n->wall_textures[facing]) {
-                    if (cTile* e = map->tile(ex, ez, f)) {
+                    if (e) {
                         e->add_wall(side.tile_side);
                         e->set_wall_texture(n->wall_textures[facing], side.tile_side);
                     }
                 } else {
                     n->remove_wall(facing);
                 }
+                keep_two_sided(e, side.tile_side, n, facing);
             }
         }
+        for (i32 i = 0; i < neighbour_count; ++i) neighbours[i]->update_walls(true, false);
     }
     return 0;
 }

@@ -125,6 +125,9 @@ struct WorldServices {
     i32 (*write_sim_state)(const cMall* mall, cBinFile* file, i32 part);
     // Puts the game-wide values kept aside into play (apply) or drops them. Null: nothing.
     void (*commit_sim_state)(bool apply);
+    // Ends the game in play: its frame loop stops and the player goes back to the menu. Null:
+    // nothing; the game goes on in free play.
+    void (*end_game)();
 };
 
 extern WorldServices g_world_services;

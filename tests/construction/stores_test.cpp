@@ -127,3 +127,27 @@ TEST_F(StoresOnTheGrid, ANewTopFloorExtendsADepartmentStoreAndTakingItAwayLeaves
     EXPECT_EQ(map->tile(9, 9, 2)->owner_store, s);
     expect_consistent();
 }
+
+TEST_F(StoresOnTheGrid, WallsBetweenStoresKeepBothFacesWhenOneGoes) {
+    // Walls on the line between x = 12 and 13 before the stores come: on all three rows of two
+    // boutiques side by side, or on two rows beside a 3 x 6 that the boutique lines only in part.
+    for (const u8 type : {STORE_BOUTIQUE, STORE_3X6}) {
+        SCOPED_TRACE(int(type));
+        const i32 rows = type == STORE_BOUTIQUE ? 3 : 2;
+        for (i32 z = 10; z < 10 + rows; ++z)
+            picture("@wall 12 " + std::to_string(z) + " 1 tiles/wall_03.tex");
+        cStore* a = store(STORE_BOUTIQUE, 10, 10);
+        cStore* b = store(type, 13, 10);
+        ASSERT_TRUE(place_store(a, true));
+        ASSERT_TRUE(place_store(b, true));
+        expect_consistent();
+        EXPECT_TRUE(demolish_at(14, 11, 1));
+        expect_consistent();
+        ASSERT_TRUE(undo_last_action());
+        expect_consistent();
+        EXPECT_TRUE(demolish_at(11, 11, 1));
+        expect_consistent();
+        EXPECT_TRUE(demolish_at(14, 11, 1));
+        expect_consistent();
+    }
+}

@@ -40,6 +40,7 @@ cSaveFileTest::cSaveFileTest() {
 cSaveFileTest::~cSaveFileTest() {
     replace_mall(nullptr);
     delete g_scenario;
+    g_scenario = nullptr;
     free_sim_tables();
     reset_sim_globals();
 }

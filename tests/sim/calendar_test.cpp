@@ -5,6 +5,7 @@
 #include "sim/monthly_statement.h"
 #include "sim_fixture.h"
 #include "world/mall.h"
+#include "world/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,25 @@ TEST_F(DailyTick, AutosaveAtAMonthEndReplacesTheOldFileOnlyOnceTheNewOneIsWritte
     // The new game went to another file first.
     ASSERT_EQ(g_recorder.saved_paths.size(), 1u);
     EXPECT_NE(g_recorder.saved_paths[0], "autosave.sav");
+}
+
+TEST_F(DailyTick, TheDayEndsWithTheScenariosGoalCheckWhichKeepsItsAnswer) {
+    EXPECT_EQ(mall->new_day(), 0); // free play
+    cScenario* s = new cScenario;
+    g_scenario = s;
+    s->goal_flags = GOAL_CASH | GOAL_LOSE_YEAR;
+    s->goal_values[1] = mall->cash + 1;
+    s->goal_values[7] = 1951;
+    set_game_date(12, 30, 1950);
+    EXPECT_EQ(mall->new_day(), 0);
+    EXPECT_EQ(s->result, 0);
+    EXPECT_EQ(mall->new_day(), 2); // 1 January 1951
+    EXPECT_EQ(s->result, 2);
+    mall->cash += 1000000;
+    EXPECT_EQ(mall->new_day(), 2); // met too late
+    EXPECT_EQ(s->result, 2);
+    delete s;
+    g_scenario = nullptr;
 }
 
 } // namespace

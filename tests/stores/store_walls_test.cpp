@@ -5,6 +5,8 @@
 #include "world/map.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,76 @@ TEST_F(StoreWallsTest, ALinedSideIsHiddenAndAForcedRefitBuildsTheTileWallsFromTh
     EXPECT_EQ(s->flags & STORE_WALL_BITS, 8u);
     EXPECT_TRUE(map->tile(5, 6, 1)->flags & tile_wall_bit(3)); // the flags outlive the meshes
     EXPECT_EQ(map->tile(5, 6, 1)->wall_meshes[3], nullptr);
+}
+
+// Every wall bit in the rectangle has its other face on the neighbouring tile; the first lone
+// face found, or empty.
+std::string lone_wall_face(const cMap* map, i32 x0, i32 z0, i32 x1, i32 z1) {
+    static const i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {1, 0, -1, 0};
+    for (i32 x = x0; x <= x1; ++x)
+        for (i32 z = z0; z <= z1; ++z)
+            for (i32 side = 0; side < 4; ++side) {
+                const cTile* t = map->tile(x, z, 1);
+                const cTile* n = map->tile(x + DX[side], z + DZ[side], 1);
+                if (t && n && (t->flags & tile_wall_bit(side)) && !(n->flags & tile_wall_bit((side + 2) % 4)))
+                    return std::to_string(x) + "," + std::to_string(z) + " side " + std::to_string(side);
+            }
+    return "";
+}
+
+// The store's cells become floor again, as its removal leaves them, and its walls are refit.
+void free_cells_and_refit(cMap* map, cStore* s) {
+    for (i32 i = 0; i < s->width; ++i)
+        for (i32 j = 0; j < s->depth; ++j) {
+            cTile* t = map->tile(s->x + i, s->z + j, 1);
+            t->kind = TILE_KIND_WALKWAY;
+            t->owner_store = nullptr;
+        }
+    cTile* d = map->tile(s->door_x, s->door_z, 1);
+    d->kind = TILE_KIND_WALKWAY;
+    d->owner_store = nullptr;
+    s->update_walls(false, true);
+}
+
+TEST_F(StoreWallsTest, AStoreThatGoesLeavesEveryWallWithBothFaces) {
+    cTexture* brick = get_texture("tiles/wall_03.tex", 1);
+    // Walls along x = 7 | 8 before any store: on all three rows of two boutiques side by side, or
+    // on two rows beside a 3 x 6 that the first boutique lines only in part.
+    struct Case {
+        const char* what;
+        u8 type;
+        i32 walled_rows;
+        bool wall_kept; // the standing boutique's wall stays, with both faces
+    } cases[] = {
+        {"boutique beside a boutique", STORE_BOUTIQUE, 3, false},
+        {"boutique beside a longer store", STORE_3X6, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (i32 z = 5; z < 5 + c.walled_rows; ++z) {
+            for (auto [x, side] : {std::pair{7, 1}, std::pair{8, 3}}) {
+                cTile* t = map->tile(x, z, 1);
+                t->set_wall_texture(brick, side);
+                t->add_wall(side);
+            }
+        }
+        cStore* a = place(STORE_BOUTIQUE, 5, 5);
+        cStore* b = place(c.type, 8, 5);
+        ASSERT_EQ(lone_wall_face(map, 3, 3, 13, 13), "");
+        b->unlink_from(&mall->stores);
+        free_cells_and_refit(map, b);
+        delete b;
+        EXPECT_EQ(lone_wall_face(map, 3, 3, 13, 13), "");
+        EXPECT_EQ(bool(map->tile(7, 5, 1)->flags & tile_wall_bit(1)), c.wall_kept);
+        EXPECT_EQ(bool(map->tile(8, 5, 1)->flags & tile_wall_bit(3)), c.wall_kept);
+        EXPECT_EQ(a->flags & STORE_WALL_BITS, 0u); // nothing lines its side any more: its wall shows
+        a->unlink_from(&mall->stores);
+        free_cells_and_refit(map, a);
+        delete a;
+        EXPECT_EQ(lone_wall_face(map, 3, 3, 13, 13), "");
+        for (i32 x = 4; x <= 12; ++x) // clear the site for the next case
+            for (i32 z = 4; z <= 12; ++z) map->tile(x, z, 1)->remove_all_walls();
+    }
 }
 
 TEST_F(StoreWallsTest, EachTypeHasItsThreeWalks) {

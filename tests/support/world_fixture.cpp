@@ -3,6 +3,7 @@
 
 #include "world/construction.h"
 #include "world/floor_tools.h"
+#include "world/scenario.h"
 #include "world/store.h"
 #include "world/texture_cache.h"
 #include "world/tile.h"
@@ -43,6 +44,8 @@ void install_world_fakes() {
 }
 
 void reset_world_globals() {
+    delete g_scenario;
+    g_scenario = nullptr;
     replace_mall(nullptr); // drops the undo too
     delete g_map;          // a map made without a mall
     g_map = nullptr;
