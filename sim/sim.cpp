@@ -222,8 +222,9 @@ bool finite3(const Vector3& v) {
 
 bool sim_point_in_map(const Vector3& p) {
     if (!finite3(p) || !g_map) return false;
+    // Any floor the map can have: a ride may lead to a floor that is gone, whose cells are none.
     return p.x >= 0 && p.z >= 0 && p.y >= 0 && p.x < 4.0f * g_map->rows && p.z < 4.0f * g_map->cols &&
-           p.y < 4.0f * g_map->floor_count;
+           p.y < 4.0f * MAX_FLOORS;
 }
 
 i32 cSim::load(cBinFile* f, i32 version) {

@@ -155,7 +155,8 @@ extern cSim* g_selected_sim;
 
 // Why the last sim record read was refused (a value no sim can hold), or null.
 extern const char* g_sim_load_error;
-// Whether the point is a finite point inside the map in play.
+// Whether the point is a finite point over the cells of the map in play, on any floor a map can
+// have.
 bool sim_point_in_map(const Vector3& p);
 // Deletes every sim, dead or alive.
 void delete_all_sims();
