@@ -191,8 +191,9 @@ i32 cPopulation::read(cBinFile* f, i32 version, std::string* why) {
         const i32 r = s->load(f, version);
         if (f->error()) {
             delete s;
-            return refuse("the shopper of member " + std::to_string(i) + " is broken" +
-                          (g_sim_load_error ? std::string(": ") + g_sim_load_error : std::string()));
+            return refuse(
+                "the shopper of member " + std::to_string(i) +
+                (g_sim_load_error ? std::string(" is broken: ") + g_sim_load_error : " is cut short"));
         }
         if (r == SIM_LOAD_REJECTED) delete s;
     }
