@@ -1,4 +1,4 @@
-// Sims on the move: walking a route to another floor by stairs, escalator and elevator (the car
+// Sims on the move: walking a route to the floor above or below by stairs, escalator and elevator (the car
 // driven by its animation), a rider whose piece goes, refused steps, rerouting after a wall, lost
 // routes, the per-tile event counters across rides and teleports, deletion during the update
 // loop, and the record at its version gates.
@@ -43,6 +43,36 @@ TEST_F(Movement, ScriptedSimsReachTheFloorAboveByStairsEscalatorAndElevator) {
         EXPECT_LT(frames, 6000);
         EXPECT_TRUE(on_tile(s, 7, 7, 2));
         EXPECT_FLOAT_EQ(s->position.y, 4.0f);
+        EXPECT_TRUE(states.count(c.ride_state));
+        delete s;
+        remove_lift(l);
+        clear_undo_action();
+    }
+}
+
+TEST_F(Movement, ScriptedSimsReachTheFloorBelowByStairsEscalatorAndElevator) {
+    struct Case {
+        i32 lift_id;
+        const char* name;
+        u32 ride_state;
+    };
+    for (const Case& c : {Case{1, "stairs", SIM_ON_STAIRS}, Case{2, "escalator", SIM_ON_ESCALATOR},
+                          Case{3, "elevator", SIM_LIFT_RIDING}}) {
+        SCOPED_TRACE(c.name);
+        walkway(1, 6, 6, 16, 16);
+        walkway(2, 6, 6, 16, 16);
+        cLift* l = lift(c.lift_id, 10, 10);
+        ASSERT_TRUE(place_lift(l));
+        cTestSim* s = sim_at(14, 14, 2);
+        ASSERT_TRUE(s->find_route(7, 1, 7));
+        std::set<u32> states;
+        const i32 frames = run(6000, [&] {
+            states.insert(s->state);
+            return s->goals > 0;
+        });
+        EXPECT_LT(frames, 6000);
+        EXPECT_TRUE(on_tile(s, 7, 7, 1));
+        EXPECT_FLOAT_EQ(s->position.y, 0.0f);
         EXPECT_TRUE(states.count(c.ride_state));
         delete s;
         remove_lift(l);
