@@ -32,7 +32,7 @@ void lift(i32 id, i32 x, i32 z, i32 rotation) {
     l->rotation = rotation;
     l->set_position(x, z, g_map->current_floor);
     l->compute_access_cells(g_map->current_floor);
-    place_lift(l);
+    if (!place_lift(l)) delete l; // a refused lift stays the caller's
 }
 
 void entrance(i32 id, i32 x, i32 z, i32 rotation) {
@@ -119,6 +119,7 @@ cMall* build_demo_mall(cWindow* parent) {
     map_objects(2, 12, 12, 37, 37, 1, 3);
     map_objects(3, 16, 16, 33, 33, 2, 3);
     map->current_floor = 3;
+    map->build_grid_lines(); // over the floor now shown
     clear_undo_action();
     map->set_camera_distance(150);
     return mall;

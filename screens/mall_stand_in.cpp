@@ -12,6 +12,7 @@
 #include "gui/font.h"
 #include "screens/demo_mall.h"
 #include "screens/demo_sims.h"
+#include "screens/held_map_object.h"
 #include "screens/map_window.h"
 #include "world/atrium.h"
 #include "world/catalogues.h"
@@ -55,9 +56,7 @@ const char* tool_name(const cMap* m) {
 class cMallStandIn : public cWindow {
   public:
     cMallStandIn() : cWindow(nullptr, 0, 0, 0, 800, 600, GWS_NOFRAME, kOffWhite, kSlate) {}
-    ~cMallStandIn() override {
-        if (g_map) drop_held_clone(g_map);
-    }
+    ~cMallStandIn() override { held.drop(g_map); }
 
     void draw_self() override {
         Rect panel{656, 0, 800, 600};
@@ -89,6 +88,7 @@ class cMallStandIn : public cWindow {
 
     intptr_t handle_message(u32 msg, intptr_t p1, intptr_t p2) override {
         cMap* m = g_map;
+        held.settle(m);
         if (msg == GWM_KEYDOWN && m) return key(m, static_cast<i32>(p1 & SCAN_MASK), static_cast<i32>(p2));
         if (msg == GWM_MOUSEWHEEL && m) {
             m->set_camera_distance(m->camera_distance - static_cast<f32>(p1) / 12.0f);
@@ -99,6 +99,8 @@ class cMallStandIn : public cWindow {
 
     // A line in the log whenever the mall changes, for the end-to-end tests.
     void update(u32 dt_ms) override {
+        // A right click's cancel lets our map object go without passing the click on.
+        held.settle(g_map);
         cWindow::update(dt_ms);
         const std::string now = summary();
         if (now == last_summary) return;
@@ -131,21 +133,10 @@ class cMallStandIn : public cWindow {
     }
 
     std::string last_summary;
-    // The map takes over what it places; a held clone it did not place is ours to delete.
-    // The map holds a map object as a template; the clone it still holds is ours. One it no
-    // longer holds was placed (then the mall, or its undo, disposes of it).
-    void drop_held_clone(cMap* m) {
-        if (held_clone && m->held_map_object == held_clone) {
-            m->held_map_object = nullptr;
-            delete held_clone;
-        }
-        held_clone = nullptr;
-    }
     void hold_map_object(cMap* m, cMapObject* o) {
-        drop_held_clone(m);
+        held.drop(m);
         m->cancel_action();
-        held_clone = o;
-        m->held_map_object = o;
+        held.hold(m, o);
     }
 
     intptr_t key(cMap* m, i32 scan, i32 ch) {
@@ -179,7 +170,7 @@ class cMallStandIn : public cWindow {
                 break;
         }
         auto fresh_tool = [&](i8 tool) {
-            drop_held_clone(m);
+            held.drop(m);
             m->cancel_action();
             g_tool_mode = tool;
         };
@@ -273,7 +264,7 @@ class cMallStandIn : public cWindow {
         if (m->held_lift) m->held_lift->compute_access_cells(m->current_floor);
     }
 
-    cMapObject* held_clone = nullptr;
+    cHeldMapObject held; // the map object made for the map to hold
     cMapObject* last_object = nullptr;
     i32 lift_id = 0;
     i32 store_type = -1;

@@ -192,6 +192,12 @@ i32 cEmployee::load(cBinFile* f, i32 version) {
     }
     failed += f->read_dword(&wage) != 4;
     if (f->error()) return failed;
+    // One trade at one level: the type word chooses the trade's counter and its list in the file.
+    if (type == 0 || (type & (type - 1)) != 0 || !(type & (JANITOR_MASK | SECURITY_MASK | GREETER_BIT))) {
+        g_sim_load_error = "its type is not one of a janitor, a guard or a greeter";
+        f->set_error();
+        return failed + 1;
+    }
     if (type == GREETER_BIT) {
         for (cListNode* n = g_mall ? g_mall->entrances : nullptr; n; n = n->next) {
             auto* e = static_cast<cEntrance*>(n);

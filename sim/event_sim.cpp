@@ -48,6 +48,8 @@ cEventSim::cEventSim(i32 subtype_) : cSim(SIM_KIND_EVENT, subtype_), subtype(sub
     leave_month = static_cast<u32>((g_date->month - 1 + months) % 12 + 1);
     // Every month has a 28th: a leaving day beyond it could never come.
     leave_day = static_cast<u32>(g_date->day < 28 ? g_date->day : 28);
+    // A thief stands where it is put until a guard takes it away.
+    if (subtype == 4) state = SIM_STANDING;
 }
 
 cEventSim::~cEventSim() {
@@ -95,6 +97,7 @@ i32 cEventSim::load(cBinFile* f, i32 version) {
     if (f->error()) return failed;
     // The subtype chose the record's counters; one beyond 4 cannot come from an event sim.
     if (st > 4) {
+        g_sim_load_error = "its subtype is not one of 0 to 4";
         f->set_error();
         return failed + 1;
     }

@@ -6,11 +6,21 @@
 #include "sim/game_date.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
+#include "sim/atrium_decoration.h"
+#include "sim/employee.h"
+#include "sim/ledger.h"
+#include "sim/event_sim.h"
 #include "sim/monthly_statement.h"
+#include "sim/population.h"
+#include "sim/shopper.h"
+#include "sim/sim.h"
+#include "sim/sim_services.h"
 #include "sim/sim_setup.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
+#include "world/atrium.h"
 #include "world/mall.h"
+#include "world/world_globals.h"
 #include "world/world_services.h"
 
 #include <new>
@@ -30,6 +40,8 @@ struct PendingSimState {
     bool has_techs = false;
     std::vector<cTech> techs;
     u8 tech_enabled = 1;
+    // The sims read, kept out of g_sims until the read is put into play.
+    cListNode* sims = nullptr;
 };
 PendingSimState s_pending;
 
@@ -115,6 +127,200 @@ i32 read_loans(cMall* mall, cBinFile* f, i32 version, std::string* error) {
     return 0;
 }
 
+// Fewer bytes than the smallest sim record of any version.
+constexpr u32 MIN_SIM_BYTES = 17;
+
+// While sims are read they join the list of the sims read, not the game in play, and they see
+// the date of the file being read.
+class cSimsBeingRead {
+  public:
+    cSimsBeingRead() : m_live(g_sims), m_news(g_sim_services.post_news), m_sound(g_sim_services.play_sound) {
+        g_sims = s_pending.sims;
+        // A sim read that finds no way posts no news and plays no voice into the game in play.
+        g_sim_services.post_news = nullptr;
+        g_sim_services.play_sound = nullptr;
+        if (g_date && s_pending.has_date) {
+            m_date = *g_date;
+            *g_date = s_pending.date;
+            m_swapped = true;
+        }
+    }
+    ~cSimsBeingRead() {
+        s_pending.sims = g_sims;
+        g_sims = m_live;
+        g_sim_services.post_news = m_news;
+        g_sim_services.play_sound = m_sound;
+        if (m_swapped) *g_date = m_date;
+    }
+    cSimsBeingRead(const cSimsBeingRead&) = delete;
+    cSimsBeingRead& operator=(const cSimsBeingRead&) = delete;
+
+  private:
+    cListNode* m_live;
+    decltype(g_sim_services.post_news) m_news;
+    decltype(g_sim_services.play_sound) m_sound;
+    GameDate m_date{};
+    bool m_swapped = false;
+};
+
+i32 read_population(cMall* mall, cBinFile* f, i32 version, std::string* error) {
+    cSimsBeingRead reading;
+    std::string why;
+    // The mall owns it at once, so that it goes with the mall whatever happens next.
+    mall->population = new cPopulation(f, version, &why);
+    if (f->error()) return fail(f, error, why.empty() ? "the population is broken" : why);
+    return 0;
+}
+
+// n records of sims made by make(); check(sim) answers why a read sim cannot stand in its place,
+// or null. Shoppers the record rejects are dropped.
+template <class Make, class Check>
+bool read_sims(cBinFile* f, i32 version, i32 n, const char* what, Make make, Check check,
+               std::string* error) {
+    for (i32 i = 0; i < n; ++i) {
+        cSim* s = make();
+        const i32 r = s->load(f, version);
+        const char* bad = f->error() ? nullptr : check(s);
+        if (f->error() || bad) {
+            const char* reason = bad ? bad : g_sim_load_error;
+            fail(f, error,
+                 std::string("the record of ") + what + " " + std::to_string(i + 1) + " of " +
+                     std::to_string(n) + (reason ? std::string(" is broken: ") + reason : " is cut short"));
+            delete s;
+            return false;
+        }
+        if (r == SIM_LOAD_REJECTED) delete s;
+    }
+    return true;
+}
+
+bool read_sim_count(cBinFile* f, i32* n, const char* what, std::string* error) {
+    if (f->read_dword(n) != 4) {
+        fail(f, error, std::string("the file ends in the count of ") + what);
+        return false;
+    }
+    if (*n < 0) *n = 0;
+    if (static_cast<u32>(*n) > f->bytes_left() / MIN_SIM_BYTES) {
+        fail(f, error,
+             std::string("the count of ") + what + " (" + std::to_string(*n) +
+                 ") is more than the file holds");
+        return false;
+    }
+    return true;
+}
+
+i32 read_people(cMall* mall, cBinFile* f, i32 version, std::string* error) {
+    cSimsBeingRead reading;
+    auto event_sims = [&](i32 n, i32 subtype, const char* what) {
+        return read_sims(
+            f, version, n, what, [subtype] { return new cEventSim(subtype); },
+            [subtype](cSim* s) {
+                return static_cast<cEventSim*>(s)->subtype == subtype
+                           ? nullptr
+                           : "its subtype is not that of its place";
+            },
+            error);
+    };
+    auto staff = [&](i32 n, i16 type, u32 mask, const char* what) {
+        return read_sims(
+            f, version, n, what, [type] { return new cEmployee(type); },
+            [mask](cSim* s) {
+                return static_cast<cEmployee*>(s)->type & mask ? nullptr
+                                                               : "its trade is not that of its place";
+            },
+            error);
+    };
+    // The mall's counters are the file's; a sim that is dropped lowers its own.
+    if (!read_sim_count(f, &mall->event_sims_1, "troublemakers", error)) return 1;
+    if (!read_sim_count(f, &mall->event_sims_2, "vandals", error)) return 1;
+    if (version >= 1410 && !read_sim_count(f, &mall->event_sims_4, "thieves", error)) return 1;
+    if (mall->event0_active) {
+        i32 n = 0;
+        if (!read_sim_count(f, &n, "outbreak sims", error) || !event_sims(n, 0, "outbreak sim")) return 1;
+    }
+    if (!event_sims(mall->event_sims_1, 1, "troublemaker") || !event_sims(mall->event_sims_2, 2, "vandal"))
+        return 1;
+    if (version >= 1410 && !event_sims(mall->event_sims_4, 4, "thief")) return 1;
+    if (!read_sim_count(f, &mall->guards, "guards", error) ||
+        !read_sim_count(f, &mall->janitors, "janitors", error) ||
+        !read_sim_count(f, &mall->greeters, "greeters", error))
+        return 1;
+    if (!staff(mall->guards, EMPLOYEE_GUARD, SECURITY_MASK, "guard") ||
+        !staff(mall->janitors, EMPLOYEE_JANITOR, JANITOR_MASK, "janitor") ||
+        !staff(mall->greeters, EMPLOYEE_GREETER, GREETER_BIT, "greeter"))
+        return 1;
+    if (version >= 1150) {
+        if (!read_sim_count(f, &mall->own_shoppers, "shoppers of their own", error) ||
+            !read_sim_count(f, &mall->event_sims_3, "performers", error))
+            return 1;
+        if (!read_sims(
+                f, version, mall->own_shoppers, "shopper of its own", [] { return new cShopper(); },
+                [](cSim*) -> const char* { return nullptr; }, error) ||
+            !event_sims(mall->event_sims_3, 3, "performer"))
+            return 1;
+    }
+    return 0;
+}
+
+// The live sims of the file's places, in the order of g_sims.
+template <class Pick> std::vector<cSim*> sims_where(Pick pick) {
+    std::vector<cSim*> out;
+    for (cListNode* n = g_sims; n; n = n->next) {
+        auto* s = static_cast<cSim*>(n);
+        if (!s->dead() && pick(s)) out.push_back(s);
+    }
+    return out;
+}
+
+i32 write_people(const cMall* mall, cBinFile* f) {
+    u32 failed = 0;
+    auto w32 = [&](i32 v) { failed += f->write_dword(v) == 4 ? 0 : 1; };
+    auto event_of = [](i32 subtype) {
+        return sims_where([subtype](cSim* s) {
+            return s->kind == SIM_KIND_EVENT && static_cast<cEventSim*>(s)->subtype == subtype;
+        });
+    };
+    auto staff_of = [](bool (cEmployee::*is)() const) {
+        return sims_where(
+            [is](cSim* s) { return s->kind == SIM_KIND_EMPLOYEE && (static_cast<cEmployee*>(s)->*is)(); });
+    };
+    // The counts written are those of the records that follow, so that the file reads back
+    // whatever the mall's counters say.
+    const std::vector<cSim*> sub0 = event_of(0), sub1 = event_of(1), sub2 = event_of(2), sub3 = event_of(3),
+                             sub4 = event_of(4);
+    const std::vector<cSim*> guards = staff_of(&cEmployee::is_security);
+    const std::vector<cSim*> janitors = staff_of(&cEmployee::is_janitor);
+    const std::vector<cSim*> greeters = staff_of(&cEmployee::is_greeter);
+    const std::vector<cSim*> own = sims_where([](cSim* s) {
+        return s->kind == SIM_KIND_SHOPPER &&
+               static_cast<cShopper*>(s)->population_index == SHOPPER_OWN_PROFILE;
+    });
+    auto records = [&](const std::vector<cSim*>& v) {
+        for (cSim* s : v) s->save(f);
+    };
+    w32(static_cast<i32>(sub1.size()));
+    w32(static_cast<i32>(sub2.size()));
+    w32(static_cast<i32>(sub4.size()));
+    if (mall->event0_active) {
+        w32(static_cast<i32>(sub0.size()));
+        records(sub0);
+    }
+    records(sub1);
+    records(sub2);
+    records(sub4);
+    w32(static_cast<i32>(guards.size()));
+    w32(static_cast<i32>(janitors.size()));
+    w32(static_cast<i32>(greeters.size()));
+    records(guards);
+    records(janitors);
+    records(greeters);
+    w32(static_cast<i32>(own.size()));
+    w32(static_cast<i32>(sub3.size()));
+    records(own);
+    records(sub3);
+    return static_cast<i32>(failed);
+}
+
 // The table as the data file gives it, for files that carry none; the table in play is kept.
 void stage_rebuilt_techs() {
     std::vector<cTech> kept = std::move(g_techs);
@@ -174,6 +380,12 @@ i32 read_sim_state(cMall* mall, cBinFile* f, i32 version, i32 part, std::string*
         case SIM_STATE_RESEARCH:
             failed = read_research(f, version, &why);
             break;
+        case SIM_STATE_POPULATION:
+            failed = read_population(mall, f, version, &why);
+            break;
+        case SIM_STATE_PEOPLE:
+            failed = read_people(mall, f, version, &why);
+            break;
         default:
             failed = fail(f, &why, "unknown part of the game state");
             break;
@@ -218,14 +430,62 @@ i32 write_sim_state(const cMall* mall, cBinFile* f, i32 part) {
             w32(static_cast<i32>(g_techs.size()));
             for (const cTech& t : g_techs) t.save(f);
             break;
+        case SIM_STATE_POPULATION:
+            if (mall->population) failed += static_cast<u32>(mall->population->save(f));
+            break;
+        case SIM_STATE_PEOPLE:
+            failed += static_cast<u32>(write_people(mall, f));
+            break;
         default:
             break;
     }
     return static_cast<i32>(failed);
 }
 
+// Which booked event runs is not kept in the file. The event booked for this month runs when
+// the atriums show its decoration, or, in a mall without atriums, when its cost was paid this
+// month.
+void restore_running_event(cMall& mall) {
+    mall.event_mask = 0;
+    const cSpecialEvent* e = g_date ? mall.find_event_in_month(g_date->month) : nullptr;
+    if (!e || e->bit() == -1) return;
+    bool runs = false, all = true;
+    if (mall.atriums) {
+        for (const cListNode* n = mall.atriums; n; n = n->next) {
+            const auto* a = static_cast<const cAtrium*>(n);
+            const bool shows = a->decoration && a->decoration->id == e->decoration;
+            runs = runs || shows;
+            all = all && shows;
+        }
+    } else {
+        runs = g_month_events >= e->cost;
+    }
+    if (!runs) return;
+    mall.event_mask |= static_cast<u32>(e->bit());
+    mall.events_this_year |= static_cast<u32>(e->bit());
+    // An atrium placed later in the month joined it: all of them show it.
+    if (!all) decorate_atriums(mall, e->decoration);
+}
+
 void commit_sim_state(bool apply) {
+    if (!apply) {
+        // The sims read go with the mall they were read into (the caller has made it g_mall).
+        cListNode* live = g_sims;
+        g_sims = s_pending.sims;
+        delete_all_sims();
+        g_sims = live;
+        s_pending.sims = nullptr;
+    }
     if (apply) {
+        // The sims of the game that went went with its mall; any left belonged to no mall.
+        if (g_sims) {
+            cMall* const mall = g_mall;
+            g_mall = nullptr;
+            delete_all_sims();
+            g_mall = mall;
+        }
+        g_sims = s_pending.sims;
+        s_pending.sims = nullptr;
         if (s_pending.has_date && g_date) {
             *g_date = s_pending.date;
             g_date->day_clock = 0;
@@ -235,6 +495,7 @@ void commit_sim_state(bool apply) {
             g_techs = std::move(s_pending.techs);
             g_tech_enabled = s_pending.tech_enabled;
         }
+        if (g_mall) restore_running_event(*g_mall);
     }
     s_pending = PendingSimState{};
 }

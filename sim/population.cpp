@@ -6,6 +6,7 @@
 #include "sim/game_date.h"
 #include "sim/people_events.h"
 #include "sim/shopper.h"
+#include "sim/sim.h"
 #include "sim/sim_services.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
@@ -48,8 +49,8 @@ cPopulation::cPopulation(i32 males_, i32 young_, i32 adults_, i32 low, i32 middl
     distribute();
 }
 
-cPopulation::cPopulation(cBinFile* file, i32 version) {
-    read_failures = read(file, version);
+cPopulation::cPopulation(cBinFile* file, i32 version, std::string* why) {
+    read_failures = read(file, version, why);
 }
 
 i32 cPopulation::distribute() {
@@ -158,37 +159,43 @@ i32 cPopulation::count_in_mall() const {
     return n;
 }
 
-i32 cPopulation::read(cBinFile* f, i32 version) {
+i32 cPopulation::read(cBinFile* f, i32 version, std::string* why) {
     i32 failed = 0;
-    i32* header[7] = {&males, &young, &adults, &low_income, &middle_income, &arrivals, &cursor};
-    for (i32* v : header) failed += f->read_dword(v) != 4;
-    // Counts out of 0..1024 or a cursor off the members cannot come from a population.
-    auto bad = [](i32 v) { return v < 0 || v > POPULATION_SIZE; };
-    if (failed || bad(males) || bad(young) || bad(adults) || bad(low_income) || bad(middle_income) ||
-        young + adults > POPULATION_SIZE || low_income + middle_income > POPULATION_SIZE || cursor < 0 ||
-        cursor >= POPULATION_SIZE || arrivals < 0) {
+    auto refuse = [&](const std::string& reason) {
+        if (why && why->empty()) *why = reason;
         f->set_error();
         return failed + 1;
-    }
+    };
+    i32* header[7] = {&males, &young, &adults, &low_income, &middle_income, &arrivals, &cursor};
+    for (i32* v : header) failed += f->read_dword(v) != 4;
+    if (failed) return refuse("the file ends in the population");
+    // Counts out of 0..1024 or a cursor off the members cannot come from a population.
+    auto bad = [](i32 v) { return v < 0 || v > POPULATION_SIZE; };
+    if (bad(males) || bad(young) || bad(adults) || bad(low_income) || bad(middle_income) ||
+        young + adults > POPULATION_SIZE || low_income + middle_income > POPULATION_SIZE)
+        return refuse("the population's counts are not shares of " + std::to_string(POPULATION_SIZE));
+    if (cursor < 0 || cursor >= POPULATION_SIZE || arrivals < 0)
+        return refuse("the population's cursor or arrivals are out of range");
     seniors = POPULATION_SIZE - young - adults;
     high_income = POPULATION_SIZE - low_income - middle_income;
     for (i32 i = 0; i < POPULATION_SIZE; ++i) {
         Demographic& m = members[i];
-        if (f->bytes_left() < 6) {
-            f->set_error();
-            return failed + 1;
-        }
+        if (f->bytes_left() < 6) return refuse("the file ends in the population's members");
         failed += m.load(f, version);
         // Sex, age and income index the looks and the appeal tables.
-        if (m.sex > 1 || m.age > 2 || m.income > 2) {
-            f->set_error();
-            return failed + 1;
-        }
+        if (m.sex > 1 || m.age > 2 || m.income > 2)
+            return refuse("member " + std::to_string(i) +
+                          " of the population has a sex, age or income out of range");
         if (!(m.flags & DEMOGRAPHIC_IN_MALL)) continue;
         auto* s = new cShopper(&m, static_cast<u16>(i));
         const i32 r = s->load(f, version);
-        if (r == SIM_LOAD_REJECTED || f->error()) delete s;
-        if (f->error()) return failed + 1;
+        if (f->error()) {
+            delete s;
+            return refuse(
+                "the shopper of member " + std::to_string(i) +
+                (g_sim_load_error ? std::string(" is broken: ") + g_sim_load_error : " is cut short"));
+        }
+        if (r == SIM_LOAD_REJECTED) delete s;
     }
     return failed;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/platform/types.h"
 
+#include <string>
+
 class cBinFile;
 
 constexpr i32 POPULATION_SIZE = 1024;
@@ -30,7 +32,7 @@ class cPopulation {
   public:
     cPopulation(i32 males, i32 young, i32 adults, i32 low, i32 middle);
     // Reads a population record (check read_failures afterwards).
-    cPopulation(cBinFile* file, i32 version);
+    cPopulation(cBinFile* file, i32 version, std::string* why = nullptr);
     ~cPopulation() = default;
 
     i32 distribute();
@@ -38,7 +40,8 @@ class cPopulation {
     void spawn_shoppers(i32 n);
     // The section of the game state, with the shoppers of the members in the mall inline.
     // Counts and member fields out of range are refused; answer the failed reads or writes.
-    i32 read(cBinFile* file, i32 version);
+    // The first reason for a refusal goes to *why.
+    i32 read(cBinFile* file, i32 version, std::string* why = nullptr);
     i32 save(cBinFile* file) const;
 
     // Members marked in the mall.

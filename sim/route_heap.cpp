@@ -5,16 +5,21 @@ RouteHeap g_route_heap;
 
 void RouteHeap::clear() {
     count = 0;
+    lane_count = 0;
     nodes[0] = 0;
 }
 
 bool RouteHeap::push(i32 f, i32 g, i32 h, i32 x, i32 z) {
     (void)h;
-    if (count >= CAPACITY || f < 0 || f > 0xFFFF || g < 0 || g > 0xFFFF || x < 0 || x > 0xFF || z < 0 ||
-        z > 0xFF)
+    if (count + lane_count >= CAPACITY || f < 0 || f > 0xFFFF || g < 0 || g > 0xFFFF || x < 0 || x > 0xFF ||
+        z < 0 || z > 0xFF)
         return false;
     const u64 n = (static_cast<u64>(f) << 48) | (static_cast<u64>(0xFFFF - g) << 32) |
                   (static_cast<u64>(x) << 8) | static_cast<u64>(z);
+    if ((lane_count == 0 || n <= lane[lane_count - 1]) && (count == 0 || n <= nodes[1])) {
+        lane[lane_count++] = n;
+        return true;
+    }
     i32 i = ++count;
     while (i > 1 && n < nodes[i >> 1]) {
         nodes[i] = nodes[i >> 1];
@@ -24,14 +29,23 @@ bool RouteHeap::push(i32 f, i32 g, i32 h, i32 x, i32 z) {
     return true;
 }
 
-bool RouteHeap::pop(RouteNode* out) {
-    if (count <= 0) return false;
-    const u64 top = nodes[1];
-    out->f = static_cast<i32>(top >> 48);
-    out->g = 0xFFFF - static_cast<i32>((top >> 32) & 0xFFFF);
+namespace {
+void unpack(u64 key, RouteNode* out) {
+    out->f = static_cast<i32>(key >> 48);
+    out->g = 0xFFFF - static_cast<i32>((key >> 32) & 0xFFFF);
     out->h = out->f - out->g;
-    out->x = static_cast<i32>((top >> 8) & 0xFF);
-    out->z = static_cast<i32>(top & 0xFF);
+    out->x = static_cast<i32>((key >> 8) & 0xFF);
+    out->z = static_cast<i32>(key & 0xFF);
+}
+} // namespace
+
+bool RouteHeap::pop(RouteNode* out) {
+    if (lane_count > 0 && (count == 0 || lane[lane_count - 1] <= nodes[1])) {
+        unpack(lane[--lane_count], out);
+        return true;
+    }
+    if (count <= 0) return false;
+    unpack(nodes[1], out);
     const u64 last = nodes[count--];
     // The hole sinks to a leaf along the smaller children, then the last entry rises from there:
     // it mostly belongs near the bottom, so this takes about half the comparisons.

@@ -1,5 +1,9 @@
-// The open list of the route searches: one static binary min-heap of at most 15000 nodes, the
-// smaller estimated total first and, for equal totals, the deeper node (larger cost so far).
+// The open list of the route searches: at most 15000 nodes, the smaller estimated total first
+// and, for equal totals, the deeper node (larger cost so far). A binary min-heap holds them,
+// beside a stack for nodes that come before everything already held: a search pushes mostly
+// such nodes (a step towards the start keeps the total and deepens), and they then cost no
+// heap work. The stack is sorted, its top the smallest, and each pop takes the smaller of its
+// top and the heap's.
 #pragma once
 
 #include "engine/platform/types.h"
@@ -21,13 +25,15 @@ class RouteHeap {
     bool push(i32 f, i32 g, i32 h, i32 x, i32 z);
     // False when the heap is empty.
     bool pop(RouteNode* out);
-    i32 size() const { return count; }
+    i32 size() const { return count + lane_count; }
 
   private:
     // A node in one key, f in the top 16 bits, the complement of g below it, then x and z: the
     // smaller key comes out first. h is always f - g.
     i32 count = 0;
     u64 nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
+    i32 lane_count = 0;
+    u64 lane[CAPACITY];
 };
 
 extern RouteHeap g_route_heap;

@@ -123,10 +123,13 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
         for (i32 dir = 0; dir < 4; ++dir) {
             const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
-            const i32 c = route_step_cost(mx, tfloor, mz, dir);
-            if (c == -1) continue; // also every cell outside the grid
-            const u32 ng = static_cast<u32>(n.g + c);
+            if (!inside(mx, mz)) continue;
             u32& cm = field[static_cast<size_t>(mx) * cols + mz];
+            // A step costs at least 1: a tile already reached that cheaply needs no look at all.
+            if (cm <= static_cast<u32>(n.g) + 1) continue;
+            const i32 c = route_step_cost(mx, tfloor, mz, dir);
+            if (c == -1) continue;
+            const u32 ng = static_cast<u32>(n.g + c);
             if (ng >= cm) continue;
             const i32 nh = route_heuristic(sx, sz, mx, mz);
             if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;

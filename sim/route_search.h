@@ -26,7 +26,20 @@ struct RouteRun {
 
 extern RouteRun g_route_runs[ROUTE_MAX_RUNS];
 extern u32 g_route_run_count; // shared with the sub-cell trace
-extern cMap* g_route_map;     // the map the passes read
+extern cMap* g_route_map;     // the map the passes read; null outside a route being built
+
+// Binds the map the passes read for the life of the scope, so that no pointer to a map outlives
+// the route (a new game or a load deletes the map).
+class cRouteMapScope {
+  public:
+    explicit cRouteMapScope(cMap* map) : previous(g_route_map) { g_route_map = map; }
+    ~cRouteMapScope() { g_route_map = previous; }
+    cRouteMapScope(const cRouteMapScope&) = delete;
+    cRouteMapScope& operator=(const cRouteMapScope&) = delete;
+
+  private:
+    cMap* previous;
+};
 
 // The cost of stepping into tile (x, z) in direction dir, coming from (x - dx, z - dz): 1, 2 for
 // a partly covered tile, -1 when blocked.

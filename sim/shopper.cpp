@@ -313,10 +313,14 @@ i32 cShopper::load(cBinFile* f, i32 version) {
         target_id = static_cast<i32>(word);
         failed += f->read_dword(&recent_count) != 4;
         for (u32& r : recent_stores) failed += f->read_dword(&r) != 4;
-        if (recent_count > 5) recent_count = 5;
+        if (!f->error() && recent_count > 5) {
+            g_sim_load_error = "its count of recent stores is more than 5";
+            f->set_error();
+            return failed + 1;
+        }
     }
     if (f->error()) return failed;
-    if (position.x < 0 || position.x > 200 || position.z < 0 || position.z > 200) return SIM_LOAD_REJECTED;
+    if (off_map()) return SIM_LOAD_REJECTED;
     if (version < 1530 && state == SIM_AT_COUNTER) return SIM_LOAD_REJECTED;
     // The target may be a store or a special; a shopper with neither, or with no way out of a
     // mall without entrances, is dropped by the caller rather than deleting itself here.
@@ -326,8 +330,12 @@ i32 cShopper::load(cBinFile* f, i32 version) {
         const Vector3 door(4.0f * store->door_x + 2, position.y, 4.0f * store->door_z + 2);
         position = waypoint = door;
     }
-    if (target_id != -1 && set_target(static_cast<u32>(target_id))) {
-        // routed to its store or special
+    // A target that still stands is kept even when no route reaches it from here: the movement's
+    // lost-route handling takes over, as for any sim whose way was cut.
+    const bool target_stands =
+        target_id != -1 && (store || (g_mall && find_special(g_mall->specials, target_id)));
+    if (target_stands) {
+        set_target(static_cast<u32>(target_id));
     } else if (!g_mall || !g_mall->entrances) {
         return SIM_LOAD_REJECTED;
     } else {

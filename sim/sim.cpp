@@ -4,12 +4,15 @@
 
 #include "engine/platform/bin_file.h"
 #include "engine/render/vertex_buffer.h"
+#include "sim/event_sim.h"
 #include "sim/people_texture_set.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/special.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+
+#include <cmath>
 
 cListNode* g_sims = nullptr;
 u32 g_next_sim_id = 100;
@@ -209,29 +212,73 @@ u32 cSim::save(cBinFile* f) {
     return failed;
 }
 
+const char* g_sim_load_error = nullptr;
+
+namespace {
+bool finite3(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+bool sim_point_in_map(const Vector3& p) {
+    if (!finite3(p) || !g_map) return false;
+    // Any floor the map can have: a ride may lead to a floor that is gone, whose cells are none.
+    return p.x >= 0 && p.z >= 0 && p.y >= 0 && p.x < 4.0f * g_map->rows && p.z < 4.0f * g_map->cols &&
+           p.y < 4.0f * MAX_FLOORS;
+}
+
 i32 cSim::load(cBinFile* f, i32 version) {
+    g_sim_load_error = nullptr;
     i32 failed = 0;
+    // A value no sim can hold refuses the record: the reason is kept for the reader's message.
+    auto refuse = [&](const char* why) {
+        if (!g_sim_load_error) g_sim_load_error = why;
+        f->set_error();
+        return failed + 1;
+    };
     auto r32 = [&](u32* v) { failed += f->read_dword(v) != 4; };
-    auto rv = [&](Vector3* v) { failed += f->read_vector3(v) != 12; };
+    auto rv = [&](Vector3* v) {
+        failed += f->read_vector3(v) != 12;
+        if (!f->error() && !finite3(*v)) refuse("it holds a point that is not a number");
+    };
     u32 v32 = 0;
     r32(&v32);
     id = static_cast<i32>(v32);
     if (v32 >= g_next_sim_id) g_next_sim_id = v32 + 1;
+    const u8 made_as = kind;
     failed += f->read_byte(&kind) != 1;
+    // The kind chose the class the reader made; another one would be read as the wrong class.
+    if (!f->error() && kind != made_as) {
+        kind = made_as;
+        return refuse("its kind is not the kind of its place in the file");
+    }
     rv(&position);
+    m_off_map = false;
+    // Off the map: a shopper is dropped by its reader once its record is read, any other sim
+    // refuses the file.
+    auto check_in_map = [&]() {
+        if (f->error() || sim_point_in_map(position)) return true;
+        if (kind == SIM_KIND_SHOPPER) {
+            m_off_map = true;
+            position = Vector3();
+            return true;
+        }
+        refuse("it stands outside the map");
+        return false;
+    };
+    if (!check_in_map()) return failed + 1;
     state = SIM_WALKING;
     if (version >= 1060) {
         u32 s = 0;
         r32(&s);
         // An unknown state would choose a record layout that does not exist: stop here.
-        if (s >= SIM_STATE_COUNT) {
-            f->set_error();
-            return failed + 1;
-        }
+        if (!f->error() && s >= SIM_STATE_COUNT) return refuse("its state is not one of 0 to 12");
         state = s;
         if (state == SIM_IN_STORE) {
             u32 step = 0, store_id = 0;
             r32(&step);
+            // Steps index the store's walk table, two entries a step.
+            if (!f->error() && step > 0xffff) return refuse("its step in the store is out of range");
             store_path_step = static_cast<i32>(step);
             rv(&stop_point);
             r32(&store_id);
@@ -244,34 +291,53 @@ i32 cSim::load(cBinFile* f, i32 version) {
         target_id = static_cast<i32>(t);
         r32(&recent_count);
         for (u32& r : recent_stores) r32(&r);
-        if (recent_count > 5) recent_count = 5;
+        if (!f->error() && recent_count > 5) return refuse("its count of recent stores is more than 5");
     }
+    if (f->error()) return failed;
     waypoint = position;
     const bool on_ride = state == SIM_ON_STAIRS || state == SIM_ON_ESCALATOR;
     if ((on_ride && version >= 1130) || (state == SIM_LIFT_WAITING && version >= 1390)) {
         for (Vector3& v : vertical_path) rv(&v);
         u32 pi = 0;
         r32(&pi);
-        path_index = pi < SIM_VERTICAL_PATH_SIZE ? static_cast<i32>(pi) : 0;
         rv(&target_point);
-        if (on_ride) {
+        if (f->error()) return failed;
+        if (pi >= SIM_VERTICAL_PATH_SIZE) return refuse("its place on the ride is out of range");
+        path_index = static_cast<i32>(pi);
+        // The points of the ride up to its end lie in the map.
+        for (const Vector3& v : vertical_path) {
+            if (v.x == SIM_RIDE_END) break;
+            if (!sim_point_in_map(v)) return refuse("its ride passes outside the map");
+        }
+        if (!sim_point_in_map(target_point)) return refuse("its ride ends outside the map");
+        if (on_ride && !m_off_map) {
             const Vector3& p = vertical_path[path_index];
+            if (p.x == SIM_RIDE_END) return refuse("its place on the ride is past the ride's end");
             head_towards_3d(p.x, p.y, p.z);
             if (path_index + 1 < SIM_VERTICAL_PATH_SIZE && vertical_path[path_index + 1].x == SIM_RIDE_END)
                 position.y = target_point.y;
         }
     }
-    if (version >= 1390 && state >= SIM_LIFT_BOARDING && state <= SIM_LIFT_LEAVING) {
-        Vector3 exit;
-        rv(&exit);
-        set_position(exit);
-        set_waypoint(exit);
+    if (state >= SIM_LIFT_BOARDING && state <= SIM_LIFT_LEAVING) {
+        // In or at the car: the sim comes back on the exit point, walking. Files before the
+        // exit point was kept leave it where it stood.
+        if (version >= 1390) {
+            Vector3 exit;
+            rv(&exit);
+            if (f->error()) return failed;
+            position = exit;
+            if (!check_in_map()) return failed + 1;
+            set_position(position);
+            set_waypoint(position);
+        }
         state = SIM_WALKING;
     }
     if (state == SIM_AT_COUNTER && version >= 1240) {
         u32 special_id = 0;
         failed += f->read_dword(&counter_timer) != 4;
         r32(&special_id);
+        if (!f->error() && !std::isfinite(counter_timer))
+            return refuse("its time at the counter is not a number");
         target_special = g_mall ? static_cast<cSpecial*>(find_in(g_mall->specials, special_id)) : nullptr;
         if (version >= 1530) {
             rv(&stop_point);
@@ -281,6 +347,7 @@ i32 cSim::load(cBinFile* f, i32 version) {
             counter_timer = 0;
         }
     }
+    if (f->error() || m_off_map) return failed;
     if (state == SIM_IN_STORE) head_to_stop(position.x, position.z);
     if (state != SIM_WALKING && !on_ride) target_point = waypoint;
     // A store or special that no longer exists: the sim walks on at once.
@@ -289,5 +356,7 @@ i32 cSim::load(cBinFile* f, i32 version) {
         resume_walking();
     }
     recount_tile();
+    // The marker flies to every sim that stood watching.
+    if (state == SIM_WATCHING) queue_marker_at_sim(this);
     return failed;
 }

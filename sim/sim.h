@@ -139,16 +139,25 @@ class cSim : public cListNode, public SimRoute {
     // Moves this sim's per-tile count onto the tile under it (event sims only).
     void recount_tile();
 
+    // The record read put the sim outside the map (only a shopper is kept so, to be dropped).
+    bool off_map() const { return m_off_map; }
+
   private:
     void clear_rides();
     void turn_back();
     bool m_dead = false;
+    bool m_off_map = false;
 };
 
 extern cListNode* g_sims;
 extern u32 g_next_sim_id;
 extern cSim* g_selected_sim;
 
+// Why the last sim record read was refused (a value no sim can hold), or null.
+extern const char* g_sim_load_error;
+// Whether the point is a finite point over the cells of the map in play, on any floor a map can
+// have.
+bool sim_point_in_map(const Vector3& p);
 // Deletes every sim, dead or alive.
 void delete_all_sims();
 // Frees the sims marked dead.

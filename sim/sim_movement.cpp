@@ -308,14 +308,8 @@ bool cSim::goUpstairs() {
     cLift* lift = nullptr;
     for (cListNode* n = g_mall->lifts; n && !lift; n = n->next) {
         auto* l = static_cast<cLift*>(n);
-        const i32* e = nullptr;
-        if (l->lift_kind == LIFT_STAIRS)
-            e = up ? l->access_c : l->access_d;
-        else if (l->lift_kind == LIFT_ESCALATOR)
-            e = up ? l->access_a : l->access_b;
-        else if (l->lift_kind == LIFT_ELEVATOR)
-            e = l->access_c;
-        if (e && e[0] == tile_x() && e[1] == tile_z() && e[2] == f) lift = l;
+        i32 e[3];
+        if (lift_boarding_tile(l, up, e) && e[0] == tile_x() && e[1] == tile_z() && e[2] == f) lift = l;
     }
     if (!lift) return false;
     clear_rides();

@@ -16,21 +16,31 @@ const cMap* mall_map() {
     return g_mall ? g_mall->map : nullptr;
 }
 
-// The entry of a lift for a direction, as (x, z, floor); null when the lift has none that way.
-const i32* lift_entry(const cLift* lift, bool up) {
+} // namespace
+
+bool lift_boarding_tile(const cLift* lift, bool up, i32 out[3]) {
+    const i32* cell = nullptr;
+    i32 above = 0;
     switch (lift->lift_kind) {
         case LIFT_STAIRS:
-            return up ? lift->access_c : lift->access_d;
+            cell = up ? lift->access_c : lift->access_d;
+            break;
         case LIFT_ESCALATOR:
-            return up ? lift->access_a : lift->access_b;
+            // Both ends are recorded with the lower floor.
+            cell = lift->access_a;
+            above = up ? 0 : 1;
+            break;
         case LIFT_ELEVATOR:
-            if (up ? !lift->above : !lift->below) return nullptr;
-            return lift->access_c;
+            cell = lift->access_c;
+            break;
         default:
-            return nullptr;
+            return false;
     }
+    out[0] = cell[0];
+    out[1] = cell[1];
+    out[2] = cell[2] + above;
+    return true;
 }
-} // namespace
 
 bool route_tile_of(const Vector3& p, i32* x, i32* floor, i32* z) {
     const cMap* map = mall_map();
@@ -52,8 +62,11 @@ i32* SimRoute::nearest_lift_entry(i32 out[2], bool up) const {
     if (!g_mall || !route_tile_of(position, &sx, &sfloor, &sz)) return out;
     i32 best = NO_LIFT_DISTANCE;
     for (const cListNode* n = g_mall->lifts; n; n = n->next) {
-        const i32* e = lift_entry(static_cast<const cLift*>(n), up);
-        if (!e || e[2] != sfloor) continue;
+        const auto* lift = static_cast<const cLift*>(n);
+        // An elevator goes only where a piece of its shaft is linked.
+        if (lift->lift_kind == LIFT_ELEVATOR && (up ? !lift->above : !lift->below)) continue;
+        i32 e[3];
+        if (!lift_boarding_tile(lift, up, e) || e[2] != sfloor) continue;
         const i32 d = route_heuristic(e[0], e[1], sx, sz);
         if (d < best) {
             best = d;
@@ -68,7 +81,7 @@ bool SimRoute::find_route(i32 x, i32 floor, i32 z) {
     if (x < 0 || floor < 1 || z < 0) return false;
     cMap* map = g_mall ? g_mall->map : nullptr;
     if (!map) return false;
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     target_point = Vector3(4.0f * x + 2.0f, (floor - 1) * 4.0f, 4.0f * z + 2.0f);
     for (RouteRun& r : g_route_runs) r = RouteRun{};
     clear_route_lists();

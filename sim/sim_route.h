@@ -22,6 +22,15 @@ struct SimRoute {
     i32 path_index = 0;
 };
 
+class cLift;
+
+// The tile (x, z, floor) where a sim boards the lift to go up or down; false when the lift offers
+// no ride that way from a tile. Stairs are boarded at the foot going up and at the top (on the
+// floor above) going down; an escalator at its front end, on its own floor going up and on the
+// floor above going down (its down lane ends at the back end below, as its up lane ends at the
+// back end above); an elevator piece at its door either way.
+bool lift_boarding_tile(const cLift* lift, bool up, i32 out[3]);
+
 // The tile and floor under a world position; false when the position lies outside the map's
 // grid or floors (nothing is then read at that place).
 bool route_tile_of(const Vector3& position, i32* x, i32* floor, i32* z);

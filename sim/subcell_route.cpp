@@ -2,6 +2,7 @@
 #include "sim/subcell_route.h"
 
 #include "sim/route_heap.h"
+#include "sim/route_line.h"
 #include "sim/route_waypoints.h"
 #include "world/tile.h"
 
@@ -25,40 +26,8 @@ inline u32 cost_of(i32 sx, i32 sz) {
 
 // The thick line of sight inside a tile from a to e.
 bool subcell_line_clear(const cTile* tile, i32 ax, i32 az, i32 ex, i32 ez) {
-    const i32 ddx = 2 * (ex > ax ? ex - ax : ax - ex), ddz = 2 * (ez > az ? ez - az : az - ez);
-    const i32 sx = ex >= ax ? 1 : -1, sz = ez >= az ? 1 : -1;
-    const i32 xdir = sx > 0 ? 1 : 3, zdir = sz > 0 ? 2 : 0, diag = diagonal_of(sx, sz);
-    i32 px = ax, pz = az;
-    if (ddx < ddz) {
-        i32 err = ddz / 2;
-        for (i32 n = ddz / 2; n > 0; --n) {
-            pz += sz;
-            if (subcell_blocked(px, pz, zdir, tile)) return false;
-            err += ddx;
-            if (err >= ddz) {
-                px += sx;
-                if (subcell_blocked(px, pz - sz, xdir, tile) || subcell_blocked(px, pz, diag, tile) ||
-                    subcell_blocked(px, pz, xdir, tile) || subcell_blocked(px, pz, zdir, tile))
-                    return false;
-                err -= ddz;
-            }
-        }
-    } else {
-        i32 err = ddx / 2;
-        for (i32 n = ddx / 2; n > 0; --n) {
-            px += sx;
-            if (subcell_blocked(px, pz, xdir, tile)) return false;
-            err += ddz;
-            if (err >= ddx) {
-                pz += sz;
-                if (subcell_blocked(px - sx, pz, zdir, tile) || subcell_blocked(px, pz, diag, tile) ||
-                    subcell_blocked(px, pz, xdir, tile) || subcell_blocked(px, pz, zdir, tile))
-                    return false;
-                err -= ddx;
-            }
-        }
-    }
-    return true;
+    return thick_line_clear(ax, az, ex, ez, false,
+                            [tile](i32 sx, i32 sz, i32 dir) { return subcell_blocked(sx, sz, dir, tile); });
 }
 } // namespace
 
@@ -156,8 +125,14 @@ void build_subcell_steps(i32* w, const cTile* tile, i32 tx, i32 tz, i32 ex, i32 
     i32 ax = ex, az = ez, px = ex, pz = ez;
     i32 u = 0;
     i32 i = 0;
+    // The point is the sub-cell's lower corner; where the walk there from the last waypoint
+    // would clip a covered sub-cell beside that corner, its centre.
     const auto emit = [&] {
-        route_emit_waypoint(w, static_cast<f32>(4 * tx + px), static_cast<f32>(4 * tz + pz));
+        if (*w < 1) return;
+        Vector2 p(static_cast<f32>(4 * tx + px), static_cast<f32>(4 * tz + pz));
+        if (route_crosses_subcells(tile, tx, tz, g_route_waypoints[*w - 1], p))
+            p = Vector2(p.x + 0.5f, p.y + 0.5f);
+        route_emit_waypoint(w, p.x, p.y);
     };
     for (;;) {
         if (*w >= 49) return;

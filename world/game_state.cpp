@@ -154,6 +154,16 @@ i32 read_sim(cMall* mall, cReader& r, i32 version, i32 part) {
             for (int i = 0; i < 3; ++i) r.dword(&v, "date");
         u8 speed = 0;
         r.u8v(&speed, "game speed");
+    } else if (part == SIM_STATE_PEOPLE) {
+        // Without the simulation only a file with no people reads.
+        i32 n = 0;
+        const bool has_event0 = mall->event0_active != 0;
+        for (int i = 0; i < 9 && r.ok(); ++i) {
+            if ((i == 2 && version < 1410) || (i == 3 && !has_event0) || (i >= 7 && version < 1150)) continue;
+            if (r.dword(&n, "people") && n > 0) why = "the file holds people, which cannot be read here";
+            if (!why.empty()) break;
+        }
+        failed = why.empty() ? 0 : 1;
     } else {
         why = "the file holds the simulation's records, which cannot be read here";
         failed = 1;
@@ -174,6 +184,12 @@ i32 write_sim(const cMall* mall, cBinFile* f, i32 part) {
             break;
         case SIM_STATE_RECORDS:
             for (int i = 0; i < 3; ++i) ok &= f->write_dword(0) == 4;
+            break;
+        case SIM_STATE_POPULATION:
+            break;
+        case SIM_STATE_PEOPLE:
+            // No people: every counter 0, and no subtype-0 count unless the mall is closed.
+            for (int i = 0; i < (mall->event0_active ? 9 : 8); ++i) ok &= f->write_dword(0) == 4;
             break;
         default:
             ok &= f->write_dword(0) == 4;
@@ -378,34 +394,21 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     read_objects<cEventObject>(r, version, &event_objects, "special-event objects");
     if (version >= 1440) read_objects<cSpecial>(r, version, &specials, "specials");
 
-    // The shopper population: its record is not read by this game yet.
+    // The tiles' counts of event sims are those of the sims read below.
+    for (i32 f = 1; f <= map->floor_count; ++f)
+        for (i32 x = 0; x < map->rows; ++x)
+            for (i32 z = 0; z < map->cols; ++z)
+                if (cTile* t = map->tile(x, z, f)) t->subtype0_sims = t->subtype3_sims = 0;
+
+    // The shopper population, with the shoppers of its members in the mall.
     u8 has_population = 0;
     r.u8v(&has_population, "population");
-    if (r.ok() && has_population)
-        r.fail("the file holds a shopper population, which this game cannot read yet");
+    if (r.ok() && has_population) read_sim(this, r, version, SIM_STATE_POPULATION);
 
     read_sim(this, r, version, SIM_STATE_RECORDS);
     if (version >= 1120) r.u8v(&event0_active, "mall");
-
-    // The sims: event sims, staff and own shoppers. Their records are not read by this game yet,
-    // so a file must hold none of them.
-    i32 sims[9] = {};
-    if (version >= 1130) {
-        r.dword(&sims[0], "people");                      // event_sims_1
-        r.dword(&sims[1], "people");                      // event_sims_2
-        if (version >= 1410) r.dword(&sims[2], "people"); // event_sims_4
-        if (event0_active) r.dword(&sims[3], "people");   // subtype-0 event sims
-        r.dword(&sims[4], "people");                      // guards
-        r.dword(&sims[5], "people");                      // janitors
-        r.dword(&sims[6], "people");                      // greeters
-        if (version >= 1150) {
-            r.dword(&sims[7], "people"); // own_shoppers
-            r.dword(&sims[8], "people"); // event_sims_3
-        }
-    }
-    for (i32 n : sims)
-        if (r.ok() && n > 0)
-            r.fail("the file holds event sims, staff or shoppers, which this game cannot read yet");
+    // The event sims, the staff and the shoppers with a profile of their own, with their counts.
+    if (version >= 1130) read_sim(this, r, version, SIM_STATE_PEOPLE);
 
     if (version >= 1240) read_sim(this, r, version, SIM_STATE_LOANS);
     if (version >= 1200) r.dword(&extra_a, "mall");
@@ -452,21 +455,12 @@ i32 cMall::save(cBinFile* file) {
     write_objects<cEntrance>(file, entrances);
     write_objects<cEventObject>(file, event_objects);
     write_objects<cSpecial>(file, specials);
-    // The population's record is not written by this game yet: the flag says there is none.
-    w8(0);
+    const bool population = this->population && g_world_services.write_sim_state;
+    w8(population ? 1 : 0);
+    if (population) failed += write_sim(this, file, SIM_STATE_POPULATION);
     failed += write_sim(this, file, SIM_STATE_RECORDS);
     w8(event0_active);
-    // The sims' records are not written by this game yet; the counts written are the records
-    // that follow (none), so that the file always reads back.
-    w32(0); // event_sims_1
-    w32(0); // event_sims_2
-    w32(0); // event_sims_4
-    if (event0_active) w32(0);
-    w32(0); // guards
-    w32(0); // janitors
-    w32(0); // greeters
-    w32(0); // own_shoppers
-    w32(0); // event_sims_3
+    failed += write_sim(this, file, SIM_STATE_PEOPLE);
     failed += write_sim(this, file, SIM_STATE_LOANS);
     w32(extra_a);
     write_sim(this, file, SIM_STATE_RESEARCH);
@@ -487,6 +481,11 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     const i32 failed = mall->load(file, version, &why);
     if (failed || file->error()) {
         if (why.empty()) why = "the file is broken";
+        // The people read go first, with the mall they were read into (their destructors lower
+        // its counters and free its members' marks, never those of the game in play).
+        g_mall = mall;
+        g_map = nullptr;
+        if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(false);
         // The new mall's objects go with no map in play, so that none of them reaches the map of
         // the game in play.
         g_mall = old_mall;
@@ -497,7 +496,6 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
         g_dirt_count = old_dirt;
         g_next_store_id = next_store_id;
         g_next_special_id = next_special_id;
-        if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(false);
         if (error) *error = why;
         return nullptr;
     }

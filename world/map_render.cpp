@@ -328,12 +328,29 @@ bool cMap::visible_spans(std::vector<TileSpan>* spans, i32* xmin_out, i32* xmax_
     const i32 sx[4] = {-200 - k, 1056 + k, 656 + k, -k};
     const i32 sy[4] = {1000 + k, 1000 + k, -k, -k};
     i32 cx[4], cz[4];
+    constexpr i32 MISSED = INT32_MIN; // the projection writes nothing for a ray above the horizon
     for (i32 i = 0; i < 4; ++i) {
-        cx[i] = 0;
+        cx[i] = MISSED;
         cz[i] = 0;
         screen_to_tile(sx[i], sy[i], &cx[i], &cz[i], nullptr, nullptr);
+        // A view so low that the screen's top edge shows the sky: the corner goes down the
+        // screen to the first point whose ray meets the ground, near the horizon.
+        for (i32 y = std::max(sy[i], 0) + 5; cx[i] == MISSED && y <= sy[0]; y += 5)
+            screen_to_tile(sx[i], y, &cx[i], &cz[i], nullptr, nullptr);
+        if (cx[i] == MISSED) cx[i] = 0;
     }
-    return spans_of_quad(cx, cz, spans, xmin_out, xmax_out, zmin_out, zmax_out);
+    if (spans_of_quad(cx, cz, spans, xmin_out, xmax_out, zmin_out, zmax_out)) return true;
+    // A low view: its far corners meet the ground near the horizon, thousands of tiles away. The
+    // box round the region, cut to the grid and its border, still holds every tile in view.
+    const i32 x0 = std::max(*xmin_out, -1), x1 = std::min<i32>(*xmax_out, rows);
+    const i32 z0 = std::max(*zmin_out, -1), z1 = std::min<i32>(*zmax_out, cols);
+    if (x0 > x1 || z0 > z1) return false;
+    spans->assign(static_cast<size_t>(x1 - x0 + 1), TileSpan{z0, z1});
+    *xmin_out = x0;
+    *xmax_out = x1;
+    *zmin_out = z0;
+    *zmax_out = z1;
+    return true;
 }
 
 bool spans_of_quad(const i32 cx[4], const i32 cz[4], std::vector<TileSpan>* spans, i32* xmin_out,
@@ -442,9 +459,13 @@ void cMap::draw_visible_floors() {
 void cMap::draw_self() {
     if (g_scenario_picker_open || !g_display) return;
     const f32 saved_fov = g_display->fov;
-    g_display->set_viewport(&screen_rect);
+    Rect saved_viewport;
+    g_display->get_viewport(&saved_viewport);
     g_display->set_projection(WORLD_FOV, 1.0f, 65500.0f);
     g_display->fov = WORLD_FOV;
+    // The projection's set-up sends the whole mode as the device viewport; the world is drawn
+    // (and clipped) in the map's own rectangle, the one its picking rays go through.
+    g_display->set_viewport(&screen_rect);
     place_camera();
     g_display->begin_3d();
     g_display->push_matrix(0);
@@ -516,4 +537,9 @@ void cMap::draw_self() {
     g_display->begin_2d();
     g_display->fov = saved_fov;
     g_display->clear_depth();
+    // The viewport as the window tree left it (mode pixels, so without the logical scaling).
+    const u8 scale = g_display->scale_to_mode;
+    g_display->scale_to_mode = 0;
+    g_display->set_viewport(&saved_viewport);
+    g_display->scale_to_mode = scale;
 }

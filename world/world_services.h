@@ -20,7 +20,9 @@ class cBinFile;
 constexpr i32 SIM_STATE_CLOCK = 0;   // the date and the game speed
 constexpr i32 SIM_STATE_RECORDS = 1; // statements, campaigns, booked events
 constexpr i32 SIM_STATE_LOANS = 2;
-constexpr i32 SIM_STATE_RESEARCH = 3; // the research table
+constexpr i32 SIM_STATE_RESEARCH = 3;   // the research table
+constexpr i32 SIM_STATE_POPULATION = 4; // the population with its shoppers in the mall
+constexpr i32 SIM_STATE_PEOPLE = 5;     // the event sims, the staff and the own-profile shoppers
 
 // message_box kinds and answers: 1 yes or OK, 0 no, -1 cancel.
 constexpr i32 MSGBOX_OK = 1;

@@ -1769,14 +1769,15 @@ def main():
     for cat, cname, _, _ in CATEGORIES:
         floor, accent = LOOK_COLOURS[cat]
         lc = cname.lower()
-        look_lines += [f'tiles/sf_{lc}1.tex  rgb  64x64  mips  gen noise {floor} 6 {cat}',
-                       f'tiles/sf_{lc}2.tex  rgb  64x64  mips  gen checker 16 {floor} #F2EFE8',
-                       f'tiles/sf_{lc}3.tex  rgb  64x64  mips  gen grid 16 1 {floor} #A89F91',
-                       f'tiles/sf_{lc}4.tex  rgb  64x64  mips  gen noise #D9D3C7 8 {cat + 20}',
+        # Floors: a tinted terrazzo, small tiles, large tiles, a flecked carpet with the accent.
+        look_lines += [f'tiles/sf_{lc}1.tex  rgb  64x64  mips  gen speckle {floor} #D9D3C7 #A89F91 14 {cat}',
+                       f'tiles/sf_{lc}2.tex  rgb  64x64  mips  gen tiles 16 2 {floor} #F2EFE8 #D9D3C7',
+                       f'tiles/sf_{lc}3.tex  rgb  64x64  mips  gen tiles 32 2 {floor} #F2EFE8 #A89F91',
+                       f'tiles/sf_{lc}4.tex  rgb  64x64  mips  gen speckle #C9C1B4 #A89F91 {accent} 18 {cat + 20}',
                        f'tiles/sw_{lc}1.tex  rgb  64x64  mips  gen gradient v {accent} #F2EFE8',
                        f'tiles/sw_{lc}2.tex  rgb  64x64  mips  gen solid {accent}',
                        f'tiles/sw_{lc}3.tex  rgb  64x64  mips  gen grid 32 2 #F2EFE8 {accent}',
-                       f'tiles/sw_{lc}4.tex  rgb  64x64  mips  gen noise {floor} 10 {cat + 40}']
+                       f'tiles/sw_{lc}4.tex  rgb  64x64  mips  gen speckle {floor} #F2EFE8 #D9D3C7 20 {cat + 40}']
     write('looks.list', '\n'.join(look_lines) + '\n')
     swatch_lines = ['# The shaded swatches of the models (written by make_catalogue.py), beside each model.',
                     '# output                        format  size   chain  source']

@@ -1,4 +1,4 @@
-// Sims on the move: walking a route to another floor by stairs, escalator and elevator (the car
+// Sims on the move: walking a route to the floor above or below by stairs, escalator and elevator (the car
 // driven by its animation), a rider whose piece goes, refused steps, rerouting after a wall, lost
 // routes, the per-tile event counters across rides and teleports, deletion during the update
 // loop, and the record at its version gates.
@@ -20,29 +20,35 @@ bool on_tile(const cSim* s, i32 x, i32 z, i32 f) {
 
 } // namespace
 
-TEST_F(Movement, ScriptedSimsReachTheFloorAboveByStairsEscalatorAndElevator) {
+TEST_F(Movement, ScriptedSimsRideUpAndDownByStairsEscalatorAndElevator) {
     struct Case {
         i32 lift_id;
         const char* name;
         u32 ride_state; // a state seen on the way
+        i32 from_floor, to_floor;
+        f32 arrival_y;
     };
-    for (const Case& c : {Case{1, "stairs", SIM_ON_STAIRS}, Case{2, "escalator", SIM_ON_ESCALATOR},
-                          Case{3, "elevator", SIM_LIFT_RIDING}}) {
+    for (const Case& c : {Case{1, "stairs up", SIM_ON_STAIRS, 1, 2, 4.0f},
+                          Case{2, "escalator up", SIM_ON_ESCALATOR, 1, 2, 4.0f},
+                          Case{3, "elevator up", SIM_LIFT_RIDING, 1, 2, 4.0f},
+                          Case{1, "stairs down", SIM_ON_STAIRS, 2, 1, 0.0f},
+                          Case{2, "escalator down", SIM_ON_ESCALATOR, 2, 1, 0.0f},
+                          Case{3, "elevator down", SIM_LIFT_RIDING, 2, 1, 0.0f}}) {
         SCOPED_TRACE(c.name);
         walkway(1, 6, 6, 16, 16);
         walkway(2, 6, 6, 16, 16);
         cLift* l = lift(c.lift_id, 10, 10);
         ASSERT_TRUE(place_lift(l));
-        cTestSim* s = sim_at(14, 14);
-        ASSERT_TRUE(s->find_route(7, 2, 7));
+        cTestSim* s = sim_at(14, 14, c.from_floor);
+        ASSERT_TRUE(s->find_route(7, c.to_floor, 7));
         std::set<u32> states;
         const i32 frames = run(6000, [&] {
             states.insert(s->state);
             return s->goals > 0;
         });
         EXPECT_LT(frames, 6000);
-        EXPECT_TRUE(on_tile(s, 7, 7, 2));
-        EXPECT_FLOAT_EQ(s->position.y, 4.0f);
+        EXPECT_TRUE(on_tile(s, 7, 7, c.to_floor));
+        EXPECT_FLOAT_EQ(s->position.y, c.arrival_y);
         EXPECT_TRUE(states.count(c.ride_state));
         delete s;
         remove_lift(l);

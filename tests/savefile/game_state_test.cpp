@@ -4,11 +4,20 @@
 
 #include "engine/platform/bin_file.h"
 #include "sim/game_clock.h"
+#include "sim/atrium_decoration.h"
+#include "sim/employee.h"
+#include "sim/event_sim.h"
 #include "sim/game_date.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
+#include "sim/marketing.h"
 #include "sim/monthly_statement.h"
+#include "sim/population.h"
+#include "sim/shopper.h"
+#include "sim/sim.h"
+#include "sim/special_event.h"
 #include "sim/tech.h"
+#include "world/atrium.h"
 #include "world/list_node.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -16,6 +25,8 @@
 #include "world/world_globals.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 class GameStateTest : public cSaveFileTest {
@@ -38,6 +49,9 @@ i32 count(const cListNode* n) {
 
 TEST_F(GameStateTest, AFullMallReadsBackAndTwoRoundsGiveTheSameFile) {
     build_full_mall();
+    add_people();
+    i32 sims_before = 0;
+    for (const cListNode* n = g_sims; n; n = n->next) ++sims_before;
     const std::string a = scratch("a.scn"), b = scratch("b.scn"), c = scratch("c.scn");
     save(a);
     std::string why;
@@ -71,6 +85,34 @@ TEST_F(GameStateTest, AFullMallReadsBackAndTwoRoundsGiveTheSameFile) {
     EXPECT_EQ(m->campaigns->name, "Radio spot");
     ASSERT_NE(m->events, nullptr);
     EXPECT_NE(current_research(), nullptr);
+    // The people come back walking, with the counts of their places.
+    i32 sims = 0, walking = 0;
+    u32 highest = 0;
+    for (const cListNode* n = g_sims; n; n = n->next) {
+        const auto* sim = static_cast<const cSim*>(n);
+        ++sims;
+        walking += sim->state == SIM_WALKING;
+        highest = std::max(highest, static_cast<u32>(sim->id));
+    }
+    EXPECT_EQ(sims, sims_before);
+    EXPECT_GT(walking, 4);
+    EXPECT_GT(g_next_sim_id, highest);
+    ASSERT_NE(m->population, nullptr);
+    EXPECT_EQ(m->population->count_in_mall(), 4);
+    EXPECT_EQ(m->shoppers_inside, 4);
+    EXPECT_EQ(m->guards, 1);
+    EXPECT_EQ(m->janitors, 1);
+    EXPECT_EQ(m->greeters, 1);
+    EXPECT_EQ(m->own_shoppers, 1);
+    for (i32 subtype = 1; subtype <= 4; ++subtype) EXPECT_EQ(*event_sim_count(subtype), 1) << subtype;
+    EXPECT_EQ(m->event0_active, 1);
+    const cShopper* s100 = find_shopper_by_index(100);
+    ASSERT_NE(s100, nullptr);
+    EXPECT_EQ(s100->hunger, 3);
+    EXPECT_EQ(s100->recent_count, 1u);
+    EXPECT_EQ(s100->target_id, m->stores->next ? m->stores->next->id : m->stores->id);
+    // The sim that stood watching has the marker on its way again.
+    EXPECT_NE(m->marker_points[0].x, -1.0f);
 
     save(b);
     ASSERT_TRUE(load(b, &why)) << why;
@@ -85,6 +127,9 @@ TEST_F(GameStateTest, AFullMallReadsBackAndTwoRoundsGiveTheSameFile) {
 
 TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
     build_full_mall();
+    add_people();
+    const cListNode* const sims = g_sims;
+    const i32 inside = g_mall->shoppers_inside;
     const std::string a = scratch("a.scn"), cut = scratch("cut.scn");
     save(a);
     const std::string bytes = read_bytes(a);
@@ -97,6 +142,9 @@ TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
     std::vector<size_t> lengths;
     for (size_t n = 0; n < 300; ++n) lengths.push_back(n);
     for (size_t k = 0; k < 40; ++k) lengths.push_back(300 + (bytes.size() - 301) * k / 39);
+    // The people stand after the map and the object lists: prefixes spread over them, at every
+    // place of a record in turn.
+    for (size_t n = bytes.size() - 9000; n < bytes.size(); n += 157) lengths.push_back(n);
     for (size_t n : lengths) {
         write_bytes(cut, bytes.substr(0, n));
         std::string why;
@@ -106,6 +154,9 @@ TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
         ASSERT_EQ(g_map, in_play->map);
     }
     EXPECT_EQ(in_play->cash, cash);
+    EXPECT_EQ(g_sims, sims);
+    EXPECT_EQ(in_play->shoppers_inside, inside);
+    EXPECT_EQ(in_play->population->count_in_mall(), 4);
     EXPECT_TRUE(same_date(*g_date, date));
     EXPECT_EQ(g_techs.size(), techs);
     // One byte more than the game state is refused as well.
@@ -117,6 +168,7 @@ TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
 
 TEST_F(GameStateTest, FlippedCountsAndIndicesAreRefusedOrReadWithoutHarm) {
     build_full_mall();
+    add_people();
     const std::string a = scratch("a.scn"), bad = scratch("bad.scn");
     save(a);
     const std::string bytes = read_bytes(a);
@@ -128,6 +180,8 @@ TEST_F(GameStateTest, FlippedCountsAndIndicesAreRefusedOrReadWithoutHarm) {
     std::vector<size_t> places;
     for (size_t at = 0; at < 40; ++at) places.push_back(at);
     for (size_t k = 0; k < 24; ++k) places.push_back(40 + (bytes.size() - 45) * k / 23);
+    // Places spread over the people's records at the end of the file, each at another field.
+    for (size_t at = bytes.size() - 1600; at + 4 < bytes.size(); at += 23) places.push_back(at);
     i32 refused = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         std::string b = bytes;
@@ -167,8 +221,54 @@ struct OldFile : RecordBytes {
             }
         return *this;
     }
-    // A scenario file of that version with an empty mall of cash 4321 on 5 June 1961.
-    OldFile& scenario(i32 version, i32 sims = 0) {
+    // The sim record of that version, walking at the centre of tile (x, z) of the ground floor.
+    OldFile& sim(i32 version, u32 id, u8 kind, i32 x, i32 z) {
+        i32v(static_cast<i32>(id)).u8v(kind).f32v(4.0f * x + 2).f32v(0).f32v(4.0f * z + 2);
+        if (version >= 1060) i32v(0);
+        if (version >= 1080) {
+            i32v(-1).i32v(1).i32v(9);
+            for (int i = 0; i < 4; ++i) i32v(0);
+        }
+        return *this;
+    }
+    OldFile& employee(i32 version, u32 id, u32 type, i32 x, i32 z) {
+        sim(version, id, 1, x, z);
+        if (version >= 1090)
+            i32v(static_cast<i32>(type));
+        else
+            u16v(static_cast<u16>(type));
+        i32v(90);
+        return *this;
+    }
+    OldFile& event_sim(i32 version, u32 id, u32 subtype, i32 x, i32 z) {
+        sim(version, id, 3, x, z);
+        i32v(static_cast<i32>(subtype));
+        if (version >= 1130) i32v(8).i32v(2);
+        return *this;
+    }
+    OldFile& shopper(i32 version, u32 id, i32 x, i32 z) {
+        sim(version, id, 0, x, z);
+        u8v(7).u16v(150);
+        if (version >= 1270) u16v(2);
+        if (version < 1080) {
+            i32v(-1).i32v(0);
+            for (int i = 0; i < 5; ++i) i32v(0);
+        }
+        return *this;
+    }
+    // A population of only men, member 3 in the mall as a shopper, the cursor at 10.
+    OldFile& population(i32 version) {
+        i32v(1024).i32v(338).i32v(338).i32v(338).i32v(338).i32v(40).i32v(10);
+        for (int i = 0; i < 1024; ++i) {
+            u8v(0).u8v(1).u8v(50).u8v(60).u8v(1).u8v(i == 3 ? 1 : 0);
+            if (i == 3) shopper(version, 300, 10, 10);
+        }
+        return *this;
+    }
+    // A scenario file of that version with an empty mall of cash 4321 on 5 June 1961; with
+    // people, a population and (from 1130) a troublemaker, a vandal, a thief (from 1410), a
+    // trained guard, a janitor, a greeter and (from 1150) a performer and an own-profile shopper.
+    OldFile& scenario(i32 version, i32 sims = 0, bool people = false) {
         i32v(version).str("Old").str("Desc").str("Won").str("Lost").i32v(0);
         for (int i = 0; i < 11; ++i) i32v(i + 1);
         if (version >= 1370) i32v(0);
@@ -183,12 +283,30 @@ struct OldFile : RecordBytes {
         empty_map(version);
         for (int i = 0; i < 5; ++i) i32v(0); // stores, lifts, atriums, entrances, event objects
         if (version >= 1440) i32v(0);        // specials
-        u8v(0);                              // no population
-        i32v(0);                             // statements
+        if (people) {
+            u8v(1);
+            population(version);
+        } else {
+            u8v(0); // no population
+        }
+        i32v(0); // statements
         if (version >= 1040) i32v(0);
         if (version >= 1050) i32v(0);
         if (version >= 1120) u8v(0);
-        if (version >= 1130) {
+        if (version >= 1130 && people) {
+            i32v(1).i32v(1);
+            if (version >= 1410) i32v(1);
+            event_sim(version, 301, 1, 5, 5).event_sim(version, 302, 2, 6, 5);
+            if (version >= 1410) event_sim(version, 303, 4, 7, 5);
+            i32v(1).i32v(1).i32v(1);
+            employee(version, 304, 4, 8, 5)
+                .employee(version, 305, 0x400, 9, 5)
+                .employee(version, 306, 0x100, 10, 5);
+            if (version >= 1150) {
+                i32v(1).i32v(1);
+                shopper(version, 307, 11, 5).event_sim(version, 308, 3, 12, 5);
+            }
+        } else if (version >= 1130) {
             i32v(sims).i32v(0);
             if (version >= 1410) i32v(0);
             i32v(0).i32v(0).i32v(0);
@@ -241,6 +359,121 @@ TEST_F(GameStateTest, OldFilesReadWithTheDefaultsOfTheirVersion) {
     }
 }
 
+TEST_F(GameStateTest, OldFilesWithPeopleReadTheRecordsOfTheirVersion) {
+    // The old mall has no entrance: its shoppers have no way out and are dropped, the others
+    // stay with the types and subtypes of their records.
+    for (i32 version : {1050, 1080, 1089, 1090, 1130, 1150, 1270, 1390, 1410, 1530, 1540}) {
+        SCOPED_TRACE(version);
+        const std::string path = scratch("people.scn");
+        OldFile().scenario(version, 0, true).write(path);
+        cScenario s;
+        std::string why;
+        ASSERT_TRUE(s.load(path.c_str(), &why)) << why;
+        cMall* m = g_mall;
+        ASSERT_NE(m->population, nullptr);
+        EXPECT_EQ(m->population->males, 1024);
+        EXPECT_EQ(m->population->cursor, 10);
+        EXPECT_EQ(m->population->arrivals, 40);
+        EXPECT_EQ(m->population->count_in_mall(), 0);
+        EXPECT_EQ(m->shoppers_inside, 0);
+        EXPECT_EQ(m->own_shoppers, 0);
+        std::vector<u32> types;
+        std::vector<i32> subtypes;
+        for (const cListNode* n = g_sims; n; n = n->next) {
+            const auto* sim = static_cast<const cSim*>(n);
+            EXPECT_NE(sim->kind, SIM_KIND_SHOPPER);
+            if (sim->kind == SIM_KIND_EMPLOYEE) types.push_back(static_cast<const cEmployee*>(sim)->type);
+            if (sim->kind == SIM_KIND_EVENT) subtypes.push_back(static_cast<const cEventSim*>(sim)->subtype);
+            if (sim->kind == SIM_KIND_EVENT && version >= 1130) {
+                EXPECT_EQ(static_cast<const cEventSim*>(sim)->leave_month, 8u);
+                EXPECT_EQ(static_cast<const cEventSim*>(sim)->leave_day, 2u);
+            }
+            EXPECT_EQ(sim->recent_count, version >= 1080 ? 1u : 0u);
+        }
+        if (version < 1130) {
+            EXPECT_TRUE(types.empty());
+            EXPECT_TRUE(subtypes.empty());
+            continue;
+        }
+        EXPECT_EQ(types, (std::vector<u32>{4, 0x400, 0x100}));
+        std::vector<i32> want = {1, 2};
+        if (version >= 1410) want.push_back(4);
+        if (version >= 1150) want.push_back(3);
+        EXPECT_EQ(subtypes, want);
+        EXPECT_EQ(m->guards, 1);
+        EXPECT_EQ(m->janitors, 1);
+        EXPECT_EQ(m->greeters, 1);
+        EXPECT_EQ(m->event_sims_4, version >= 1410 ? 1 : 0);
+        EXPECT_EQ(m->event_sims_3, version >= 1150 ? 1 : 0);
+        EXPECT_GT(g_next_sim_id, version >= 1150 ? 308u : 306u);
+    }
+}
+
+TEST_F(GameStateTest, PeopleRecordsThatCannotStandInTheirPlaceAreRefused) {
+    // Offsets from the end of a 1540 file with people: the research table count (4), the two
+    // switches (2) and extra_a (4) and the loans' count (4) follow the performer's record.
+    const std::string good = OldFile().scenario(1540, 0, true).s;
+    const size_t tail = 4 + 1 + 1 + 4 + 4;
+    const size_t sim_bytes = 4 + 1 + 12 + 4 + 4 + 4 + 20;
+    const size_t performer = good.size() - tail - (sim_bytes + 12);
+    auto dword_at = [](std::string b, size_t at, u32 v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>(v >> (8 * k));
+        return b;
+    };
+    std::string nan_position = good;
+    for (int k = 0; k < 4; ++k) nan_position[performer + 5 + k] = static_cast<char>(0xff);
+    struct Case {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {dword_at(good, performer + sim_bytes, 2), "subtype is not that of its place"},
+        {dword_at(good, performer + sim_bytes, 7), "subtype is not one of 0 to 4"},
+        {dword_at(good, performer + 17, 13), "state is not one of 0 to 12"},
+        {dword_at(good, performer + 25, 6), "recent stores is more than 5"},
+        {dword_at(good, performer + 5, 0x4b000000), "outside the map"},
+        {nan_position, "not a number"},
+    };
+    cMall* const in_play = g_mall;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        write_bytes(scratch("bad.scn"), c.bytes);
+        cScenario s;
+        std::string why;
+        EXPECT_FALSE(s.load(scratch("bad.scn").c_str(), &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(g_mall, in_play);
+        EXPECT_EQ(g_sims, nullptr);
+    }
+}
+
+TEST_F(GameStateTest, AnEventThatRunsWhenSavedRunsAndDecoratesWhenRead) {
+    build_full_mall();
+    const cSpecialEvent* type = nullptr;
+    for (const cMarketingCampaign* t = g_event_types; t; t = t->next)
+        if (static_cast<const cSpecialEvent*>(t)->bit() != -1) {
+            type = static_cast<const cSpecialEvent*>(t);
+            break;
+        }
+    ASSERT_NE(type, nullptr);
+    cSpecialEvent* e = book_event(*mall, type->name.c_str(), g_date->month);
+    ASSERT_NE(e, nullptr);
+    decorate_atriums(*mall, e->decoration);
+    mall->event_mask |= static_cast<u32>(e->bit());
+    g_month_events = e->cost;
+    // The event goes with the mall that the read replaces.
+    const u32 bit = static_cast<u32>(e->bit());
+    const i32 decoration = e->decoration;
+    save(scratch("event.scn"));
+    std::string why;
+    ASSERT_TRUE(load(scratch("event.scn"), &why)) << why;
+    EXPECT_NE(g_mall->event_mask & bit, 0u);
+    for (const cListNode* n = g_mall->atriums; n; n = n->next) {
+        const auto* a = static_cast<const cAtrium*>(n);
+        ASSERT_NE(a->decoration, nullptr);
+        EXPECT_EQ(a->decoration->id, decoration);
+    }
+}
+
 TEST_F(GameStateTest, FilesWithPeopleOrBadValuesAreRefusedWithTheirReason) {
     const std::string path = scratch("bad.scn");
     struct Case {
@@ -257,7 +490,7 @@ TEST_F(GameStateTest, FilesWithPeopleOrBadValuesAreRefusedWithTheirReason) {
     std::string bad_version = OldFile().scenario(1540).s;
     bad_version[0] = static_cast<char>(0xff);
     const Case cases[] = {
-        {OldFile().scenario(1540, 3).s, "cannot read yet"},
+        {OldFile().scenario(1540, 3).s, "troublemakers (3) is more than the file holds"},
         {wrong_size, "not 50 x 50"},
         {bad_floor, "floor"},
         {bad_version, "version"},

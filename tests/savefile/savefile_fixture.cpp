@@ -1,7 +1,12 @@
 // The save-file tests' mall.
 #include "savefile_fixture.h"
 
+#include "sim/employee.h"
+#include "sim/event_sim.h"
 #include "sim/game_date.h"
+#include "sim/population.h"
+#include "sim/shopper.h"
+#include "sim/sim.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
 #include "sim/monthly_statement.h"
@@ -147,4 +152,46 @@ void cSaveFileTest::build_full_mall() {
             start_research(&t);
             break;
         }
+}
+
+namespace {
+Vector3 centre(i32 x, i32 z, i32 floor = 1) {
+    return Vector3(4.0f * x + 2, 4.0f * (floor - 1), 4.0f * z + 2);
+}
+} // namespace
+
+void cSaveFileTest::add_people() {
+    // The people's random goals stay on the ground floor, where every cell can be reached: a
+    // goal out of reach would leave a sim standing when it is read, and the file changed.
+    for (i32 x = 0; x < map->rows; ++x)
+        for (i32 z = 0; z < map->cols; ++z)
+            if (cTile* t = map->tile(x, z, 2); t && t->kind == TILE_KIND_WALKWAY) t->kind = 0;
+    mall->population =
+        new cPopulation(DEFAULT_POPULATION.males, DEFAULT_POPULATION.young, DEFAULT_POPULATION.adults,
+                        DEFAULT_POPULATION.low, DEFAULT_POPULATION.middle);
+    const i32 store = mall->stores->id;
+    for (i32 i = 0; i < 4; ++i) {
+        const u16 index = static_cast<u16>(100 + 7 * i);
+        Demographic& m = mall->population->members[index];
+        m.flags |= DEMOGRAPHIC_IN_MALL;
+        auto* s = new cShopper(&m, index);
+        s->set_position(centre(12 + i, 20 + i, 1 + i % 2));
+        s->set_waypoint(s->position);
+        s->set_target(static_cast<u32>(store));
+        s->recent_stores[0] = 5;
+        s->recent_count = 1;
+        s->hunger = static_cast<u8>(3 + i);
+        s->purchases = static_cast<u16>(i);
+    }
+    hire_employee(EMPLOYEE_GUARD, centre(20, 12));
+    hire_employee(EMPLOYEE_JANITOR, centre(21, 12));
+    hire_employee(EMPLOYEE_GREETER, centre(1, 30));
+    mall->event0_active = 1;
+    for (i32 subtype = 0; subtype <= 4; ++subtype) spawn_event_sim(subtype, centre(8 + subtype, 8));
+    auto* own = new cShopper();
+    ++mall->own_shoppers;
+    own->set_position(centre(16, 16));
+    own->set_waypoint(own->position);
+    own->set_target(static_cast<u32>(store));
+    own->state = SIM_WATCHING;
 }

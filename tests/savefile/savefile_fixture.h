@@ -13,6 +13,10 @@ class cSaveFileTest : public cObjectsTest {
     // Stores, lifts, an atrium, an entrance, an event object, a special, map objects, mall floor
     // on two floors, statements, campaigns, an event, loans and research under way.
     void build_full_mall();
+    // The people of a full mall, walking: a population with shoppers in the mall heading for the
+    // stores, one sim watching, a guard, a janitor and a greeter, event sims of every subtype and
+    // a shopper with a profile of its own. The mall is closed for the outbreak's sims.
+    void add_people();
     static std::string read_bytes(const std::string& path);
     static void write_bytes(const std::string& path, const std::string& bytes);
 };

@@ -143,6 +143,27 @@ TEST(MallStandIn, TheDemoMallInTheThreeModes) {
     }
 }
 
+// The world is drawn inside the map's rectangle only: from far, where the grid lines and the
+// outer walls run past the map's right edge, the panel below its help text stays slate.
+TEST(MallStandIn, TheWorldStaysInsideTheMap) {
+    Mall mall;
+    ASSERT_FALSE(mall.p.window().empty());
+    ASSERT_TRUE(mall.ready());
+    mall.overview();
+    Screenshot img;
+    const auto not_slate = [](int r, int g, int b) { return !slate(r, g, b); };
+    EXPECT_TRUE(mall.shot_until(&img, "panel_clip",
+                                [&](const Screenshot& s) {
+                                    // The map left of the panel shows the world; the panel's lower part has
+                                    // nothing but slate.
+                                    return s.count(0, 0, 650, 600, floor_neutral) > 650 * 600 / 4 &&
+                                           s.count(662, 420, 800, 600, not_slate) == 0;
+                                }))
+        << "pixels off slate on the panel: " << img.count(662, 420, 800, 600, not_slate);
+    mall.key("Escape");
+    EXPECT_EQ(mall.p.wait_exit(100, 50), 0);
+}
+
 TEST(MallStandIn, TheCameraTurnsTiltsAndZooms) {
     Mall mall;
     ASSERT_FALSE(mall.p.window().empty());

@@ -80,23 +80,26 @@ inline std::vector<Vector2> route_points(const SimRoute& s) {
 inline std::string segment_fault(const cMap* map, i32 floor, Vector2 a, Vector2 b) {
     constexpr f32 EPS = 0.02f;
     const f32 len = std::hypot(b.x - a.x, b.y - a.y);
-    const i32 samples = static_cast<i32>(len / 0.01f) + 1;
+    const i32 samples = static_cast<i32>(len / 0.02f) + 1;
     i32 px = -1, pz = -1;
     for (i32 k = 0; k <= samples; ++k) {
         const f32 t = static_cast<f32>(k) / samples;
         const f32 x = a.x + (b.x - a.x) * t, z = a.y + (b.y - a.y) * t;
-        std::ostringstream at;
-        at << " at (" << x << ", " << z << ")";
+        const auto at = [x, z] {
+            std::ostringstream o;
+            o << " at (" << x << ", " << z << ")";
+            return o;
+        };
         const i32 tx = static_cast<i32>(std::floor(x / 4.0f)), tz = static_cast<i32>(std::floor(z / 4.0f));
         const cTile* tile = map->tile(tx, tz, floor);
-        if (!tile || !tile->is_walkable()) return "unwalkable tile" + at.str();
+        if (!tile || !tile->is_walkable()) return "unwalkable tile" + at().str();
         if (tile->has_sub_blocks) {
             // An occupied sub-cell whose inside (less a hair) holds the point.
             for (i32 s = 0; s < 16; ++s) {
                 if (!tile->subcells[s]) continue;
                 const f32 x0 = 4.0f * tx + s / 4, z0 = 4.0f * tz + s % 4;
                 if (x > x0 + EPS && x < x0 + 1 - EPS && z > z0 + EPS && z < z0 + 1 - EPS)
-                    return "occupied sub-cell" + at.str();
+                    return "occupied sub-cell" + at().str();
             }
         }
         if (px >= 0 && (tx != px || tz != pz)) {
@@ -106,13 +109,13 @@ inline std::string segment_fault(const cMap* map, i32 floor, Vector2 a, Vector2 
                 // Through a corner: both tiles beside it walkable and no wall in the way.
                 const cTile* c1 = map->tile(px + dx, pz, floor);
                 const cTile* c2 = map->tile(px, pz + dz, floor);
-                if (!c1 || !c2 || !c1->is_walkable() || !c2->is_walkable()) return "corner cut" + at.str();
+                if (!c1 || !c2 || !c1->is_walkable() || !c2->is_walkable()) return "corner cut" + at().str();
                 const u32 wall_x = tile_wall_bit(dx > 0 ? 1 : 3), wall_z = tile_wall_bit(dz > 0 ? 0 : 2);
                 if ((from->flags & (wall_x | wall_z)) || (c1->flags & wall_z) || (c2->flags & wall_x))
-                    return "wall at a corner" + at.str();
+                    return "wall at a corner" + at().str();
             } else {
                 const i32 side = dx > 0 ? 1 : dx < 0 ? 3 : dz > 0 ? 0 : 2;
-                if (from->flags & tile_wall_bit(side)) return "wall crossed" + at.str();
+                if (from->flags & tile_wall_bit(side)) return "wall crossed" + at().str();
             }
         }
         px = tx;

@@ -10,7 +10,9 @@
 #include "sim/route_waypoints.h"
 #include "sim/subcell_route.h"
 
+#include <algorithm>
 #include <deque>
+#include <set>
 
 namespace {
 struct Case {
@@ -163,7 +165,7 @@ TEST_F(cRouteTest, PartlyCoveredTilesAreThreadedThroughTheirFreeSubCells) {
         fresh_mall();
         picture(c.picture);
         cover(c.cx, c.cz, c.cells, 2);
-        g_route_map = map;
+        const cRouteMapScope bound(map);
         EXPECT_EQ(route_step_cost(c.cx, 2, c.cz, 2), 2); // a partly covered tile costs 2
         for (i32 round = 0; round < 3; ++round) {
             SimRoute s = walker(c.sx, c.sz, 2);
@@ -256,6 +258,53 @@ TEST_F(cRouteTest, OtherFloorsAreReachedThroughTheNearestLiftEntryThatGoesThatWa
     EXPECT_FALSE(s.find_route(10, 3, 10));
 }
 
+TEST_F(cRouteTest, ATargetBelowIsReachedDownTheStairsTheEscalatorOrTheElevator) {
+    // Floor 2 is split by a wall: the sim on its far side must walk round to the lift, ride down
+    // and walk on below to a target beyond the lift.
+    const std::string floors =
+        "@floor 1 5 5\n############\n############\n############\n############\n"
+        "############\n############\n############\n############\n"
+        "@floor 2 5 5\n############\n############\n############\n############\n"
+        "############\n############\n############\n############\n"
+        "@wall 8 5 1\n@wall 8 6 1\n@wall 8 7 1\n@wall 8 8 1\n@wall 8 9 1\n@wall 8 10 1\n";
+    struct Lift {
+        i32 id;
+        const char* name;
+    };
+    for (const Lift& c : {Lift{1, "stairs"}, Lift{2, "escalator"}, Lift{3, "elevator"}}) {
+        SCOPED_TRACE(c.name);
+        fresh_mall();
+        picture(floors);
+        map->current_floor = 1;
+        cLift* l = place(c.id, 6, 12);
+        ASSERT_NE(l, nullptr);
+        const cLift* top = c.id == 3 ? l->above : l; // the elevator is boarded at the upper piece's door
+        ASSERT_NE(top, nullptr);
+        i32 board[3];
+        ASSERT_TRUE(lift_boarding_tile(top, false, board));
+        EXPECT_EQ(board[2], 2);
+        const cTile* boarding = map->tile(board[0], board[1], 2);
+        ASSERT_NE(boarding, nullptr);
+        EXPECT_NE(boarding->kind, TILE_KIND_LIFT_ACCESS_A); // an up-only end refuses the ride down
+        // Where the ride ends on floor 1.
+        i32 below[2] = {l->access_c[0], l->access_c[1]};
+        if (c.id == 2) {
+            below[0] = l->access_b[0];
+            below[1] = l->access_b[1];
+        }
+        SimRoute s = walker(11, 6, 2);
+        i32 out[2];
+        s.nearest_lift_entry(out, false);
+        EXPECT_EQ(out[0], board[0]);
+        EXPECT_EQ(out[1], board[1]);
+        ASSERT_TRUE(s.find_route(11, 1, 15));
+        EXPECT_EQ(route_fault(map, s, 2, board[0], board[1]), "");
+        s = walker(below[0], below[1], 1);
+        ASSERT_TRUE(s.find_route(11, 1, 15));
+        EXPECT_EQ(route_fault(map, s, 1, 11, 15), "");
+    }
+}
+
 TEST_F(cRouteTest, AnElevatorWithoutAPieceAboveIsNeverTakenUpwards) {
     picture("@floor 1 5 5\n########\n########\n########\n########\n########\n########\n"
             "@floor 2 5 5\n########\n########\n########\n########\n########\n########\n");
@@ -268,6 +317,21 @@ TEST_F(cRouteTest, AnElevatorWithoutAPieceAboveIsNeverTakenUpwards) {
     i32 out[2];
     EXPECT_EQ(s.nearest_lift_entry(out, true)[0], -1);
     EXPECT_FALSE(s.find_route(6, 2, 6));
+}
+
+TEST_F(cRouteTest, NoRoutePassHoldsTheMapAfterTheRoute) {
+    // A new game or a load deletes the map; whatever of the passes runs afterwards must not read
+    // the old one.
+    picture("@floor 2 10 10\n###\n###\n");
+    SimRoute s = walker(10, 10, 2);
+    ASSERT_TRUE(s.find_route(11, 2, 12));
+    EXPECT_EQ(g_route_map, nullptr);
+    fresh_mall();
+    EXPECT_EQ(route_step_cost(10, 2, 11, 2), -1);
+    EXPECT_EQ(route_cost_at(10, 2, 11), ROUTE_UNREACHED);
+    EXPECT_FALSE(route_segment_clear(2, Vector2(42, 42), Vector2(46, 42)));
+    build_route_waypoints(2);
+    EXPECT_EQ(astar_search(10, 2, 10, 11, 2, 12), 0u);
 }
 
 TEST_F(cRouteTest, StepCostsAndTheEstimate) {
@@ -284,7 +348,7 @@ TEST_F(cRouteTest, StepCostsAndTheEstimate) {
         {10, 12, 6, -1},                  // diagonal from (9, 11), which has no tile
         {0, 0, 1, -1},   {-1, 5, 1, -1},  {49, 49, 2, -1}, {50, 10, 1, -1}, {10, 10, 9, -1},
     };
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     for (const Step& st : steps)
         EXPECT_EQ(route_step_cost(st.x, 2, st.z, st.dir), st.cost) << st.x << "," << st.z << " " << st.dir;
     struct Estimate {
@@ -313,6 +377,36 @@ TEST_F(cRouteTest, TheHeapGivesTheSmallestEstimateAndTheDeeperOfEqualOnes) {
     EXPECT_EQ(heap.size(), RouteHeap::CAPACITY);
 }
 
+TEST_F(cRouteTest, TheHeapKeepsItsOrderWhenPushesAndPopsInterleave) {
+    // A search's pattern: pop the best, push a few near it (often before everything held).
+    const i32 saved = g_random_state;
+    g_random_state = 4242;
+    RouteHeap& heap = g_route_heap;
+    heap.clear();
+    std::multiset<std::pair<i32, i32>> held; // (f, -g)
+    RouteNode out;
+    i32 f = 10, g = 0;
+    for (i32 round = 0; round < 3000; ++round) {
+        for (i32 k = random_range(0, 3); k > 0; --k) {
+            const i32 nf = std::max(0, f + random_range(-2, 3)),
+                      ng = std::clamp(g + random_range(-1, 2), 0, nf);
+            ASSERT_TRUE(heap.push(nf, ng, nf - ng, random_range(0, 49), random_range(0, 49)));
+            held.insert({nf, -ng});
+        }
+        if (held.empty()) continue;
+        ASSERT_TRUE(heap.pop(&out));
+        const auto best = *held.begin();
+        held.erase(held.begin());
+        ASSERT_EQ(out.f, best.first);
+        ASSERT_EQ(out.g, -best.second);
+        ASSERT_EQ(out.h, out.f - out.g);
+        f = out.f;
+        g = out.g;
+    }
+    EXPECT_EQ(heap.size(), static_cast<i32>(held.size()));
+    g_random_state = saved;
+}
+
 TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
     struct Way {
         i32 x1, z1, x2, z2, entry[2], exit[2];
@@ -333,51 +427,136 @@ TEST_F(cRouteTest, SubCellEntriesAndExitsFollowTheDirectionOfTheWalk) {
     }
 }
 
-TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndReadNothingOutsideTheGrid) {
+namespace {
+// Whether the free sub-cells of a tile hang together by their sides.
+bool free_subcells_connected(const cTile* t) {
+    i32 first = -1, free = 0;
+    for (i32 s = 0; s < 16; ++s)
+        if (!t->subcells[s]) {
+            ++free;
+            if (first < 0) first = s;
+        }
+    if (first < 0) return false;
+    bool seen[16] = {};
+    i32 open[16], n = 0, reached = 0;
+    open[n++] = first;
+    seen[first] = true;
+    while (n > 0) {
+        const i32 c = open[--n];
+        ++reached;
+        const i32 x = c / 4, z = c % 4;
+        const i32 next[4][2] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
+        for (const auto& q : next) {
+            const i32 s = 4 * q[0] + q[1];
+            if (q[0] < 0 || q[0] > 3 || q[1] < 0 || q[1] > 3 || t->subcells[s] || seen[s]) continue;
+            seen[s] = true;
+            open[n++] = s;
+        }
+    }
+    return reached == free;
+}
+
+// A random mall on floor 2 to the very edges of the grid: holes, blocked cells, walls, benches in
+// the middle of tiles and, with clutter, things anywhere in a tile, its corners included,
+// that leaves the tile's free sub-cells hanging together (a route may cross any covered tile, so
+// one whose free sub-cells fall apart can leave no way through).
+void random_mall(cMap* map, i32 seed, i32 density, bool clutter = false) {
+    g_random_state = seed * 7919;
+    std::string pic = "@floor 2 0 0\n";
+    for (i32 x = 0; x < MAP_SIZE; ++x) {
+        for (i32 z = 0; z < MAP_SIZE; ++z) {
+            const i32 r = random_range(0, 99);
+            pic += r < 3 * density ? ' ' : r < 4 * density ? 'B' : '#';
+        }
+        pic += '\n';
+    }
+    for (i32 k = 0; k < 40 * density; ++k)
+        pic += "@wall " + std::to_string(random_range(1, 48)) + " " + std::to_string(random_range(1, 48)) +
+               " " + std::to_string(random_range(0, 3)) + "\n";
+    std::string why;
+    ASSERT_TRUE(build_mall_from_picture(map, pic, &why)) << why;
+    for (i32 k = 0; k < 15 * density; ++k) {
+        cTile* tile = map->tile(random_range(0, 49), random_range(0, 49), 2);
+        if (!tile || !tile->is_walkable()) continue;
+        tile->has_sub_blocks = 1;
+        if (clutter && k % 2) {
+            for (i32 q = 0; q < 3; ++q) tile->subcells[random_range(0, 15)] = 1;
+            if (free_subcells_connected(tile)) continue;
+            tile->clear_occupancy();
+            tile->has_sub_blocks = 1;
+        }
+        tile->subcells[5 + random_range(0, 1)] = 1; // in the middle: the rim stays free
+        tile->subcells[9 + random_range(0, 1)] = 1;
+    }
+}
+
+// A walker in the middle of a free tile, or in the first free sub-cell of a partly covered one.
+SimRoute random_walker(const cTile* start, i32 x, i32 z) {
+    SimRoute s;
+    s.position = Vector3(4.0f * x + 2.0f, 4.0f, 4.0f * z + 2.0f);
+    for (i32 c = 0; start->has_sub_blocks && c < 16; ++c)
+        if (!start->subcells[c]) {
+            s.position = Vector3(4.0f * x + c / 4 + 0.5f, 4.0f, 4.0f * z + c % 4 + 0.5f);
+            break;
+        }
+    return s;
+}
+} // namespace
+
+TEST_F(cRouteTest, RandomMallsAnswerAsAPlainSearchDoesAndEveryWalkKeepsClear) {
     const i32 saved = g_random_state;
     for (i32 seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         fresh_mall();
         map->add_floor();
-        g_random_state = seed * 7919;
-        // Floor 2 to the very edges of the grid: holes, blocked cells, walls and benches.
-        std::string pic = "@floor 2 0 0\n";
-        for (i32 x = 0; x < MAP_SIZE; ++x) {
-            for (i32 z = 0; z < MAP_SIZE; ++z) {
-                const i32 r = random_range(0, 99);
-                pic += r < 12 ? ' ' : r < 16 ? 'B' : '#';
-            }
-            pic += '\n';
-        }
-        for (i32 k = 0; k < 150; ++k)
-            pic += "@wall " + std::to_string(random_range(1, 48)) + " " +
-                   std::to_string(random_range(1, 48)) + " " + std::to_string(random_range(0, 3)) + "\n";
-        picture(pic);
-        for (i32 k = 0; k < 60; ++k) {
-            cTile* t = map->tile(random_range(0, 49), random_range(0, 49), 2);
-            if (!t || !t->is_walkable()) continue;
-            t->subcells[5 + random_range(0, 1)] = 1; // in the middle: the rim stays free
-            t->subcells[9 + random_range(0, 1)] = 1;
-            t->has_sub_blocks = 1;
-        }
-        for (i32 k = 0; k < 40; ++k) {
+        random_mall(map, seed, 2 + seed % 4, seed % 2 == 0);
+        for (i32 k = 0; k < 200; ++k) {
             const i32 sx = random_range(0, 49), sz = random_range(0, 49), tx = random_range(0, 49),
                       tz = random_range(0, 49);
             const cTile* start = map->tile(sx, sz, 2);
             if (!start || !start->is_walkable()) continue;
-            SimRoute s = walker(sx, sz, 2);
+            SimRoute s = random_walker(start, sx, sz);
+            const i32 drawn = g_random_state;
             const bool found = s.find_route(tx, 2, tz);
             ASSERT_EQ(found, reachable(map, 2, sx, sz, tx, tz))
                 << sx << "," << sz << " -> " << tx << "," << tz;
-            if (!found) continue;
-            // Random points in corner tiles may shave a wall's corner here (see the fixtures above for
-            // the walks the smoothing guarantees); what must hold everywhere is the end.
-            const Vector2 last = route_points(s).back();
-            if (tx != sx || tz != sz) {
-                EXPECT_EQ(static_cast<i32>(last.x) >> 2, tx);
-                EXPECT_EQ(static_cast<i32>(last.y) >> 2, tz);
+            if (found) {
+                EXPECT_EQ(route_fault(map, s, 2, tx, tz), "")
+                    << "random state " << drawn << ", " << sx << "," << sz << " -> " << tx << "," << tz;
             }
         }
+    }
+    g_random_state = saved;
+}
+
+TEST_F(cRouteTest, WalksThatOnceShavedCornersOnRandomMallsKeepClear) {
+    struct Shaved {
+        const char* what;
+        i32 seed, state, sx, sz, tx, tz;
+    };
+    // Each a route of the test above that once crossed what it must not: the random state is the
+    // one before its waypoints were drawn.
+    const Shaved cases[] = {
+        {"random end points beside a thin line of sight", 4, 1274040349, 39, 34, 48, 1},
+        {"a random point walked past a wall", 2, 116498241, 35, 39, 3, 7},
+        {"the entry corner of a tile reached by a minor step", 12, 1460648509, 40, 20, 3, 23},
+        {"an exit towards a tile past the corner", 3, 1727580073, 12, 8, 9, 41},
+        {"a start in a partly covered tile", 3, 386878405, 23, 34, 7, 31},
+        {"a random point past a missing tile", 5, 789194133, 43, 21, 8, 45},
+        {"an entry past a bench", 15, 839583546, 17, 8, 26, 40},
+    };
+    const i32 saved = g_random_state;
+    for (const Shaved& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_mall();
+        map->add_floor();
+        random_mall(map, c.seed, 2 + c.seed % 4);
+        const cTile* start = map->tile(c.sx, c.sz, 2);
+        ASSERT_TRUE(start && start->is_walkable());
+        SimRoute s = random_walker(start, c.sx, c.sz);
+        g_random_state = c.state;
+        ASSERT_TRUE(s.find_route(c.tx, 2, c.tz));
+        EXPECT_EQ(route_fault(map, s, 2, c.tx, c.tz), "");
     }
     g_random_state = saved;
 }
@@ -388,7 +567,7 @@ TEST_F(cRouteTest, FiftyRunsInOneLineOfSightStillEndAtTheirLastPoint) {
     std::string pic = "@floor 2 1 1\n";
     for (i32 i = 0; i < 40; ++i) pic += std::string(40, '#') + "\n";
     picture(pic);
-    g_route_map = map;
+    const cRouteMapScope bound(map);
     for (i32 i = 0; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{1, i % 2 ? 2 : 1};
     clear_route_lists();
     expand_route_runs(5, 2, 5);

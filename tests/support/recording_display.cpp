@@ -122,6 +122,7 @@ Vector3* cRecordingLight::get_direction(Vector3* out) {
 
 cRecordingDisplay::cRecordingDisplay(i32 w, i32 h) : mode_width(w), mode_height(h) {
     viewport = Rect{0, 0, w, h};
+    device_viewport = viewport;
     clip = viewport;
     clip_logical = Rect{0, 0, g_screen_width, g_screen_height};
     view = mat_identity();
@@ -177,6 +178,7 @@ void cRecordingDisplay::begin_2d() {
 
 void cRecordingDisplay::set_viewport(const Rect* r) {
     viewport = bound_viewport(to_mode(*r), mode_width, mode_height);
+    device_viewport = viewport;
     calls.push_back({"set_viewport", rect_text(*r)});
 }
 Rect* cRecordingDisplay::get_viewport(Rect* out) {
@@ -194,7 +196,7 @@ Rect* cRecordingDisplay::get_clip_rect(Rect* out) {
 }
 
 void cRecordingDisplay::draw_vertex_buffer(cVertexBuffer* vb) {
-    draws.push_back({vb, stacks[0][depth[0]], view});
+    draws.push_back({vb, stacks[0][depth[0]], view, device_viewport});
     calls.push_back(
         {"draw_vertex_buffer", fmt("%p ", static_cast<void*>(vb)) + mat_text(stacks[0][depth[0]])});
 }
@@ -363,6 +365,7 @@ void cRecordingDisplay::set_projection(f32 f, f32 n, f32 fa) {
     fov = f;
     near_plane = n;
     far_plane = fa;
+    device_viewport = Rect{0, 0, mode_width, mode_height};
     calls.push_back({"set_projection", fmt("%g %g %g", f, n, fa)});
 }
 bool cRecordingDisplay::save_screenshot(const char* file) {

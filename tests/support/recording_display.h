@@ -174,6 +174,7 @@ class cRecordingDisplay : public cDisplay {
         cVertexBuffer* buffer;
         Mat world; // top of stack 0 at the draw
         Mat view;
+        Rect device_viewport; // where the draw lands and is clipped, mode pixels
     };
 
     // The mode's size; the logical screen is g_screen_width x g_screen_height at each call.
@@ -245,7 +246,10 @@ class cRecordingDisplay : public cDisplay {
     std::vector<Fill> fills;
     std::vector<Line> lines;
     std::vector<Draw3d> draws;
-    Rect viewport;     // mode pixels
+    Rect viewport; // mode pixels
+    // The device's viewport, mode pixels: set_viewport's rectangle, the whole mode after a
+    // projection set-up, as the real display does.
+    Rect device_viewport;
     Rect clip;         // mode pixels
     Rect clip_logical; // as last passed
     bool in_3d = false;

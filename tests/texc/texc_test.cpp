@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -70,6 +72,29 @@ TEST_F(TexcTest, Generators) {
     ASSERT_TRUE(generate_image({"noise", "#808080", "10", "3"}, 8, 8, &b, &error));
     EXPECT_EQ(a.rgba, b.rgba) << "the same seed gives the same image";
     for (size_t i = 0; i < a.rgba.size(); i += 4) EXPECT_NEAR(a.rgba[i], 128, 10);
+    // Tiles: joints centred on the cell borders, so the picture's edges carry half a joint each.
+    ASSERT_TRUE(generate_image({"tiles", "4", "2", "#101010", "#202020", "#F0F0F0"}, 8, 8, &im, &error))
+        << error;
+    EXPECT_EQ(at(im, 0, 2)[0], 0xf0);
+    EXPECT_EQ(at(im, 7, 2)[0], 0xf0);
+    EXPECT_EQ(at(im, 3, 1)[0], 0xf0);
+    EXPECT_EQ(at(im, 1, 1)[0], 0x10);
+    EXPECT_EQ(at(im, 5, 1)[0], 0x20);
+    EXPECT_FALSE(generate_image({"tiles", "4", "2", "#101010", "#202020"}, 8, 8, &im, &error));
+    // Speckle: flecks on 2x2 cells, about the share asked, the same from the same seed.
+    ASSERT_TRUE(generate_image({"speckle", "#000000", "#FF0000", "#00FF00", "25", "7"}, 64, 64, &a, &error))
+        << error;
+    ASSERT_TRUE(generate_image({"speckle", "#000000", "#FF0000", "#00FF00", "25", "7"}, 64, 64, &b, &error));
+    EXPECT_EQ(a.rgba, b.rgba);
+    int flecks = 0;
+    for (u32 y = 0; y < 64; y += 2)
+        for (u32 x = 0; x < 64; x += 2) {
+            const u8* p = at(a, x, y);
+            flecks += (p[0] || p[1]) ? 1 : 0;
+            EXPECT_EQ(std::memcmp(p, at(a, x + 1, y + 1), 4), 0) << "a fleck fills its cell";
+        }
+    EXPECT_GT(flecks, 1024 / 8);
+    EXPECT_LT(flecks, 1024 / 2);
     EXPECT_FALSE(generate_image({"spiral"}, 4, 4, &im, &error));
     EXPECT_FALSE(generate_image({"solid", "red"}, 4, 4, &im, &error));
     EXPECT_FALSE(generate_image({"checker", "0", "#000000", "#FFFFFF"}, 4, 4, &im, &error));

@@ -196,3 +196,56 @@ TEST_F(MapFrame, OnlyTheTilesInViewAreDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// The map beside a panel: every world draw lands in the map's rectangle, whatever the projection's
+// set-up did to the device, and the viewport is the window tree's again afterwards.
+TEST_F(MapFrame, TheWorldIsDrawnInsideTheMapsRectangleOnly) {
+    map->grid_lines_on = 1;
+    map->build_grid_lines();
+    map->screen_rect = Rect{0, 0, 656, 600};
+    const Rect panel{0, 0, 800, 600};
+    display().set_viewport(&panel);
+    map->camera_focus = Vector3(100, 0, 100);
+    map->camera_distance = 150;
+    map->place_camera();
+    display().draws.clear();
+    map->draw_self();
+    ASSERT_FALSE(display().draws.empty());
+    for (const auto& d : display().draws) {
+        EXPECT_EQ(d.device_viewport.left, 0);
+        EXPECT_EQ(d.device_viewport.top, 0);
+        EXPECT_EQ(d.device_viewport.right, 656);
+        EXPECT_EQ(d.device_viewport.bottom, 600);
+    }
+    EXPECT_EQ(display().device_viewport.right, 800);
+    EXPECT_EQ(display().viewport.right, 800);
+}
+
+} // namespace
+
+namespace {
+
+// Looking low over the floor, the far corners of the view meet the ground near the horizon,
+// thousands of tiles away: the tiles in view are drawn all the same.
+TEST_F(MapFrame, LookingTowardsTheHorizonTheTilesInViewAreDrawn) {
+    const struct {
+        f32 distance, tilt;
+    } views[] = {{44, 0.2617994f}, {40, 0.33f}, {150, 0.2617994f}, {300, 0.2617994f}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "distance " << v.distance << ", tilt " << v.tilt);
+        map->camera_focus = Vector3(100, 0, 100);
+        map->camera_distance = v.distance;
+        map->camera_tilt = v.tilt; // 0.26: the lowest the camera goes
+        map->place_camera();
+        map->draw_self();
+        EXPECT_TRUE(map->tile(25, 25, 1)->drawn);
+        i32 drawn = 0;
+        for (i32 x = 0; x < map->rows; ++x)
+            for (i32 z = 0; z < map->cols; ++z) drawn += map->tile(x, z, 1)->drawn;
+        EXPECT_GT(drawn, 50);
+    }
+}
+
+} // namespace

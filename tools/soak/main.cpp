@@ -165,10 +165,6 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     if (status == 0 && files.save) {
-        // The saved game does not carry its people yet: they leave first, through the same
-        // bookkeeping as any sim that goes, so the counters written match a mall without them.
-        for (cListNode* n = g_sims; n; n = n->next) static_cast<cSim*>(n)->kill();
-        sweep_dead_sims();
         std::string why;
         if (!scenario.save_to(files.save, &why)) {
             std::fprintf(stderr, "quorvane_soak: cannot save %s: %s\n", files.save, why.c_str());

@@ -91,19 +91,27 @@ void clean_all_dirt() {
             }
     if (g_dirt_count == 0 && g_mall->event0_active) clear_subtype0_event_sims();
 }
+// A cell of the middle of the mall. The draws are statements of their own: the order in which
+// a call's arguments are worked out differs between compilers.
+Vector3 random_cell() {
+    const i32 x = random_range(13, 36);
+    const i32 z = random_range(13, 36);
+    return centre(x, z);
+}
 } // namespace
 
 void play_people_day(cMall& mall) {
     s_closed_days = mall.event0_active ? s_closed_days + 1 : 0;
     if (s_closed_days > 30) clean_all_dirt();
     // Now and then troublemakers, and an outbreak that closes the mall until the dirt is gone.
-    if (mall.event_sims_4 < 8 && random_int() % 20 == 0)
-        spawn_event_sim(4, centre(random_range(13, 36), random_range(13, 36)));
-    if (random_int() % 30 == 0)
-        spawn_event_sim(1 + random_int() % 2, centre(random_range(13, 36), random_range(13, 36)));
+    if (mall.event_sims_4 < 8 && random_int() % 20 == 0) spawn_event_sim(4, random_cell());
+    if (random_int() % 30 == 0) {
+        const i32 subtype = 1 + random_int() % 2;
+        spawn_event_sim(subtype, random_cell());
+    }
     if (!mall.event0_active && random_int() % 90 == 0) {
         mall.event0_active = 1;
-        for (i32 i = 0; i < 6; ++i) spawn_event_sim(0, centre(random_range(13, 36), random_range(13, 36)));
+        for (i32 i = 0; i < 6; ++i) spawn_event_sim(0, random_cell());
         spawn_dirt(1000);
         if (g_dirt_count == 0) clear_subtype0_event_sims();
     }

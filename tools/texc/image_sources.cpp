@@ -172,6 +172,35 @@ bool generate_image(const std::vector<std::string>& args, u32 width, u32 height,
             for (u32 x = 0; x < width; ++x) put(x, y, (x % cell < line || y % cell < line) ? c[1] : c[0]);
         return true;
     }
+    if (kind == "speckle") {
+        // Flecks of two colours on 2x2 cells of a ground; seamless when the size is even.
+        u8 f[3][4];
+        u32 percent, seed;
+        if (!need(args, 6, error) || !colours(args, 1, 3, f, error) || !number(args[4], &percent, error) ||
+            !number(args[5], &seed, error))
+            return false;
+        for (u32 y = 0; y < height; ++y)
+            for (u32 x = 0; x < width; ++x) {
+                const u32 h = hash(x / 2, y / 2, seed);
+                put(x, y, h % 100 < percent ? f[1 + (h >> 8) % 2] : f[0]);
+            }
+        return true;
+    }
+    if (kind == "tiles") {
+        // Cells in a checker of two tones with joints centred on their borders; seamless when
+        // the size is a multiple of the cell.
+        u32 cell, joint;
+        u8 t[3][4];
+        if (!need(args, 6, error) || !number(args[1], &cell, error) || !number(args[2], &joint, error) ||
+            !colours(args, 3, 3, t, error))
+            return false;
+        for (u32 y = 0; y < height; ++y)
+            for (u32 x = 0; x < width; ++x) {
+                const bool on_joint = (x + joint / 2) % cell < joint || (y + joint / 2) % cell < joint;
+                put(x, y, on_joint ? t[2] : t[((x / cell) + (y / cell)) % 2]);
+            }
+        return true;
+    }
     if (error) *error = "unknown generator " + kind;
     return false;
 }
