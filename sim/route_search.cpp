@@ -143,40 +143,15 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
 i32 route_next_direction(i32 x, i32 floor, i32 z, i32 previous) {
     const u32 c = route_cost_at(x, floor, z);
     if (c == 1 || c == ROUTE_UNREACHED) return -1;
-    i32 best = -1;
-    u32 best_cost = c;
-    bool previous_ties = false;
-    for (i32 dir = 0; dir < 4; ++dir) {
-        const i32 mx = x + g_dir_dx[dir], mz = z + g_dir_dz[dir];
-        const u32 cm = route_cost_at(mx, floor, mz);
-        if (cm >= c || route_step_blocked(mx, floor, mz, dir)) continue;
-        if (cm < best_cost) {
-            best_cost = cm;
-            best = dir;
-            previous_ties = dir == previous;
-        } else if (cm == best_cost && dir == previous) {
-            previous_ties = true;
-        }
-    }
-    return previous_ties ? previous : best;
+    return downhill_direction(
+        x, z, c, previous, [floor](i32 mx, i32 mz) { return route_cost_at(mx, floor, mz); },
+        [floor](i32 mx, i32 mz, i32 dir) { return route_step_blocked(mx, floor, mz, dir); });
 }
 
 u32 trace_route_runs(i32 sx, i32 sfloor, i32 sz) {
-    g_route_run_count = 0;
-    i32 x = sx, z = sz;
-    i32 d = route_next_direction(x, sfloor, z, -1);
-    while (d != -1 && g_route_run_count < ROUTE_MAX_RUNS) {
-        i32 steps = 0;
-        i32 next;
-        do {
-            x += g_dir_dx[d];
-            z += g_dir_dz[d];
-            ++steps;
-            next = route_next_direction(x, sfloor, z, d);
-        } while (next == d);
-        g_route_runs[g_route_run_count++] = RouteRun{steps, d};
-        d = next;
-    }
-    for (u32 i = g_route_run_count; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{};
-    return g_route_run_count;
+    const u32 count = trace_runs(g_route_runs, sx, sz, [sfloor](i32 x, i32 z, i32 previous) {
+        return route_next_direction(x, sfloor, z, previous);
+    });
+    for (u32 i = count; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{};
+    return count;
 }

@@ -41,6 +41,49 @@ class cRouteMapScope {
     cMap* previous;
 };
 
+// The trace's step rule on either grid: from a cell of cost value c, the direction (0 to 3) of
+// the neighbour of lowest cost below c that the walk may step into, keeping the previous direction
+// on a tie; -1 when there is none.
+template <class CostAt, class Blocked>
+i32 downhill_direction(i32 x, i32 z, u32 c, i32 previous, CostAt&& cost_at, Blocked&& blocked) {
+    i32 best = -1;
+    u32 best_cost = c;
+    bool previous_ties = false;
+    for (i32 dir = 0; dir < 4; ++dir) {
+        const i32 mx = x + g_dir_dx[dir], mz = z + g_dir_dz[dir];
+        const u32 cm = cost_at(mx, mz);
+        if (cm >= c || blocked(mx, mz, dir)) continue;
+        if (cm < best_cost) {
+            best_cost = cm;
+            best = dir;
+            previous_ties = dir == previous;
+        } else if (cm == best_cost && dir == previous) {
+            previous_ties = true;
+        }
+    }
+    return previous_ties ? previous : best;
+}
+
+// Follows next(x, z, previous) from (x, z) into at most ROUTE_MAX_RUNS straight runs; answers the
+// run count, also left in g_route_run_count.
+template <class Next> u32 trace_runs(RouteRun* runs, i32 x, i32 z, Next&& next) {
+    g_route_run_count = 0;
+    i32 d = next(x, z, -1);
+    while (d != -1 && g_route_run_count < ROUTE_MAX_RUNS) {
+        i32 steps = 0;
+        i32 n;
+        do {
+            x += g_dir_dx[d];
+            z += g_dir_dz[d];
+            ++steps;
+            n = next(x, z, d);
+        } while (n == d);
+        runs[g_route_run_count++] = RouteRun{steps, d};
+        d = n;
+    }
+    return g_route_run_count;
+}
+
 // The cost of stepping into tile (x, z) in direction dir, coming from (x - dx, z - dz): 1, 2 for
 // a partly covered tile, -1 when blocked.
 i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir);

@@ -83,40 +83,11 @@ u32 subcell_search(i32 ex, i32 ez, i32 xx, i32 xz, const cTile* tile) {
 i32 subcell_next_direction(i32 sx, i32 sz, i32 previous) {
     const u32 c = cost_of(sx, sz);
     if (c == 1 || c > 255) return -1;
-    i32 best = -1;
-    u32 best_cost = c;
-    bool previous_ties = false;
-    for (i32 dir = 0; dir < 4; ++dir) {
-        const u32 cm = cost_of(sx + g_dir_dx[dir], sz + g_dir_dz[dir]);
-        if (cm >= c) continue;
-        if (cm < best_cost) {
-            best_cost = cm;
-            best = dir;
-            previous_ties = dir == previous;
-        } else if (cm == best_cost && dir == previous) {
-            previous_ties = true;
-        }
-    }
-    return previous_ties ? previous : best;
+    return downhill_direction(sx, sz, c, previous, cost_of, [](i32, i32, i32) { return false; });
 }
 
 u32 trace_subcell_runs(i32 ex, i32 ez) {
-    g_route_run_count = 0;
-    i32 x = ex, z = ez;
-    i32 d = subcell_next_direction(x, z, -1);
-    while (d != -1 && g_route_run_count < ROUTE_MAX_RUNS) {
-        i32 steps = 0;
-        i32 next;
-        do {
-            x += g_dir_dx[d];
-            z += g_dir_dz[d];
-            ++steps;
-            next = subcell_next_direction(x, z, d);
-        } while (next == d);
-        g_subcell_runs[g_route_run_count++] = RouteRun{steps, d};
-        d = next;
-    }
-    return g_route_run_count;
+    return trace_runs(g_subcell_runs, ex, ez, subcell_next_direction);
 }
 
 void build_subcell_steps(i32* w, const cTile* tile, i32 tx, i32 tz, i32 ex, i32 ez) {
