@@ -61,14 +61,6 @@ void cEmployee::face_entrance(const cEntrance* e) {
     facing = r == 0 ? 4 : r == 2 ? 0 : 2 * r;
 }
 
-void cEmployee::remember(u32 id) {
-    if (recent_count >= 5) {
-        for (u32 i = 0; i + 1 < 5; ++i) recent_stores[i] = recent_stores[i + 1];
-        recent_count = 4;
-    }
-    recent_stores[recent_count++] = id;
-}
-
 bool cEmployee::walk_through_store(cTile* door, f32 x, f32 z) {
     (void)x;
     (void)z;

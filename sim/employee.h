@@ -39,7 +39,6 @@ class cEmployee : public cSim {
 
   private:
     bool walk_through_store(cTile* door, f32 x, f32 z);
-    void remember(u32 id);
 };
 
 // A hire of the trade placed at the position, counted into the mall's trade count.

@@ -195,14 +195,6 @@ void cShopper::choose_sprite_set() {
     if (slot < PEOPLE_SETS && g_people_sets[slot]) sprite_set = g_people_sets[slot];
 }
 
-void cShopper::remember(u32 id) {
-    if (recent_count >= 5) {
-        for (u32 i = 0; i + 1 < 5; ++i) recent_stores[i] = recent_stores[i + 1];
-        recent_count = 4;
-    }
-    recent_stores[recent_count++] = id;
-}
-
 bool cShopper::buy(cStore* store, i32 commod_id, i32 list_price) {
     // The money is held against what the sale will book, so that it never wraps.
     const i32 price = sale_price(list_price);

@@ -48,7 +48,6 @@ class cShopper : public cSim {
     u16 purchases = 0;
 
   private:
-    void remember(u32 id);
     void apply_tint(i32 k);
     // Pays for one good at its sale price; false when the money does not reach it.
     bool buy(cStore* store, i32 commod_id, i32 list_price);

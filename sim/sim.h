@@ -87,6 +87,8 @@ class cSim : public cListNode, public SimRoute {
     bool head_to_stop(f32 px, f32 pz);
     bool resume_walking();
     bool recently_visited(u32 store_id) const;
+    // Adds the store to the last five visited, the oldest making way.
+    void remember(u32 id);
     // The next stop of the walk through the store (from the tile `from`, or the sim's own).
     void next_store_stop(cListNode* store, const cTile* from);
     void set_position(const Vector3& p);

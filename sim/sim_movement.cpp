@@ -126,6 +126,14 @@ bool cSim::recently_visited(u32 store_id) const {
     return false;
 }
 
+void cSim::remember(u32 id) {
+    if (recent_count >= 5) {
+        for (u32 i = 0; i + 1 < 5; ++i) recent_stores[i] = recent_stores[i + 1];
+        recent_count = 4;
+    }
+    recent_stores[recent_count++] = id;
+}
+
 bool cSim::route_to_target() {
     return find_route(static_cast<i32>(target_point.x) >> 2, (static_cast<i32>(target_point.y) >> 2) + 1,
                       static_cast<i32>(target_point.z) >> 2);
