@@ -53,6 +53,30 @@ cPopulation::cPopulation(cBinFile* file, i32 version, std::string* why) {
     read_failures = read(file, version, why);
 }
 
+namespace {
+// Deals classes 0, 1 and 2 (c0, c1 and c2 of the whole population) out over the members of one
+// group by error diffusion, so that each group holds them in the population's shares.
+template <class InGroup>
+void deal_classes(Demographic (&members)[POPULATION_SIZE], u8 Demographic::*field, i32 c0, i32 c1, i32 c2,
+                  InGroup&& in_group) {
+    i32 acc1 = c1 / 2, acc2 = c2 / 2;
+    for (Demographic& m : members) {
+        if (!in_group(m)) continue;
+        if (c1 != 0 && acc1 >= c0) {
+            m.*field = 1;
+            acc1 -= c0;
+        } else if (c2 != 0 && acc2 >= c0) {
+            m.*field = 2;
+            acc2 -= c0;
+        } else {
+            m.*field = 0;
+            acc1 += c1;
+            acc2 += c2;
+        }
+    }
+}
+} // namespace
+
 i32 cPopulation::distribute() {
     const i32 n = POPULATION_SIZE;
     i32 acc = (n - males) / 2;
@@ -66,43 +90,14 @@ i32 cPopulation::distribute() {
         }
     }
     seniors = n - young - adults;
-    for (u8 sex = 0; sex < 2; ++sex) {
-        i32 acc_a = adults / 2, acc_s = seniors / 2;
-        for (Demographic& m : members) {
-            if (m.sex != sex) continue;
-            if (adults != 0 && acc_a >= young) {
-                m.age = 1;
-                acc_a -= young;
-            } else if (seniors != 0 && acc_s >= young) {
-                m.age = 2;
-                acc_s -= young;
-            } else {
-                m.age = 0;
-                acc_a += adults;
-                acc_s += seniors;
-            }
-        }
-    }
+    for (u8 sex = 0; sex < 2; ++sex)
+        deal_classes(members, &Demographic::age, young, adults, seniors,
+                     [sex](const Demographic& m) { return m.sex == sex; });
     high_income = n - low_income - middle_income;
-    for (u8 sex = 0; sex < 2; ++sex) {
-        for (u8 age = 0; age < 3; ++age) {
-            i32 acc_m = middle_income / 2, acc_h = high_income / 2;
-            for (Demographic& m : members) {
-                if (m.sex != sex || m.age != age) continue;
-                if (middle_income != 0 && acc_m >= low_income) {
-                    m.income = 1;
-                    acc_m -= low_income;
-                } else if (high_income != 0 && acc_h >= low_income) {
-                    m.income = 2;
-                    acc_h -= low_income;
-                } else {
-                    m.income = 0;
-                    acc_m += middle_income;
-                    acc_h += high_income;
-                }
-            }
-        }
-    }
+    for (u8 sex = 0; sex < 2; ++sex)
+        for (u8 age = 0; age < 3; ++age)
+            deal_classes(members, &Demographic::income, low_income, middle_income, high_income,
+                         [sex, age](const Demographic& m) { return m.sex == sex && m.age == age; });
     for (Demographic& m : members) {
         const i32 a = random_range(25, 75);
         const i32 b = random_range(25, 75);
