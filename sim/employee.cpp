@@ -229,8 +229,8 @@ i32 total_wages() {
     i32 sum = 0;
     for (cListNode* n = g_sims; n; n = n->next) {
         auto* s = static_cast<cSim*>(n);
-        if (!s->dead() && s->kind == SIM_KIND_EMPLOYEE)
-            sum += static_cast<i32>((dynamic_cast<cEmployee*>(s) ? dynamic_cast<cEmployee*>(s)->wage : 0u));
+        if (s->dead() || s->kind != SIM_KIND_EMPLOYEE) continue;
+        if (const auto* e = dynamic_cast<const cEmployee*>(s)) sum += static_cast<i32>(e->wage);
     }
     return sum;
 }
