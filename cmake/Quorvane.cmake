@@ -50,6 +50,18 @@ function(qv_test)
     PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()
 
+# qv_gui_e2e_test(exe src test): one program of end-to-end tests of the real program in an X
+# window (they need the game's data: font, pointer, resources). They move the X pointer or take
+# the screen, so each runs alone: one ctest test, serial.
+function(qv_gui_e2e_test exe src test)
+  add_executable(${exe} ${src})
+  target_link_libraries(${exe} PRIVATE e2e_support GTest::gtest GTest::gtest_main)
+  add_dependencies(${exe} quorvane content)
+  add_test(NAME ${test} COMMAND ${exe})
+  set_tests_properties(${test} PROPERTIES LABELS e2e RUN_SERIAL TRUE
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;QV_DATA_DIR=${QV_DATA_DIR};QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+endfunction()
+
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... [COMMAND cmd...] DEPENDS files...): a build
 # step that writes files into the data folder; every such step is part of the `content` target.
 # Each COMMAND starts a command of its own, as in add_custom_command.

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -41,12 +40,6 @@ int cells_with_colour(const Screenshot& img, int count) {
     return n;
 }
 
-void keep(const cGameProcess& p, const char* name) {
-    if (const char* dir = std::getenv("QV_E2E_KEEP"))
-        std::filesystem::copy_file(p.dir() + "/shot.ppm", std::string(dir) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 } // namespace
 
 TEST(CatalogueStandIn, EveryCellShowsAModelAndThePagesTurn) {
@@ -57,7 +50,7 @@ TEST(CatalogueStandIn, EveryCellShowsAModelAndThePagesTurn) {
     ASSERT_TRUE(game.screenshot(&first));
     ASSERT_EQ(first.w, 800);
     ASSERT_EQ(first.h, 600);
-    keep(game, "catalogue_page1.ppm");
+    game.keep_shot("catalogue_page1.ppm");
     EXPECT_EQ(cells_with_colour(first, 40), 40);
 
     // The last page holds the atriums and the event decorations.
@@ -65,7 +58,7 @@ TEST(CatalogueStandIn, EveryCellShowsAModelAndThePagesTurn) {
     wait_ms(700);
     Screenshot last;
     ASSERT_TRUE(game.screenshot(&last));
-    keep(game, "catalogue_last.ppm");
+    game.keep_shot("catalogue_last.ppm");
     EXPECT_GE(cells_with_colour(last, 8), 8);
     int differing = 0;
     for (size_t i = 0; i < first.rgb.size(); i += 3)

@@ -22,12 +22,6 @@ GameProcessOptions options() {
     return o;
 }
 
-void keep(const cGameProcess& p, const char* name) {
-    if (const char* dir = std::getenv("QV_E2E_KEEP"))
-        std::filesystem::copy_file(p.dir() + "/shot.ppm", std::string(dir) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 // Pixels of the rectangle that differ clearly between the two pictures.
 int changed(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -52,10 +46,10 @@ TEST(SimsStandIn, SimsWalkInTheWorldView) {
     wait_ms(1500);
     Screenshot a, b;
     ASSERT_TRUE(game.screenshot(&a));
-    keep(game, "sims_walking_1.ppm");
+    game.keep_shot("sims_walking_1.ppm");
     wait_ms(600);
     ASSERT_TRUE(game.screenshot(&b));
-    keep(game, "sims_walking_2.ppm");
+    game.keep_shot("sims_walking_2.ppm");
     ASSERT_EQ(a.w, 800);
     EXPECT_GT(changed(a, b, 0, 0, 656, 600), 40);
     EXPECT_EQ(changed(a, b, 656, 100, 800, 600), 0); // the panel below its camera lines stays

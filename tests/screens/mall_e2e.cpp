@@ -27,6 +27,10 @@ GameProcessOptions options(const std::string& mode) {
     return o;
 }
 
+bool green(int r, int g, int b) {
+    return g > 180 && r < 90 && b < 90;
+}
+
 class Mall {
   public:
     explicit Mall(const std::string& mode = "800x600") : p(options(mode)) {}
@@ -93,6 +97,27 @@ class Mall {
     template <class F> bool shot_until(Screenshot* out, const char* keep_as, F test) {
         return wait_until([&] { return shot(out, keep_as) && test(*out); }, 25, 200);
     }
+    // Points the held object at the spots of a grid, row by row, and clicks where its preview
+    // shows green within `reach` pixels; answers the field once it differs from `from` (`from`
+    // when no spot took the object).
+    struct Steps {
+        int first, last, step;
+    };
+    long place_where_green(const std::string& name, long from, const char* keep_as, Steps x, Steps y,
+                           int reach) {
+        long now = from;
+        for (int py = y.first; py <= y.last && now == from; py += y.step)
+            for (int px = x.first; px <= x.last && now == from; px += x.step) {
+                move(px, py);
+                move(px + 2, py + 2);
+                Screenshot s;
+                if (!shot(&s, keep_as) || s.count(px - reach, py - reach, px + reach, py + reach, green) < 40)
+                    continue;
+                click(px + 2, py + 2);
+                now = changed(name, from);
+            }
+        return now;
+    }
     // The whole floor of the ground floor in view, almost from above.
     void overview() {
         key("bracketleft");
@@ -105,9 +130,6 @@ class Mall {
     cGameProcess p;
 };
 
-bool green(int r, int g, int b) {
-    return g > 180 && r < 90 && b < 90;
-}
 bool red(int r, int g, int b) {
     return r > 180 && g < 90 && b < 90;
 }
@@ -260,18 +282,8 @@ TEST(MallStandIn, FloorAreaWallLiftStoreAndDemolitionByMouseAndTheirUndo) {
     mall.key("l");
     const long lifts = mall.field("lifts");
     // Where the preview turns green: the spots between the demo's objects.
-    long with_stairs = lifts;
-    for (int y = 330; y <= 480 && with_stairs == lifts; y += 25)
-        for (int x = 120; x <= 330 && with_stairs == lifts; x += 35) {
-            mall.move(x, y);
-            mall.move(x + 2, y + 2);
-            Screenshot s;
-            if (!mall.shot(&s, "lift_preview") || s.count(x - 40, y - 40, x + 40, y + 40, green) < 40)
-                continue;
-            mall.click(x + 2, y + 2);
-            with_stairs = mall.changed("lifts", lifts);
-        }
-
+    const long with_stairs =
+        mall.place_where_green("lifts", lifts, "lift_preview", {120, 330, 35}, {330, 480, 25}, 40);
     EXPECT_EQ(with_stairs, lifts + 1);
     mall.shot(&img, "lift");
     mall.key("u");
@@ -281,17 +293,8 @@ TEST(MallStandIn, FloorAreaWallLiftStoreAndDemolitionByMouseAndTheirUndo) {
     mall.key("n");
     mall.key("s");
     const long stores = mall.field("stores");
-    long with_store = stores;
-    for (int y = 120; y <= 480 && with_store == stores; y += 40)
-        for (int x = 100; x <= 560 && with_store == stores; x += 40) {
-            mall.move(x, y);
-            mall.move(x + 2, y + 2);
-            Screenshot s;
-            if (!mall.shot(&s, "store_preview") || s.count(x - 60, y - 60, x + 60, y + 60, green) < 40)
-                continue;
-            mall.click(x + 2, y + 2);
-            with_store = mall.changed("stores", stores);
-        }
+    const long with_store =
+        mall.place_where_green("stores", stores, "store_preview", {100, 560, 40}, {120, 480, 40}, 60);
     EXPECT_EQ(with_store, stores + 1);
     mall.shot(&img, "store");
     mall.key("u");

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,12 +26,6 @@ bool coloured(int r, int g, int b) {
     return std::max({r, g, b}) - std::min({r, g, b}) > 60;
 }
 
-void keep(const cGameProcess& p, const char* name) {
-    if (const char* dir = std::getenv("QV_E2E_KEEP"))
-        std::filesystem::copy_file(p.dir() + "/shot.ppm", std::string(dir) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 } // namespace
 
 TEST(StoreStandIn, EveryViewShowsAStockedStoreAndThePageTurns) {
@@ -44,7 +36,7 @@ TEST(StoreStandIn, EveryViewShowsAStockedStoreAndThePageTurns) {
     ASSERT_TRUE(game.screenshot(&first));
     ASSERT_EQ(first.w, 800);
     ASSERT_EQ(first.h, 600);
-    keep(game, "stores_page1.ppm");
+    game.keep_shot("stores_page1.ppm");
     // Four rows of types, four columns of turns, below the 24-pixel title; the label band of
     // each view (slate and off-white) is left out.
     const int top = 24, w = 200, h = (600 - top) / 4;
@@ -59,7 +51,7 @@ TEST(StoreStandIn, EveryViewShowsAStockedStoreAndThePageTurns) {
     wait_ms(700);
     Screenshot second;
     ASSERT_TRUE(game.screenshot(&second));
-    keep(game, "stores_page2.ppm");
+    game.keep_shot("stores_page2.ppm");
     EXPECT_GT(second.count(0, 50, 400, 600, coloured), 2000);   // the neighbours
     EXPECT_GT(second.count(400, 50, 800, 600, coloured), 1000); // the department store
     int differing = 0;

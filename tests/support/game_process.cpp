@@ -153,6 +153,12 @@ bool cGameProcess::screenshot(Screenshot* out, bool whole_screen) const {
            out->w == w && out->h == h;
 }
 
+void cGameProcess::keep_shot(const char* name) const {
+    if (const char* dir = std::getenv("QV_E2E_KEEP"))
+        std::filesystem::copy_file(path("shot.ppm"), std::string(dir) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 int cGameProcess::wait_exit(int tries, int interval_ms) {
     int result = -1;
     if (m_pid <= 0) return result;

@@ -83,6 +83,9 @@ class cGameProcess {
     // The program's window (or with `whole_screen`, the root window) into shot.ppm in the
     // scratch folder, and read back. The whole screen must come back at the display's size.
     bool screenshot(Screenshot* out, bool whole_screen = false) const;
+    // With QV_E2E_KEEP naming a folder, the last screenshot is copied there as `name`, to look
+    // at after the run.
+    void keep_shot(const char* name) const;
 
     // Waits for the program to end: its exit status (128 + the signal when a signal ended it),
     // or -1 when it still runs after `tries` checks `interval_ms` apart.
