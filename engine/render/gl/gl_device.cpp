@@ -1,5 +1,5 @@
 // The GL device: context, back buffer and presented frame, the state block applied at each
-// draw, and the merging of consecutive screen-space quads into one GL draw.
+// draw, and the merging of consecutive quads and lines into one GL draw.
 #include "engine/render/gl/gl_device.h"
 
 #include "engine/platform/host/window.h"
@@ -132,6 +132,28 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
         return 0;
     }
     return s;
+}
+
+// The texture a stage reads: 0 for none, or one with no level filled yet.
+GLuint stage_texture(const GLStageState& st) {
+    const cGLTexture* t = st.texture;
+    return t && t->name() && t->filled_levels() > 0 ? t->name() : 0;
+}
+
+// The stage settings a program is made for: per stage (operation, argument 1, argument 2,
+// texture bound) for colour and for alpha.
+void stage_key(const GLStageState* stage, std::array<GLint, 8>& colour, std::array<GLint, 8>& alpha) {
+    for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
+        const GLStageState& st = stage[s];
+        colour[s * 4 + 0] = GLint(st.color_op);
+        colour[s * 4 + 1] = GLint(st.color_arg1);
+        colour[s * 4 + 2] = GLint(st.color_arg2);
+        colour[s * 4 + 3] = stage_texture(st) ? 1 : 0;
+        alpha[s * 4 + 0] = GLint(st.alpha_op);
+        alpha[s * 4 + 1] = GLint(st.alpha_arg1);
+        alpha[s * 4 + 2] = GLint(st.alpha_arg2);
+        alpha[s * 4 + 3] = 0;
+    }
 }
 
 bool formats_equal(const GLVertexFormat& a, const GLVertexFormat& b) {
@@ -267,16 +289,8 @@ bool cGLDevice::init(std::string* error) {
 
     // The program of the device's defaults, made now so that a context that cannot build the
     // shaders fails here.
-    const std::array<GLint, 8> colour{GLint(stage[0].color_op),
-                                      GLint(stage[0].color_arg1),
-                                      GLint(stage[0].color_arg2),
-                                      0,
-                                      GLint(stage[1].color_op),
-                                      0,
-                                      0,
-                                      0};
-    const std::array<GLint, 8> alpha{
-        GLint(stage[0].alpha_op), GLint(stage[0].alpha_arg1), GLint(stage[0].alpha_arg2), 0, 0, 0, 0, 0};
+    std::array<GLint, 8> colour, alpha;
+    stage_key(stage, colour, alpha);
     if (!program_for(gl_vertex_key(*this, false), colour, alpha, 0, error)) return false;
 
     // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
@@ -526,20 +540,9 @@ bool cGLDevice::apply_state(bool screen_space) {
         }
     }
 
-    std::array<GLint, 8> colour, alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         const GLStageState& st = stage[s];
-        cGLTexture* t = st.texture;
-        bool has_tex = t && t->name() && t->filled_levels() > 0;
-        colour[s * 4 + 0] = GLint(st.color_op);
-        colour[s * 4 + 1] = GLint(st.color_arg1);
-        colour[s * 4 + 2] = GLint(st.color_arg2);
-        colour[s * 4 + 3] = has_tex ? 1 : 0;
-        alpha[s * 4 + 0] = GLint(st.alpha_op);
-        alpha[s * 4 + 1] = GLint(st.alpha_arg1);
-        alpha[s * 4 + 2] = GLint(st.alpha_arg2);
-        alpha[s * 4 + 3] = 0;
-        GLuint name = has_tex ? t->name() : 0;
+        GLuint name = stage_texture(st);
         if (differs(sh.texture[s], name)) {
             glActiveTexture(GL_TEXTURE0 + s);
             glBindTexture(GL_TEXTURE_2D, name);
@@ -562,6 +565,8 @@ bool cGLDevice::apply_state(bool screen_space) {
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     }
+    std::array<GLint, 8> colour, alpha;
+    stage_key(stage, colour, alpha);
     if (!rs.colour_write) {
         // Depth alone: the stages are off, so no texture is read for a colour thrown away. The
         // vertex shaders, and with them the depths, are those of the same draw made in full.
