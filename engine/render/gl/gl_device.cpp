@@ -749,9 +749,11 @@ void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertice
                      !stage_equal(b.stage[1], stage[1]) || !viewport_equal(b.viewport, viewport) ||
                      b.vertices + vertex_count > BATCH_MAX_VERTICES))
         flush();
+    // World quads also share the depth range and the camera (the unlit vertex processing
+    // reads nothing else of the state the screen-space comparison leaves out).
     if (b.active && b.world_space &&
-        (b.rs.normalize_normals != rs.normalize_normals || b.viewport.min_z != viewport.min_z ||
-         b.viewport.max_z != viewport.max_z || std::memcmp(b.view, view, sizeof view) != 0 ||
+        (b.viewport.min_z != viewport.min_z || b.viewport.max_z != viewport.max_z ||
+         std::memcmp(b.view, view, sizeof view) != 0 ||
          std::memcmp(b.projection, projection, sizeof projection) != 0))
         flush();
     if (!b.active) {
