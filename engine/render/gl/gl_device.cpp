@@ -208,9 +208,7 @@ struct cGLDevice::VertexShaders {
 // A linked program: the vertex shaders of one vertex set-up and the fragment shader of one
 // stage set-up.
 struct cGLDevice::Program {
-    GLVertexKey vertex;
-    std::array<GLint, 8> colour, alpha;
-    GLint alpha_test = 0;
+    ProgramKey key;
     GLuint name = 0;
     GLint uniforms[U_COUNT] = {};
     cGLFixedFunction fixed_function;
@@ -289,9 +287,10 @@ bool cGLDevice::init(std::string* error) {
 
     // The program of the device's defaults, made now so that a context that cannot build the
     // shaders fails here.
-    std::array<GLint, 8> colour, alpha;
-    stage_key(stage, colour, alpha);
-    if (!program_for(gl_vertex_key(*this, false), colour, alpha, 0, error)) return false;
+    ProgramKey key;
+    key.vertex = gl_vertex_key(*this, false);
+    stage_key(stage, key.colour, key.alpha);
+    if (!program_for(key, error)) return false;
 
     // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
     // with the destination alpha sees an opaque screen; depth 24 bits.
@@ -397,13 +396,12 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     glClear(bits);
 }
 
-cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std::array<GLint, 8>& colour_in,
-                                           const std::array<GLint, 8>& alpha_in, GLint alpha_test,
-                                           std::string* error) {
+cGLDevice::Program* cGLDevice::program_for(ProgramKey key, std::string* error) {
     // Settings the cascade never reads are dropped from the key, so that set-ups drawing the
     // same share a program: the stages from the one that ends the cascade on, and the
     // arguments of an alpha operation that is off.
-    std::array<GLint, 8> colour = colour_in, alpha = alpha_in;
+    std::array<GLint, 8>& colour = key.colour;
+    std::array<GLint, 8>& alpha = key.alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         GLint* c = &colour[s * 4];
         GLint* a = &alpha[s * 4];
@@ -419,23 +417,22 @@ cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std:
         a[3] = 0;
     }
     for (Program* p : m_programs)
-        if (p->vertex == vertex && p->colour == colour && p->alpha == alpha && p->alpha_test == alpha_test)
-            return p;
+        if (p->key == key) return p;
 
     VertexShaders* vs = nullptr;
     for (VertexShaders* v : m_vertex_shaders)
-        if (v->key == vertex) vs = v;
+        if (v->key == key.vertex) vs = v;
     if (!vs) {
-        GLuint main = compile(GL_VERTEX_SHADER, gl_vertex_source(vertex).c_str(), error);
-        GLuint ff = main ? compile(GL_VERTEX_SHADER, gl_fixed_function_source(vertex).c_str(), error) : 0;
+        GLuint main = compile(GL_VERTEX_SHADER, gl_vertex_source(key.vertex).c_str(), error);
+        GLuint ff = main ? compile(GL_VERTEX_SHADER, gl_fixed_function_source(key.vertex).c_str(), error) : 0;
         if (!ff) {
             if (main) glDeleteShader(main);
             return nullptr;
         }
-        vs = new VertexShaders{vertex, main, ff};
+        vs = new VertexShaders{key.vertex, main, ff};
         m_vertex_shaders.push_back(vs);
     }
-    const std::string source = gl_fragment_source(colour.data(), alpha.data(), alpha_test);
+    const std::string source = gl_fragment_source(colour.data(), alpha.data(), key.alpha_test);
     GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
     if (!fs) return nullptr;
     GLuint name = glCreateProgram();
@@ -455,10 +452,7 @@ cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std:
         return nullptr;
     }
     auto* p = new Program;
-    p->vertex = vertex;
-    p->colour = colour;
-    p->alpha = alpha;
-    p->alpha_test = alpha_test;
+    p->key = key;
     p->name = name;
     glUseProgram(name);
     for (int i = 0; i < U_COUNT; ++i) p->uniforms[i] = glGetUniformLocation(name, UNIFORM_NAMES[i]);
@@ -565,16 +559,17 @@ bool cGLDevice::apply_state(bool screen_space) {
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     }
-    std::array<GLint, 8> colour, alpha;
-    stage_key(stage, colour, alpha);
+    ProgramKey key;
+    key.vertex = gl_vertex_key(*this, screen_space);
+    stage_key(stage, key.colour, key.alpha);
+    key.alpha_test = rs.alpha_test ? GLint(rs.alpha_func) : 0;
     if (!rs.colour_write) {
         // Depth alone: the stages are off, so no texture is read for a colour thrown away. The
         // vertex shaders, and with them the depths, are those of the same draw made in full.
-        colour = {GLint(TOP_DISABLE), 0, 0, 0, GLint(TOP_DISABLE), 0, 0, 0};
-        alpha = {0, 0, 0, 0, 0, 0, 0, 0};
+        key.colour = {GLint(TOP_DISABLE), 0, 0, 0, GLint(TOP_DISABLE), 0, 0, 0};
+        key.alpha = {0, 0, 0, 0, 0, 0, 0, 0};
     }
-    Program* program = program_for(gl_vertex_key(*this, screen_space), colour, alpha,
-                                   rs.alpha_test ? GLint(rs.alpha_func) : 0);
+    Program* program = program_for(key);
     if (!program) return false;
     if (differs(sh.program, program)) {
         glUseProgram(program->name);
