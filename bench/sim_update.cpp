@@ -1,6 +1,7 @@
 // One pass of the people's update (every sim's step, then the arrivals) with 1,200 and 10,000
 // sims walking and shopping in a 50 x 50 mall of twelve stores; the shoppers that leave are
 // replaced between passes, outside the timing.
+#include "bench/bench_mall.h"
 #include "engine/platform/random.h"
 #include "sim/employee.h"
 #include "sim/people_events.h"
@@ -29,12 +30,7 @@ struct BenchMall {
 
 BenchMall make_mall() {
     BenchMall b;
-    b.mall = new cMall;
-    g_mall = b.mall;
-    b.mall->map = new cMap(nullptr, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
-    g_map = b.mall->map;
-    for (i32 x = 0; x < MAP_SIZE; ++x)
-        for (i32 z = 0; z < MAP_SIZE; ++z) g_map->set_tile(x, z, 1, nullptr)->kind = TILE_KIND_WALKWAY;
+    b.mall = walkway_mall(1);
     // Twelve stores in two rows, each with a door cell and goods on sale.
     for (i32 i = 0; i < 12; ++i) {
         auto* s = new cStore();

@@ -1,5 +1,6 @@
 // One game year of the daily tick on a 50 x 50 mall of three floors with campaigns, an event,
 // research and loans: the work the game clock asks of the simulation, without sims or stores.
+#include "bench/bench_mall.h"
 #include "sim/game_date.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
@@ -16,16 +17,9 @@
 namespace {
 
 cMall* make_mall() {
-    auto* mall = new cMall;
-    g_mall = mall;
+    cMall* mall = walkway_mall(3);
     mall->start_year = 1950;
     mall->start_month = 1;
-    mall->map = new cMap(nullptr, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
-    g_map = mall->map;
-    for (i32 f = 1; f <= 3; ++f)
-        for (i32 x = 0; x < MAP_SIZE; ++x)
-            for (i32 z = 0; z < MAP_SIZE; ++z)
-                mall->map->set_tile(x, z, f, nullptr)->kind = TILE_KIND_WALKWAY;
     for (i32 medium : {MEDIUM_RADIO, MEDIUM_MAIL}) {
         auto* c = new cMarketingCampaign;
         c->medium = c->media_mask = medium;

@@ -37,7 +37,6 @@ i32 CELL = 90;
 constexpr i32 LABEL = 14;
 constexpr i32 TOP = 28;
 
-const Vector3 kBack(0.851f, 0.827f, 0.780f);  // stone
 const Vector3 kCell(0.949f, 0.937f, 0.910f);  // off-white
 const Vector3 kText(0.141f, 0.153f, 0.173f);  // charcoal
 const Vector3 kTitle(0.227f, 0.247f, 0.278f); // slate
@@ -112,11 +111,7 @@ void draw_cell(cCamera* camera, Shown& s, const Rect& cell) {
 
 void draw_page(cCamera* camera, std::vector<Shown>& shown, i32 page, i32 pages) {
     Rect screen{0, 0, 800, 600};
-    g_display->set_viewport(&screen);
-    g_display->set_clip_rect(&screen);
-    g_display->clear();
-    g_display->begin_2d();
-    g_display->fill_rect(&screen, &kBack);
+    begin_stand_in_page();
     const i32 first = page * PER_PAGE;
     const i32 last = std::min<i32>(first + PER_PAGE, static_cast<i32>(shown.size()));
     const i32 gap_x = (800 - COLS * CELL) / (COLS + 1);

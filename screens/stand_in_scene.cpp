@@ -3,7 +3,9 @@
 
 #include "engine/platform/app_messages.h"
 #include "engine/platform/application.h"
+#include "engine/platform/colour.h"
 #include "engine/platform/host/clock.h"
+#include "engine/platform/rect.h"
 #include "engine/render/display.h"
 
 #include <algorithm>
@@ -29,4 +31,14 @@ void run_stand_in_pages(i32 pages, i32 page, const std::function<void(i32 page, 
         g_display->present();
         host_sleep_ms(20);
     }
+}
+
+void begin_stand_in_page() {
+    static const Vector3 stone(0.851f, 0.827f, 0.780f);
+    Rect screen{0, 0, 800, 600};
+    g_display->set_viewport(&screen);
+    g_display->set_clip_rect(&screen);
+    g_display->clear();
+    g_display->begin_2d();
+    g_display->fill_rect(&screen, &stone);
 }

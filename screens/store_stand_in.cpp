@@ -26,7 +26,6 @@ namespace {
 
 constexpr i32 PAGES = 2;
 constexpr i32 TOP = 24;
-const Vector3 kBack(0.851f, 0.827f, 0.780f);  // stone
 const Vector3 kTitle(0.227f, 0.247f, 0.278f); // slate
 const Vector3 kLabel(0.949f, 0.937f, 0.910f); // off-white
 const Vector3 kAmber(0.961f, 0.722f, 0.255f);
@@ -148,11 +147,7 @@ void draw_view(cMap* map, const View& v) {
 
 void draw_page(cMap* map, const std::vector<View>& views, i32 page) {
     Rect screen{0, 0, 800, 600};
-    g_display->set_viewport(&screen);
-    g_display->set_clip_rect(&screen);
-    g_display->clear();
-    g_display->begin_2d();
-    g_display->fill_rect(&screen, &kBack);
+    begin_stand_in_page();
     for (const View& v : views) draw_view(map, v);
     g_display->set_viewport(&screen);
     g_display->begin_2d();

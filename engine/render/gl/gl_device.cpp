@@ -1,5 +1,5 @@
 // The GL device: context, back buffer and presented frame, the state block applied at each
-// draw, and the merging of consecutive screen-space quads into one GL draw.
+// draw, and the merging of consecutive quads and lines into one GL draw.
 #include "engine/render/gl/gl_device.h"
 
 #include "engine/platform/host/window.h"
@@ -134,6 +134,28 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
     return s;
 }
 
+// The texture a stage reads: 0 for none, or one with no level filled yet.
+GLuint stage_texture(const GLStageState& st) {
+    const cGLTexture* t = st.texture;
+    return t && t->name() && t->filled_levels() > 0 ? t->name() : 0;
+}
+
+// The stage settings a program is made for: per stage (operation, argument 1, argument 2,
+// texture bound) for colour and for alpha.
+void stage_key(const GLStageState* stage, std::array<GLint, 8>& colour, std::array<GLint, 8>& alpha) {
+    for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
+        const GLStageState& st = stage[s];
+        colour[s * 4 + 0] = GLint(st.color_op);
+        colour[s * 4 + 1] = GLint(st.color_arg1);
+        colour[s * 4 + 2] = GLint(st.color_arg2);
+        colour[s * 4 + 3] = stage_texture(st) ? 1 : 0;
+        alpha[s * 4 + 0] = GLint(st.alpha_op);
+        alpha[s * 4 + 1] = GLint(st.alpha_arg1);
+        alpha[s * 4 + 2] = GLint(st.alpha_arg2);
+        alpha[s * 4 + 3] = 0;
+    }
+}
+
 bool formats_equal(const GLVertexFormat& a, const GLVertexFormat& b) {
     return a.stride == b.stride && a.position_size == b.position_size && a.weights == b.weights &&
            a.normal == b.normal && a.diffuse == b.diffuse && a.specular == b.specular &&
@@ -186,9 +208,7 @@ struct cGLDevice::VertexShaders {
 // A linked program: the vertex shaders of one vertex set-up and the fragment shader of one
 // stage set-up.
 struct cGLDevice::Program {
-    GLVertexKey vertex;
-    std::array<GLint, 8> colour, alpha;
-    GLint alpha_test = 0;
+    ProgramKey key;
     GLuint name = 0;
     GLint uniforms[U_COUNT] = {};
     cGLFixedFunction fixed_function;
@@ -267,17 +287,10 @@ bool cGLDevice::init(std::string* error) {
 
     // The program of the device's defaults, made now so that a context that cannot build the
     // shaders fails here.
-    const std::array<GLint, 8> colour{GLint(stage[0].color_op),
-                                      GLint(stage[0].color_arg1),
-                                      GLint(stage[0].color_arg2),
-                                      0,
-                                      GLint(stage[1].color_op),
-                                      0,
-                                      0,
-                                      0};
-    const std::array<GLint, 8> alpha{
-        GLint(stage[0].alpha_op), GLint(stage[0].alpha_arg1), GLint(stage[0].alpha_arg2), 0, 0, 0, 0, 0};
-    if (!program_for(gl_vertex_key(*this, false), colour, alpha, 0, error)) return false;
+    ProgramKey key;
+    key.vertex = gl_vertex_key(*this, false);
+    stage_key(stage, key.colour, key.alpha);
+    if (!program_for(key, error)) return false;
 
     // Back buffer: colour RGBA8 whose alpha stays 1 (draws do not write alpha), so blending
     // with the destination alpha sees an opaque screen; depth 24 bits.
@@ -383,13 +396,12 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     glClear(bits);
 }
 
-cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std::array<GLint, 8>& colour_in,
-                                           const std::array<GLint, 8>& alpha_in, GLint alpha_test,
-                                           std::string* error) {
+cGLDevice::Program* cGLDevice::program_for(ProgramKey key, std::string* error) {
     // Settings the cascade never reads are dropped from the key, so that set-ups drawing the
     // same share a program: the stages from the one that ends the cascade on, and the
     // arguments of an alpha operation that is off.
-    std::array<GLint, 8> colour = colour_in, alpha = alpha_in;
+    std::array<GLint, 8>& colour = key.colour;
+    std::array<GLint, 8>& alpha = key.alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         GLint* c = &colour[s * 4];
         GLint* a = &alpha[s * 4];
@@ -405,23 +417,22 @@ cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std:
         a[3] = 0;
     }
     for (Program* p : m_programs)
-        if (p->vertex == vertex && p->colour == colour && p->alpha == alpha && p->alpha_test == alpha_test)
-            return p;
+        if (p->key == key) return p;
 
     VertexShaders* vs = nullptr;
     for (VertexShaders* v : m_vertex_shaders)
-        if (v->key == vertex) vs = v;
+        if (v->key == key.vertex) vs = v;
     if (!vs) {
-        GLuint main = compile(GL_VERTEX_SHADER, gl_vertex_source(vertex).c_str(), error);
-        GLuint ff = main ? compile(GL_VERTEX_SHADER, gl_fixed_function_source(vertex).c_str(), error) : 0;
+        GLuint main = compile(GL_VERTEX_SHADER, gl_vertex_source(key.vertex).c_str(), error);
+        GLuint ff = main ? compile(GL_VERTEX_SHADER, gl_fixed_function_source(key.vertex).c_str(), error) : 0;
         if (!ff) {
             if (main) glDeleteShader(main);
             return nullptr;
         }
-        vs = new VertexShaders{vertex, main, ff};
+        vs = new VertexShaders{key.vertex, main, ff};
         m_vertex_shaders.push_back(vs);
     }
-    const std::string source = gl_fragment_source(colour.data(), alpha.data(), alpha_test);
+    const std::string source = gl_fragment_source(colour.data(), alpha.data(), key.alpha_test);
     GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
     if (!fs) return nullptr;
     GLuint name = glCreateProgram();
@@ -441,10 +452,7 @@ cGLDevice::Program* cGLDevice::program_for(const GLVertexKey& vertex, const std:
         return nullptr;
     }
     auto* p = new Program;
-    p->vertex = vertex;
-    p->colour = colour;
-    p->alpha = alpha;
-    p->alpha_test = alpha_test;
+    p->key = key;
     p->name = name;
     glUseProgram(name);
     for (int i = 0; i < U_COUNT; ++i) p->uniforms[i] = glGetUniformLocation(name, UNIFORM_NAMES[i]);
@@ -526,20 +534,9 @@ bool cGLDevice::apply_state(bool screen_space) {
         }
     }
 
-    std::array<GLint, 8> colour, alpha;
     for (u32 s = 0; s < GL_STAGE_COUNT; ++s) {
         const GLStageState& st = stage[s];
-        cGLTexture* t = st.texture;
-        bool has_tex = t && t->name() && t->filled_levels() > 0;
-        colour[s * 4 + 0] = GLint(st.color_op);
-        colour[s * 4 + 1] = GLint(st.color_arg1);
-        colour[s * 4 + 2] = GLint(st.color_arg2);
-        colour[s * 4 + 3] = has_tex ? 1 : 0;
-        alpha[s * 4 + 0] = GLint(st.alpha_op);
-        alpha[s * 4 + 1] = GLint(st.alpha_arg1);
-        alpha[s * 4 + 2] = GLint(st.alpha_arg2);
-        alpha[s * 4 + 3] = 0;
-        GLuint name = has_tex ? t->name() : 0;
+        GLuint name = stage_texture(st);
         if (differs(sh.texture[s], name)) {
             glActiveTexture(GL_TEXTURE0 + s);
             glBindTexture(GL_TEXTURE_2D, name);
@@ -562,14 +559,17 @@ bool cGLDevice::apply_state(bool screen_space) {
         if (st.mip_filter == TMIP_LINEAR) minf = min_lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         if (differs(sh.min[s], minf)) glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     }
+    ProgramKey key;
+    key.vertex = gl_vertex_key(*this, screen_space);
+    stage_key(stage, key.colour, key.alpha);
+    key.alpha_test = rs.alpha_test ? GLint(rs.alpha_func) : 0;
     if (!rs.colour_write) {
         // Depth alone: the stages are off, so no texture is read for a colour thrown away. The
         // vertex shaders, and with them the depths, are those of the same draw made in full.
-        colour = {GLint(TOP_DISABLE), 0, 0, 0, GLint(TOP_DISABLE), 0, 0, 0};
-        alpha = {0, 0, 0, 0, 0, 0, 0, 0};
+        key.colour = {GLint(TOP_DISABLE), 0, 0, 0, GLint(TOP_DISABLE), 0, 0, 0};
+        key.alpha = {0, 0, 0, 0, 0, 0, 0, 0};
     }
-    Program* program = program_for(gl_vertex_key(*this, screen_space), colour, alpha,
-                                   rs.alpha_test ? GLint(rs.alpha_func) : 0);
+    Program* program = program_for(key);
     if (!program) return false;
     if (differs(sh.program, program)) {
         glUseProgram(program->name);
@@ -744,9 +744,11 @@ void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertice
                      !stage_equal(b.stage[1], stage[1]) || !viewport_equal(b.viewport, viewport) ||
                      b.vertices + vertex_count > BATCH_MAX_VERTICES))
         flush();
+    // World quads also share the depth range and the camera (the unlit vertex processing
+    // reads nothing else of the state the screen-space comparison leaves out).
     if (b.active && b.world_space &&
-        (b.rs.normalize_normals != rs.normalize_normals || b.viewport.min_z != viewport.min_z ||
-         b.viewport.max_z != viewport.max_z || std::memcmp(b.view, view, sizeof view) != 0 ||
+        (b.viewport.min_z != viewport.min_z || b.viewport.max_z != viewport.max_z ||
+         std::memcmp(b.view, view, sizeof view) != 0 ||
          std::memcmp(b.projection, projection, sizeof projection) != 0))
         flush();
     if (!b.active) {

@@ -109,10 +109,18 @@ class cGLDevice {
     // made when first drawn with; the vertex shaders of each vertex set-up are shared.
     struct VertexShaders;
     struct Program;
+    // What a program is made for: the vertex set-up, per stage (operation, argument 1,
+    // argument 2, texture bound) for colour and for alpha, and the alpha test's comparison (0
+    // for no test).
+    struct ProgramKey {
+        GLVertexKey vertex;
+        std::array<GLint_, 8> colour{}, alpha{};
+        GLint_ alpha_test = 0;
+        bool operator==(const ProgramKey&) const = default;
+    };
     std::vector<VertexShaders*> m_vertex_shaders;
     std::vector<Program*> m_programs;
-    Program* program_for(const GLVertexKey& vertex, const std::array<GLint_, 8>& colour,
-                         const std::array<GLint_, 8>& alpha, GLint_ alpha_test, std::string* error = nullptr);
+    Program* program_for(ProgramKey key, std::string* error = nullptr);
     u64 m_draws = 0, m_batches = 0;
 
     // The GL state last sent by apply_state (valid until forget_gl_state).
