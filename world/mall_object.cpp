@@ -280,6 +280,17 @@ i32 cMallObject::load(cBinFile* f, i32 version) {
     return static_cast<i32>(failed);
 }
 
+u32 cMallObject::load_with_model(cBinFile* f, i32 version, const char* folder, bool stand_in) {
+    u32 failed = static_cast<u32>(cMallObject::load(f, version));
+    delete model;
+    model = model_file ? load_model_from(folder, model_file) : nullptr;
+    if (!model) {
+        ++failed;
+        if (stand_in) model = new (std::nothrow) cModel();
+    }
+    return failed;
+}
+
 i32 cMallObject::save(cBinFile* f) {
     u32 failed = 0;
     failed += rec_write_string(f, model_file);

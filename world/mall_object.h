@@ -76,6 +76,10 @@ class cMallObject : public cListNode {
   protected:
     // The clone's share of a template: footprint size, rotation, cost and a copy of the model.
     void copy_placeable_fields_to(cMallObject* c) const;
+    // The base record, then the model it names loaded from the folder in place of the old one;
+    // answers the failed reads, a missing model counting as one (with stand_in an empty model
+    // then takes its place).
+    u32 load_with_model(cBinFile* f, i32 version, const char* folder, bool stand_in);
 };
 
 // A model from a model descriptor file (hierarchy path, translation, rotation), wrapped in a
