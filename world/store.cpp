@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 i32 g_next_store_id = 100;
 
@@ -159,6 +160,20 @@ cStore* find_store(i32 wanted) {
     for (cListNode* n = g_mall->stores; n; n = n->next)
         if (n->id == wanted) return static_cast<cStore*>(n);
     return nullptr;
+}
+
+cStore* new_store(u8 type, i32 x, i32 z, u8 floor, u8 rotation) {
+    cStore* s = new cStore();
+    s->set_type(type);
+    s->set_rent_by_type();
+    s->shown = 1;
+    s->x = x;
+    s->z = z;
+    s->floor = floor;
+    s->rotation = rotation;
+    if (rotation & 1) std::swap(s->width, s->depth);
+    s->update_transform();
+    return s;
 }
 
 bool claim_store_footprint(cStore* s, i32 dx, i32 dz) {
