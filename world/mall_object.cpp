@@ -386,6 +386,14 @@ u32 rec_read_string(cBinFile* f, char** text) {
     *text = s;
     return 0;
 }
+u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id) {
+    u32 failed = rec_read_string(f, name);
+    u32 stored = 0;
+    failed += rec_read(f, &stored);
+    *id = static_cast<i32>(stored);
+    if (*id >= *next_id) *next_id = *id + 1;
+    return failed;
+}
 u32 rec_write(cBinFile* f, u8 v) {
     return write_raw(f, v);
 }

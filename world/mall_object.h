@@ -114,6 +114,8 @@ u32 rec_read(cBinFile* f, u32* v);
 u32 rec_read(cBinFile* f, f32* v);
 // A string into an owned text (replacing the old one; delete[]).
 u32 rec_read_string(cBinFile* f, char** text);
+// A name, then an id as 32 bits, raising *next_id above the id read.
+u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id);
 u32 rec_write(cBinFile* f, u8 v);
 u32 rec_write(cBinFile* f, i16 v);
 u32 rec_write(cBinFile* f, u16 v);

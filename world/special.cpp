@@ -125,11 +125,7 @@ cSpecial* find_special(cListNode* specials, i32 wanted) {
 
 i32 cSpecial::load(cBinFile* f, i32 version) {
     u32 failed = load_with_model(f, version, "specials", true);
-    failed += rec_read_string(f, &name);
-    u32 stored_id = 0;
-    failed += rec_read(f, &stored_id);
-    id = static_cast<i32>(stored_id);
-    if (id >= g_next_special_id) g_next_special_id = id + 1;
+    failed += rec_read_name_and_id(f, &name, &id, &g_next_special_id);
     failed += rec_read(f, &reserved_byte);
     failed += rec_read(f, &price);
     for (int i = 0; i < 3; ++i) {

@@ -227,11 +227,7 @@ bool store_record_fits(const cStore* s) {
 
 i32 cStore::load(cBinFile* f, i32 version) {
     u32 failed = 0;
-    failed += rec_read_string(f, &name);
-    u32 read_id = 0;
-    failed += rec_read(f, &read_id);
-    id = static_cast<i32>(read_id);
-    if (id >= g_next_store_id) g_next_store_id = id + 1;
+    failed += rec_read_name_and_id(f, &name, &id, &g_next_store_id);
     failed += rec_read(f, &x);
     failed += rec_read(f, &z);
     failed += rec_read(f, &floor);
