@@ -68,15 +68,7 @@ void map_objects(i32 floor, i32 x0, i32 z0, i32 x1, i32 z1, i32 first, i32 step)
 
 void store(u8 type, i32 x, i32 z, i32 floor, u8 rotation) {
     g_map->current_floor = static_cast<u8>(floor);
-    auto* s = new cStore();
-    s->set_type(type);
-    s->set_rent_by_type();
-    s->x = x;
-    s->z = z;
-    s->floor = static_cast<u8>(floor);
-    s->rotation = rotation;
-    if (rotation & 1) std::swap(s->width, s->depth);
-    s->update_transform();
+    cStore* s = new_store(type, x, z, static_cast<u8>(floor), rotation);
     if (!store_site_ok(s) || !place_store(s, true)) delete s;
 }
 

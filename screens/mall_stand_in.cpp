@@ -208,12 +208,7 @@ class cMallStandIn : public cWindow {
             case 's': {
                 fresh_tool(TOOL_NONE);
                 store_type = (store_type + 1) % STORE_TYPES;
-                auto* st = new cStore();
-                st->set_type(static_cast<u32>(store_type));
-                st->set_rent_by_type();
-                st->floor = m->current_floor;
-                st->update_transform();
-                m->held_store = st;
+                m->held_store = new_store(static_cast<u8>(store_type), 0, 0, m->current_floor, 0);
                 return 1;
             }
             case 'a':

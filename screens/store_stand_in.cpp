@@ -43,16 +43,7 @@ struct View {
 };
 
 cStore* put_store(u8 type, i32 x, i32 z, u8 floor, u8 rotation, i32* next_goods) {
-    cStore* s = new cStore();
-    s->set_type(type);
-    s->set_rent_by_type();
-    s->shown = 1;
-    s->x = x;
-    s->z = z;
-    s->floor = floor;
-    s->rotation = rotation;
-    if (rotation & 1) std::swap(s->width, s->depth);
-    s->update_transform();
+    cStore* s = new_store(type, x, z, floor, rotation);
     g_map->current_floor = floor;
     claim_store_footprint(s, s->door_x, s->door_z);
     s->append_to(&g_mall->stores);

@@ -124,13 +124,7 @@ void cAtrium::restore_centrepiece(const cMap* map) {
 }
 
 i32 cAtrium::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("atriums", model_file) : nullptr;
-    if (!model) {
-        ++failed;
-        model = new (std::nothrow) cModel();
-    }
+    u32 failed = load_with_model(f, version, "atriums", true);
     failed += rec_read_string(f, &name);
     if (version >= 1540) failed += rec_read(f, &centrepiece_id);
     if (version >= 1350) {

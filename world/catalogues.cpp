@@ -37,32 +37,10 @@ struct Table {
     i32 (*read)(cBinFile*);
 };
 
-i32 read_atriums(cBinFile* f) {
-    return cAtrium::csv_load(f);
-}
-i32 read_entrances(cBinFile* f) {
-    return cEntrance::csv_load(f);
-}
-i32 read_lifts(cBinFile* f) {
-    return cLift::csv_load(f);
-}
-i32 read_commods(cBinFile* f) {
-    return cCommod::csv_load(f);
-}
-i32 read_map_objects(cBinFile* f) {
-    return cMapObject::csv_load(f);
-}
-i32 read_store_objects(cBinFile* f) {
-    return cStoreObject::csv_load(f);
-}
-
 const Table TABLES[] = {
-    {"mapobjects.csv", read_map_objects},
-    {"commods.csv", read_commods},
-    {"lifts.csv", read_lifts},
-    {"atriums.csv", read_atriums},
-    {"entrances.csv", read_entrances},
-    {"storeObjects.csv", read_store_objects},
+    {"mapobjects.csv", cMapObject::csv_load}, {"commods.csv", cCommod::csv_load},
+    {"lifts.csv", cLift::csv_load},           {"atriums.csv", cAtrium::csv_load},
+    {"entrances.csv", cEntrance::csv_load},   {"storeObjects.csv", cStoreObject::csv_load},
 };
 
 cMallObject* as_object(cListNode* n) {

@@ -228,10 +228,7 @@ cTexture* cCommod::refresh_icon() {
 }
 
 i32 cCommod::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("commods", model_file) : nullptr;
-    if (!model) ++failed;
+    u32 failed = load_with_model(f, version, "commods", false);
     if (version >= 1150)
         failed += rec_read(f, &id);
     else

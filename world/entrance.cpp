@@ -143,10 +143,7 @@ cEntrance* find_entrance_at(cListNode* entrances, i32 x, i32 y, i32 f) {
 }
 
 i32 cEntrance::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("entrances", model_file) : nullptr;
-    if (!model) ++failed;
+    u32 failed = load_with_model(f, version, "entrances", false);
     failed += rec_read_string(f, &name);
     // The record holds no id: the catalogue entry with the same model gives it.
     if (cMallObject* t = find_by_model(g_entrance_catalogue, model_file)) id = t->id;

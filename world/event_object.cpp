@@ -37,13 +37,7 @@ void cEventObject::rotate(bool right) {
 }
 
 i32 cEventObject::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("SpecEvents", model_file) : nullptr;
-    if (!model) {
-        ++failed;
-        model = new (std::nothrow) cModel();
-    }
+    u32 failed = load_with_model(f, version, "SpecEvents", true);
     failed += rec_read_string(f, &name);
     return static_cast<i32>(failed);
 }

@@ -289,13 +289,7 @@ void link_elevator_stacks(cListNode* lifts) {
 }
 
 i32 cLift::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("lifts", model_file) : nullptr;
-    if (!model) {
-        ++failed;
-        model = new (std::nothrow) cModel();
-    }
+    u32 failed = load_with_model(f, version, "lifts", true);
     if (version >= 1130) failed += rec_read(f, &lift_kind);
     failed += rec_read_string(f, &name);
     failed += rec_read(f, &stored_block.a);

@@ -280,6 +280,17 @@ i32 cMallObject::load(cBinFile* f, i32 version) {
     return static_cast<i32>(failed);
 }
 
+u32 cMallObject::load_with_model(cBinFile* f, i32 version, const char* folder, bool stand_in) {
+    u32 failed = static_cast<u32>(cMallObject::load(f, version));
+    delete model;
+    model = model_file ? load_model_from(folder, model_file) : nullptr;
+    if (!model) {
+        ++failed;
+        if (stand_in) model = new (std::nothrow) cModel();
+    }
+    return failed;
+}
+
 i32 cMallObject::save(cBinFile* f) {
     u32 failed = 0;
     failed += rec_write_string(f, model_file);
@@ -374,6 +385,14 @@ u32 rec_read_string(cBinFile* f, char** text) {
     delete[] * text;
     *text = s;
     return 0;
+}
+u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id) {
+    u32 failed = rec_read_string(f, name);
+    u32 stored = 0;
+    failed += rec_read(f, &stored);
+    *id = static_cast<i32>(stored);
+    if (*id >= *next_id) *next_id = *id + 1;
+    return failed;
 }
 u32 rec_write(cBinFile* f, u8 v) {
     return write_raw(f, v);

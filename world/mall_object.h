@@ -76,6 +76,10 @@ class cMallObject : public cListNode {
   protected:
     // The clone's share of a template: footprint size, rotation, cost and a copy of the model.
     void copy_placeable_fields_to(cMallObject* c) const;
+    // The base record, then the model it names loaded from the folder in place of the old one;
+    // answers the failed reads, a missing model counting as one (with stand_in an empty model
+    // then takes its place).
+    u32 load_with_model(cBinFile* f, i32 version, const char* folder, bool stand_in);
 };
 
 // A model from a model descriptor file (hierarchy path, translation, rotation), wrapped in a
@@ -110,6 +114,8 @@ u32 rec_read(cBinFile* f, u32* v);
 u32 rec_read(cBinFile* f, f32* v);
 // A string into an owned text (replacing the old one; delete[]).
 u32 rec_read_string(cBinFile* f, char** text);
+// A name, then an id as 32 bits, raising *next_id above the id read.
+u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id);
 u32 rec_write(cBinFile* f, u8 v);
 u32 rec_write(cBinFile* f, i16 v);
 u32 rec_write(cBinFile* f, u16 v);

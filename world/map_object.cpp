@@ -173,10 +173,7 @@ i32 cMapObject::csv_load(cBinFile* file) {
 
 i32 cMapObject::load(cBinFile* f, i32 version) {
     reset();
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("mapObjects", model_file) : nullptr;
-    if (!model) ++failed;
+    u32 failed = load_with_model(f, version, "mapObjects", false);
     if (version >= 1290) {
         failed += rec_read(f, &category);
         failed += rec_read(f, &type);

@@ -124,18 +124,8 @@ cSpecial* find_special(cListNode* specials, i32 wanted) {
 }
 
 i32 cSpecial::load(cBinFile* f, i32 version) {
-    u32 failed = static_cast<u32>(cMallObject::load(f, version));
-    delete model;
-    model = model_file ? load_model_from("specials", model_file) : nullptr;
-    if (!model) {
-        ++failed;
-        model = new (std::nothrow) cModel();
-    }
-    failed += rec_read_string(f, &name);
-    u32 stored_id = 0;
-    failed += rec_read(f, &stored_id);
-    id = static_cast<i32>(stored_id);
-    if (id >= g_next_special_id) g_next_special_id = id + 1;
+    u32 failed = load_with_model(f, version, "specials", true);
+    failed += rec_read_name_and_id(f, &name, &id, &g_next_special_id);
     failed += rec_read(f, &reserved_byte);
     failed += rec_read(f, &price);
     for (int i = 0; i < 3; ++i) {

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 i32 g_next_store_id = 100;
 
@@ -161,6 +162,20 @@ cStore* find_store(i32 wanted) {
     return nullptr;
 }
 
+cStore* new_store(u8 type, i32 x, i32 z, u8 floor, u8 rotation) {
+    cStore* s = new cStore();
+    s->set_type(type);
+    s->set_rent_by_type();
+    s->shown = 1;
+    s->x = x;
+    s->z = z;
+    s->floor = floor;
+    s->rotation = rotation;
+    if (rotation & 1) std::swap(s->width, s->depth);
+    s->update_transform();
+    return s;
+}
+
 bool claim_store_footprint(cStore* s, i32 dx, i32 dz) {
     if (!g_map || !s) return false;
     cMap* map = g_map;
@@ -212,11 +227,7 @@ bool store_record_fits(const cStore* s) {
 
 i32 cStore::load(cBinFile* f, i32 version) {
     u32 failed = 0;
-    failed += rec_read_string(f, &name);
-    u32 read_id = 0;
-    failed += rec_read(f, &read_id);
-    id = static_cast<i32>(read_id);
-    if (id >= g_next_store_id) g_next_store_id = id + 1;
+    failed += rec_read_name_and_id(f, &name, &id, &g_next_store_id);
     failed += rec_read(f, &x);
     failed += rec_read(f, &z);
     failed += rec_read(f, &floor);

@@ -142,6 +142,9 @@ class cStore : public cListNode {
 };
 
 cStore* find_store(i32 id);
+// A new store of the type at (x, z) on the floor, turned `rotation` quarter turns, with the
+// type's rent, its transform and door cell; shown, but not claimed or listed.
+cStore* new_store(u8 type, i32 x, i32 z, u8 floor, u8 rotation);
 // Makes the store's footprint on the current floor store cells owned by it and the door cell its
 // door, recording what the cells were (a pavement cell gets "tiles/floor_02.tex"); then the
 // walls around it are refitted and the rows rebuilt.

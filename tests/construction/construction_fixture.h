@@ -77,17 +77,7 @@ class cConstructionTest : public cObjectsTest {
     }
     // A held store of the type at (x, z), turned as the build bar turns it.
     cStore* store(u8 type, i32 x, i32 z, u8 rotation = 0) {
-        cStore* st = new cStore();
-        st->set_type(type);
-        st->set_rent_by_type();
-        st->shown = 1;
-        st->x = x;
-        st->z = z;
-        st->floor = map->current_floor;
-        st->rotation = rotation;
-        if (rotation & 1) std::swap(st->width, st->depth);
-        st->update_transform();
-        return st;
+        return new_store(type, x, z, map->current_floor, rotation);
     }
     u16 kind(i32 x, i32 z, i32 f = 1) const {
         const cTile* t = map->tile(x, z, f);

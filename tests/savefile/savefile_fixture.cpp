@@ -77,14 +77,7 @@ void cSaveFileTest::build_full_mall() {
     g_month_marketing = 55;
 
     for (auto [type, x, z] : {std::tuple{0, 5, 5}, {1, 5, 15}}) {
-        cStore* s = new cStore();
-        s->set_type(static_cast<u32>(type));
-        s->set_rent_by_type();
-        s->shown = 1;
-        s->x = x;
-        s->z = z;
-        s->floor = 1;
-        s->update_transform();
+        cStore* s = new_store(static_cast<u8>(type), x, z, 1, 0);
         claim_store_footprint(s, s->door_x, s->door_z);
         s->total_sales = 900 + x;
         s->append_to(&mall->stores);

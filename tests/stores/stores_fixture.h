@@ -36,16 +36,7 @@ class cStoresTest : public cObjectsTest {
 
     // A store of the type at (x, z) turned `rotation` times on the floor, claimed and listed.
     cStore* place(u8 type, i32 x, i32 z, u8 floor = 1, u8 rotation = 0) {
-        cStore* s = new cStore();
-        s->set_type(type);
-        s->set_rent_by_type();
-        s->shown = 1;
-        s->x = x;
-        s->z = z;
-        s->floor = floor;
-        s->rotation = rotation;
-        if (rotation & 1) std::swap(s->width, s->depth);
-        s->update_transform();
+        cStore* s = new_store(type, x, z, floor, rotation);
         const u8 shown_floor = map->current_floor;
         map->current_floor = floor;
         claim_store_footprint(s, s->door_x, s->door_z);

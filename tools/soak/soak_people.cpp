@@ -22,14 +22,7 @@
 namespace {
 
 void place_demo_store(cMall& mall, u8 type, i32 x, i32 z, std::initializer_list<i32> goods) {
-    cStore* s = new cStore();
-    s->set_type(type);
-    s->set_rent_by_type();
-    s->shown = 1;
-    s->x = x;
-    s->z = z;
-    s->floor = 1;
-    s->update_transform();
+    cStore* s = new_store(type, x, z, 1, 0);
     if (!claim_store_footprint(s, s->door_x, s->door_z)) {
         delete s;
         return;
