@@ -244,7 +244,9 @@ i32 cSim::load(cBinFile* f, i32 version) {
     u32 v32 = 0;
     r32(&v32);
     id = static_cast<i32>(v32);
-    if (v32 >= g_next_sim_id) g_next_sim_id = v32 + 1;
+    // Ids are signed and the counter hands out the next one: the largest ones would wrap.
+    if (!f->error() && v32 >= u32(INT32_MAX)) refuse("its id is out of range");
+    if (v32 >= g_next_sim_id && v32 < u32(INT32_MAX)) g_next_sim_id = v32 + 1;
     const u8 made_as = kind;
     failed += f->read_byte(&kind) != 1;
     // The kind chose the class the reader made; another one would be read as the wrong class.

@@ -205,6 +205,22 @@ TEST_F(RecordTest, SpecialsAtTheirVersionGates) {
     EXPECT_EQ(g_next_special_id, next); // a stored 5 leaves the counter alone
 }
 
+TEST_F(RecordTest, TheLargestIdIsRefusedAndLeavesTheCounter) {
+    for (i32 stored : {INT32_MAX, INT32_MAX - 1}) {
+        SCOPED_TRACE(stored);
+        RecordBytes b;
+        b.str("Kiosk").i32v(stored);
+        b.write(path);
+        cBinFile f(path.c_str(), 0);
+        char* name = nullptr;
+        i32 id = 0, next = 100;
+        const u32 failed = rec_read_name_and_id(&f, &name, &id, &next);
+        delete[] name;
+        EXPECT_EQ(failed, stored == INT32_MAX ? 1u : 0u);
+        EXPECT_EQ(next, stored == INT32_MAX ? 100 : INT32_MAX);
+    }
+}
+
 TEST_F(RecordTest, SpecialsSellAndCountTheirGoods) {
     cSpecial s;
     s.price = 25;

@@ -432,6 +432,8 @@ TEST_F(GameStateTest, PeopleRecordsThatCannotStandInTheirPlaceAreRefused) {
         {dword_at(good, performer + 25, 6), "recent stores is more than 5"},
         {dword_at(good, performer + 5, 0x4b000000), "outside the map"},
         {nan_position, "not a number"},
+        {dword_at(good, performer, 0xffffffffu), "id is out of range"},
+        {dword_at(good, performer, 0x7fffffffu), "id is out of range"},
     };
     cMall* const in_play = g_mall;
     for (const Case& c : cases) {
