@@ -1,10 +1,10 @@
 // The daily tick of the game state and its weekly and yearly work.
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
-#include "sim/ledger.h"
 #include "sim/marketing_campaign.h"
 #include "sim/sim_services.h"
 #include "sim/tech.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/scenario.h"
 

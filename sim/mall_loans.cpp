@@ -1,7 +1,7 @@
 // Loans of the game state: the daily anniversaries, taking and repaying.
-#include "sim/ledger.h"
 #include "sim/loan.h"
 #include "sim/loans.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 
 i32 cMall::accrue_loan_interest() {

@@ -1,12 +1,12 @@
 // Running campaigns and booked events of the game state: their effect, their ends and starts,
 // and the weekly and yearly charges they bring.
 #include "sim/atrium_decoration.h"
-#include "sim/ledger.h"
 #include "sim/marketing.h"
 #include "sim/marketing_campaign.h"
 #include "sim/sim_services.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The month end: income, upkeep and wages, the statement and the month's news.
 #include "sim/game_date.h"
-#include "sim/ledger.h"
 #include "sim/month_end.h"
 #include "sim/monthly_statement.h"
 #include "sim/sim_services.h"
 #include "sim/tech.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/special.h"
@@ -104,7 +104,6 @@ void cMall::end_month() {
     sales_total_2 += sales;
 
     s->construction = g_month_construction;
-    g_month_construction = 0;
     s->upkeep = monthly_upkeep();
     charge(*this, s->upkeep, MONEY_UPKEEP);
     s->wages = monthly_wages();
@@ -115,14 +114,13 @@ void cMall::end_month() {
     s->research = g_month_research;
     s->other = g_month_other;
     s->loan_interest = g_month_loan_interest;
-    g_month_marketing = g_month_events = g_month_research = g_month_other = g_month_loan_interest = 0;
+    close_money_month();
 
     s->profit = s->rent + s->sales - s->spending();
     s->cash = cash;
     s->value = compute_value();
     s->rating = compute_rating();
     add_statement(s);
-    g_ledger.close_month();
 
     if (g_date->year > start_year) {
         if (s->profit > 500)

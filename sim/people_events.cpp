@@ -80,6 +80,8 @@ void notify_not_enough_money() {
             g_sim_services.play_sound(random_int() % 2 == 0 ? "s\\voice_6.wav" : "s\\voice_5.wav");
         if (g_sim_services.post_news) g_sim_services.post_news("Messages", 1001, nullptr, true);
     }
+    // The cursor goes back to the arrow on every refusal, also while the notice still plays.
+    if (g_world_services.reset_cursor) g_world_services.reset_cursor();
 }
 
 void weekly_random_events() {

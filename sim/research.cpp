@@ -1,8 +1,8 @@
 // The weekly research step and what a completed technology changes.
 #include "engine/platform/random.h"
-#include "sim/ledger.h"
 #include "sim/sim_services.h"
 #include "sim/tech.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/world_globals.h"
 

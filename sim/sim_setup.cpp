@@ -3,10 +3,11 @@
 
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
-#include "sim/ledger.h"
 #include "sim/marketing_campaign.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
+#include "world/ledger.h"
+#include "world/world_globals.h"
 
 const char* load_sim_tables() {
     if (!load_campaign_types()) return "marketing.csv";

@@ -1,4 +1,4 @@
-// The build tools: money helpers, floor areas, map objects, atriums and entrances with their undo.
+// The build tools: the floor scope, floor areas, map objects, atriums and entrances with their undo.
 #include "world/construction.h"
 
 #include "engine/platform/sound_manager.h"
@@ -6,6 +6,7 @@
 #include "world/entrance.h"
 #include "world/event_object.h"
 #include "world/floor_tools.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_object.h"
@@ -15,15 +16,7 @@
 #include "world/world_globals.h"
 #include "world/world_services.h"
 
-i64 g_cash_moved = 0;
 cSoundBuffer* g_demolish_sound = nullptr;
-
-void refund_cash(i32 amount, bool from_month) {
-    if (!g_mall) return;
-    g_mall->cash = static_cast<i32>(static_cast<i64>(g_mall->cash) + amount);
-    g_cash_moved += amount;
-    if (from_month) g_month_construction -= amount;
-}
 
 cFloorScope::cFloorScope(i32 floor) {
     if (!g_map) return;
@@ -91,7 +84,7 @@ i32 undo_floor_area(void* target) {
     const i32 floor = value / 100000;
     const i32 cost = value - floor * 100000;
     if (floor < 1 || floor > map->floor_count) return 0;
-    refund_cash(cost);
+    if (g_mall) credit(*g_mall, cost, MONEY_CONSTRUCTION);
     for (i32 r = 0; r < MAP_SIZE && r < map->rows; ++r)
         for (i32 c = 0; c < MAP_SIZE && c < map->cols; ++c) {
             const cTileBackup* b = map->backup[r][c];
@@ -142,8 +135,8 @@ i32 undo_remove_map_object(void* p) {
         delete o;
         return 0;
     }
-    refund_cash(o->cost);
-    refund_cash(DEMOLITION_FEE);
+    credit(*g_mall, o->cost, MONEY_CONSTRUCTION);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     g_mall->claim_footprint(fp, TILE_KIND_MAP_OBJECT);
     o->append_to(&g_mall->map_objects);
     attach_map_object(g_map, o);
@@ -154,8 +147,8 @@ i32 undo_place_map_object(void* p) {
     cMapObject* o = static_cast<cMapObject*>(p);
     if (!o || !g_mall || !g_map) return 0;
     drop_undo_for(o);
-    refund_cash(DEMOLITION_FEE);
-    refund_cash(o->cost, false);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
+    credit(*g_mall, o->cost, MONEY_REFUNDS);
     if (!g_mall->release_footprint(o->footprint())) return 0;
     o->unlink_from(&g_mall->map_objects);
     detach_map_object(g_map, o);
@@ -249,8 +242,8 @@ i32 undo_remove_atrium(void* p) {
         return 0;
     }
     a->on_pavement = scan_single(a->grid_x, a->grid_y) == TILE_KIND_OUTSIDE ? 1 : 0;
-    refund_cash(a->cost);
-    refund_cash(DEMOLITION_FEE);
+    credit(*g_mall, a->cost, MONEY_CONSTRUCTION);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     g_mall->claim_footprint(fp, TILE_KIND_ATRIUM);
     a->append_to(&g_mall->atriums);
     a->mark_blocked_cells(g_map, 1, false);
@@ -261,8 +254,8 @@ i32 undo_place_atrium(void* p) {
     cAtrium* a = static_cast<cAtrium*>(p);
     if (!a || !g_mall || !g_map) return 0;
     drop_undo_for(a);
-    refund_cash(DEMOLITION_FEE);
-    refund_cash(a->cost, false);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
+    credit(*g_mall, a->cost, MONEY_REFUNDS);
     if (!g_mall->release_footprint(a->footprint())) return 0;
     a->unlink_from(&g_mall->atriums);
     a->mark_blocked_cells(g_map, 0, false);
@@ -300,8 +293,8 @@ i32 undo_remove_entrance(void* p) {
         delete e;
         return 0;
     }
-    refund_cash(e->cost);
-    refund_cash(DEMOLITION_FEE);
+    credit(*g_mall, e->cost, MONEY_CONSTRUCTION);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     g_mall->claim_footprint(fp, TILE_KIND_ENTRANCE);
     e->append_to(&g_mall->entrances);
     e->open_wall(g_map, g_map->tile(e->grid_x, e->grid_y, e->floor));
@@ -312,8 +305,8 @@ i32 undo_place_entrance(void* p) {
     cEntrance* e = static_cast<cEntrance*>(p);
     if (!e || !g_mall || !g_map) return 0;
     drop_undo_for(e);
-    refund_cash(DEMOLITION_FEE);
-    refund_cash(e->cost, false);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
+    credit(*g_mall, e->cost, MONEY_REFUNDS);
     if (!g_mall->release_footprint(e->footprint())) return 0;
     e->close_wall(g_map, g_map->tile(e->grid_x, e->grid_y, e->floor));
     e->unlink_from(&g_mall->entrances);

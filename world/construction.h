@@ -1,8 +1,8 @@
 // The player's build tools on g_mall and g_map: floor areas, map objects, atriums, entrances,
 // specials and the demolition tool, each with its one-level undo handlers.
 //
-// Money: every charge goes through cMall::spend and every refund through refund_cash, so that
-// the cash always equals the opening cash plus what the two moved (g_cash_moved).
+// Money: every charge and refund goes through the money door (world/ledger.h) with its kind, so
+// that the cash always equals the ledger's opening plus its net.
 //
 // Undo handlers act on the floor of their object, whatever floor the player views when 'U' is
 // pressed; the current floor is the same afterwards. A removal's undo puts its object back only
@@ -24,13 +24,8 @@ constexpr i32 TEXT_ADS_QUESTION = 1108;
 constexpr i32 TEXT_NOT_FLOOR = 1010;
 constexpr i32 MAP_OBJECT_CATEGORY_KID_RIDE = 7;
 
-// The sum of every refund less every charge since the game began (spend and refund_cash).
-extern i64 g_cash_moved;
 // The demolition sound now playing; cleared when it ends.
 extern cSoundBuffer* g_demolish_sound;
-
-// Gives money back: the cash rises and, with from_month, this month's construction total falls.
-void refund_cash(i32 amount, bool from_month = true);
 
 // Sets the map's current floor for the scope and puts the old one back.
 class cFloorScope {

@@ -4,6 +4,7 @@
 #include "world/construction.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
+#include "world/ledger.h"
 #include "world/lift_tools.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -44,8 +45,7 @@ bool demolish_floor(i32 x, i32 z, i32 floor) {
     }
     const cTile* above = floor < MAX_FLOORS ? g_map->tile(x, z, floor + 1) : nullptr;
     if (floor != MAX_FLOORS && above && !(above->flags & TILE_BLOCKED)) return false;
-    g_mall->spend(DEMOLITION_FEE);
-    g_month_construction += DEMOLITION_FEE;
+    charge(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     g_map->clear_tile(x, z, floor);
     return true;
 }

@@ -1,6 +1,7 @@
 // Floor laying, the blocked tiles that carry walls, and the floor commands of the panels.
 #include "world/floor_tools.h"
 
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/texture_cache.h"
@@ -49,8 +50,7 @@ i32 place_floor_tile(i32 x, i32 z, u16 kind, bool pay, bool force) {
     // A lift footprint takes only the blank texture.
     if (new_texture != old_texture && !(t->kind == TILE_KIND_LIFT && !now_blank)) {
         if (pay) {
-            g_mall->spend(FLOOR_TILE_COST);
-            g_month_construction += FLOOR_TILE_COST;
+            charge(*g_mall, FLOOR_TILE_COST, MONEY_CONSTRUCTION);
             t->floor_age = 0;
             result = FLOOR_TILE_COST;
         }

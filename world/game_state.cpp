@@ -4,6 +4,7 @@
 #include "world/atrium.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
+#include "world/ledger.h"
 #include "world/lift.h"
 #include "world/list_node.h"
 #include "world/mall.h"
@@ -511,6 +512,7 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     g_month_other = s_pending.month_other;
     g_month_events = s_pending.month_events;
     g_month_research = s_pending.month_research;
+    open_ledger(*mall); // again, now that the month's totals are the file's
     g_game_started = s_pending.game_started;
     g_random_events = s_pending.random_events;
     if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(true);

@@ -5,6 +5,7 @@
 #include "engine/platform/sound_manager.h"
 #include "world/construction.h"
 #include "world/floor_tools.h"
+#include "world/ledger.h"
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -360,8 +361,7 @@ bool place_lift(cLift* l) {
     }
     if (g_sound) g_sound->play("s\\zq_con.wav", SOUND_STOP_ALL, g_volume_ambient - 10000, 0);
     set_undo_action(l, undo_place_lift);
-    g_mall->spend(l->cost);
-    g_month_construction += l->cost;
+    charge(*g_mall, l->cost, MONEY_CONSTRUCTION);
     return true;
 }
 
@@ -371,8 +371,7 @@ void remove_lift(cLift* l) {
         if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
         return;
     }
-    g_mall->spend(DEMOLITION_FEE);
-    g_month_construction += DEMOLITION_FEE;
+    charge(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     give_back_cells(l);
     l->unlink_from(&g_mall->lifts);
     cLift* below = l->below;
@@ -413,7 +412,8 @@ i32 undo_remove_lift(void* p) {
         delete l;
         return 0;
     }
-    refund_cash(DEMOLITION_FEE, false);
+    // The fee comes back; the month's construction keeps it.
+    credit(*g_mall, DEMOLITION_FEE, MONEY_REFUNDS);
     return 1;
 }
 
@@ -422,7 +422,7 @@ i32 undo_place_lift(void* p) {
     if (!l || !g_mall || !g_map) return 0;
     drop_undo_for(l);
     cFloorScope scope(l->floor);
-    refund_cash(l->cost, false);
+    credit(*g_mall, l->cost, MONEY_REFUNDS);
     // Every piece the placement made goes: the shaft above the lift first.
     std::vector<cLift*> pieces;
     for (cLift* a = l->above; a; a = a->above) pieces.push_back(a);

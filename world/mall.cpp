@@ -5,6 +5,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/sound_manager.h"
 #include "world/construction.h"
+#include "world/ledger.h"
 #include "world/list_node.h"
 #include "world/map.h"
 #include "world/tile.h"
@@ -113,7 +114,6 @@ void cMall::spend(i32 amount) {
         post_news(TEXT_CASH_GONE);
     }
     cash = new_cash;
-    g_cash_moved -= amount;
 }
 
 i32 cMall::effective_appeal() const {
@@ -204,8 +204,7 @@ bool cMall::claim_footprint(const Footprint& fp, u16 kind) {
     if (g_sound) g_sound->play("s\\zq_con.wav", SOUND_STOP_ALL, g_volume_ambient - 10000, 0);
     for (i32 r = fp.grid_x; r < fp.grid_x + w; ++r)
         for (i32 c = fp.grid_z; c < fp.grid_z + h; ++c) map->tile(r, c, f)->kind = kind;
-    spend(fp.cost);
-    g_month_construction += fp.cost;
+    charge(*this, fp.cost, MONEY_CONSTRUCTION);
     return true;
 }
 
@@ -214,8 +213,7 @@ bool cMall::release_footprint(const Footprint& fp) {
         not_enough_money();
         return false;
     }
-    spend(DEMOLITION_FEE);
-    g_month_construction += DEMOLITION_FEE;
+    charge(*this, DEMOLITION_FEE, MONEY_CONSTRUCTION);
     if (!map) return true;
     const i32 w = (fp.rotation & 1) ? fp.size_z : fp.size_x;
     const i32 h = (fp.rotation & 1) ? fp.size_x : fp.size_z;
@@ -241,4 +239,9 @@ void replace_mall(cMall* mall) {
     if (g_mall && g_mall != mall) delete g_mall;
     g_mall = mall;
     g_map = mall ? mall->map : nullptr;
+    // The cash a game starts with (new or read) is no booking: the ledger starts from it.
+    if (mall)
+        open_ledger(*mall);
+    else
+        g_ledger.clear();
 }

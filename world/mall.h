@@ -1,6 +1,7 @@
 // The state of the game in play: money, start date, ratings, counters of people and staff, the
 // map, the lists of every placed object, the simulation's records and the two names. All money
-// leaves through spend. One instance per game, in g_mall.
+// leaves through spend, which only the money door (world/ledger.h) calls. One instance per game,
+// in g_mall.
 #pragma once
 
 #include "engine/platform/maths.h"
@@ -36,7 +37,7 @@ class cMall {
     cMap* get_map() const { return map; }
 
     // Takes money out; never refuses. Warns once on the way below 500 and once on the way to
-    // nothing or less.
+    // nothing or less. Callers go through charge (world/ledger.h), which books the money.
     void spend(i32 amount);
     i32 effective_appeal() const;
     i32 compute_value();
@@ -150,7 +151,8 @@ class cMall {
 };
 
 // Replaces the game in play: drops the pending undo (whose objects belong to the old game),
-// deletes the old mall and makes `mall` current, with its map as g_map.
+// deletes the old mall and makes `mall` current, with its map as g_map. The ledger opens at the
+// new game's cash (open_ledger).
 void replace_mall(cMall* mall);
 
 constexpr i32 GAME_STATE_VERSION = 1540;

@@ -1,6 +1,7 @@
 // Specials on the grid: site test, placing, removing and their undo.
 #include "engine/platform/sound_manager.h"
 #include "world/construction.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/special.h"
@@ -43,10 +44,7 @@ bool check_special_access(cSpecial* sp, i32* ax, i32* az, bool pay) {
 }
 
 void register_special(cSpecial* sp, bool pay) {
-    if (pay) {
-        g_mall->spend(sp->cost);
-        g_month_construction += sp->cost;
-    }
+    if (pay) charge(*g_mall, sp->cost, MONEY_CONSTRUCTION);
     sp->append_to(&g_mall->specials);
 }
 
@@ -147,7 +145,7 @@ void remove_special(cSpecial* sp) {
         if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
         return;
     }
-    g_mall->spend(DEMOLITION_FEE);
+    charge(*g_mall, DEMOLITION_FEE, MONEY_FEES);
     clear_special_cells(sp);
     sp->unlink_from(&g_mall->specials);
     set_undo_action(sp, undo_remove_special, [](void* p) { delete static_cast<cSpecial*>(p); });
@@ -168,7 +166,7 @@ i32 undo_remove_special(void* p) {
     sp->anchor_z = az;
     sp->mark_tiles(g_map, ax, az);
     register_special(sp, false);
-    refund_cash(DEMOLITION_FEE, false);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_FEES);
     return 1;
 }
 
@@ -178,7 +176,7 @@ i32 undo_place_special(void* p) {
     drop_undo_for(sp);
     clear_special_cells(sp);
     sp->unlink_from(&g_mall->specials);
-    refund_cash(sp->cost, false);
+    credit(*g_mall, sp->cost, MONEY_REFUNDS);
     release_visitors(sp);
     delete sp;
     return 1;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/random.h"
 #include "world/commod.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/store_object.h"
@@ -140,10 +141,7 @@ void cStore::add_commod(const cCommod* t, bool with_appeal, bool pay, bool apply
             break;
     }
     if (with_appeal) rebuild_appeal();
-    if (pay && g_mall) {
-        g_mall->spend(t->cost);
-        g_month_construction += t->cost;
-    }
+    if (pay && g_mall) charge(*g_mall, t->cost, MONEY_CONSTRUCTION);
 }
 
 void cStore::set_floor_pattern(const char* floor_name, const char* wall_name, i32 style, bool lay_floor) {
@@ -205,8 +203,7 @@ bool cStore::remove_commod(cCommod* c) {
         }
         set_storefront(-1);
     }
-    if (g_mall) g_mall->spend(REMOVE_FEE);
-    g_month_construction += REMOVE_FEE;
+    if (g_mall) charge(*g_mall, REMOVE_FEE, MONEY_CONSTRUCTION);
     rebuild_appeal();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "world/commod.h"
 #include "world/construction.h"
 #include "world/floor_tools.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/store.h"
@@ -218,10 +219,7 @@ void fill_store_site(cStore* s) {
 }
 
 void register_store(cStore* s, bool pay) {
-    if (pay) {
-        g_mall->spend(s->cost);
-        g_month_construction += s->cost;
-    }
+    if (pay) charge(*g_mall, s->cost, MONEY_CONSTRUCTION);
     ++g_mall->stores_built;
     if (g_mall->stores_built == FIFTIETH_STORE) {
         if (g_sound) g_sound->play_file("s\\voice12.wav", 0, g_volume_wav - 10000, 0);
@@ -267,7 +265,7 @@ void remove_store(cStore* s) {
         if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
         return;
     }
-    g_mall->spend(DEMOLITION_FEE);
+    charge(*g_mall, DEMOLITION_FEE, MONEY_FEES);
     give_back_cells(s);
     unlink_parts(s);
     s->unlink_from(&g_mall->stores);
@@ -285,7 +283,7 @@ i32 undo_remove_store(void* p) {
         delete s;
         return 0;
     }
-    refund_cash(DEMOLITION_FEE, false);
+    credit(*g_mall, DEMOLITION_FEE, MONEY_FEES);
     claim_store_footprint(s, dx, dz);
     // Its parts went their own way when it was demolished.
     s->parent = 0;
@@ -298,7 +296,7 @@ i32 undo_place_store(void* p) {
     cStore* s = static_cast<cStore*>(p);
     if (!s || !g_mall || !g_map || s->commod_count() > 0) return 0;
     drop_undo_for(s);
-    refund_cash(s->cost, false);
+    credit(*g_mall, s->cost, MONEY_REFUNDS);
     // Every part the placement built goes with it.
     std::vector<cStore*> parts;
     for (i32 id : s->upper)

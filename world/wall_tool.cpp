@@ -5,6 +5,7 @@
 #include "world/construction.h"
 #include "world/entrance.h"
 #include "world/floor_tools.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/store.h"
 #include "world/map.h"
@@ -163,15 +164,13 @@ i32 edit_wall_at(f32 wx, f32 wz, bool demolish) {
     remember(e, t, tx, tz, f);
     if (n) remember(e, n, nx, nz, f);
     if (!demolish) {
-        g_mall->spend(WALL_BUILD_COST);
-        g_month_construction += WALL_BUILD_COST;
+        charge(*g_mall, WALL_BUILD_COST, MONEY_CONSTRUCTION);
         e->charged += WALL_BUILD_COST;
         play("s\\zq_con.wav", 0);
         add_face(t, side, texture, t->kind == TILE_KIND_STORE);
         if (n) add_face(n, other, texture, n->kind == TILE_KIND_STORE || n->kind == TILE_KIND_SPECIAL);
     } else {
-        g_mall->spend(WALL_DEMOLISH_COST);
-        g_month_construction += WALL_DEMOLISH_COST;
+        charge(*g_mall, WALL_DEMOLISH_COST, MONEY_CONSTRUCTION);
         e->charged += WALL_DEMOLISH_COST;
         play("s\\zq_demo.wav", 0);
         t->remove_wall(side);
@@ -216,7 +215,7 @@ i32 undo_edit_wall(void* p) {
                     t->remove_wall(side);
             }
         }
-        refund_cash(e->charged);
+        credit(*g_mall, e->charged, MONEY_CONSTRUCTION);
     }
     delete e;
     return 1;
@@ -387,9 +386,8 @@ void cMap::autowall() {
         st->update_walls(true, false);
     }
     const i32 cost = WALL_BUILD_COST * added + WALL_DEMOLISH_COST * removed;
-    g_mall->spend(WALL_BUILD_COST * added);
-    g_mall->spend(WALL_DEMOLISH_COST * removed);
-    g_month_construction += cost;
+    charge(*g_mall, WALL_BUILD_COST * added, MONEY_CONSTRUCTION);
+    charge(*g_mall, WALL_DEMOLISH_COST * removed, MONEY_CONSTRUCTION);
     AutowallUndo* undo = new AutowallUndo;
     undo->floor = f;
     undo->cost = cost;
@@ -423,7 +421,7 @@ i32 undo_autowall(void* p) {
     cMap* map = g_map;
     if (map && g_mall && u->floor >= 1 && u->floor <= map->floor_count) {
         const i32 f = u->floor;
-        refund_cash(u->cost);
+        credit(*g_mall, u->cost, MONEY_CONSTRUCTION);
         // Every tile of the floor first loses its walls, so that both faces come back together.
         for (i32 x = 1; x <= map->rows - 2 && x < MAP_SIZE; ++x)
             for (i32 z = 1; z <= map->cols - 2 && z < MAP_SIZE; ++z)

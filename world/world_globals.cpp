@@ -11,6 +11,7 @@ i32 g_month_marketing = 0;
 i32 g_month_events = 0;
 i32 g_month_research = 0;
 i32 g_month_other = 0;
+i32 g_month_loan_interest = 0;
 
 i32 g_dirt_count = 0;
 

@@ -13,12 +13,14 @@ class cStringTable;
 extern cMall* g_mall; // the game in play, null between games
 extern cMap* g_map;   // its map, null between games and while a game state is read
 
-// This month's spending by kind; the month end turns them into the statement.
+// This month's spending by kind; the month end turns them into the statement. Only the money
+// door (world/ledger.h) moves them, beside the cash; the game-state reader sets them.
 extern i32 g_month_construction;
 extern i32 g_month_marketing;
 extern i32 g_month_events;
 extern i32 g_month_research;
 extern i32 g_month_other;
+extern i32 g_month_loan_interest; // interest paid with this month's repayments (not saved)
 
 extern i32 g_dirt_count; // cells that carry dirt
 

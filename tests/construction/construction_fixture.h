@@ -7,6 +7,7 @@
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
+#include "world/ledger.h"
 #include "world/lift.h"
 #include "world/lift_tools.h"
 #include "world/map_object.h"
@@ -29,13 +30,14 @@ class cConstructionTest : public cObjectsTest {
     // Sets the cash and starts the ledger from it.
     void set_cash(i32 cash) {
         mall->cash = cash;
+        open_ledger(*mall);
         opening = cash;
-        g_cash_moved = 0;
     }
     // The grid agrees with the lists and the cash with the ledger.
     void expect_consistent() {
         EXPECT_EQ(check_grid(mall), "");
-        EXPECT_EQ(static_cast<i64>(mall->cash), opening + g_cash_moved);
+        EXPECT_EQ(static_cast<i64>(mall->cash), opening + g_ledger.net);
+        EXPECT_EQ(g_ledger.month[MONEY_CONSTRUCTION], g_month_construction);
     }
 
     cMapObject* map_object(i32 id, i32 x, i32 z, i32 rotation = 0, i32 floor = 1) {

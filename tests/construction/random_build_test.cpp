@@ -139,8 +139,10 @@ class cRun {
             a << "cash " << (choice == 88 ? "low" : "high");
             // Money comes and goes from elsewhere (the ledger moves with it).
             const i32 target = choice == 88 ? pick(60) : 1000000;
-            g_cash_moved += target - g_mall->cash;
-            g_mall->cash = target;
+            if (target < g_mall->cash)
+                charge(*g_mall, g_mall->cash - target, MONEY_OTHER);
+            else
+                credit(*g_mall, target - g_mall->cash, MONEY_SALES);
         } else if (choice < 92) {
             g_world_log.answer = 1;
             a << "add floor";
@@ -191,9 +193,9 @@ TEST_F(RandomBuild, EveryActionLeavesTheGridConsistent) {
         const std::string& last = run.log.back();
         const bool floor_action = last.rfind("floor ", 0) == 0 && last.rfind("floor area", 0) != 0;
         std::string problem = check_grid(mall);
-        if (problem.empty() && static_cast<i64>(mall->cash) != opening + g_cash_moved)
+        if (problem.empty() && static_cast<i64>(mall->cash) != opening + g_ledger.net)
             problem = "cash " + std::to_string(mall->cash) + " against the ledger's " +
-                      std::to_string(opening + g_cash_moved);
+                      std::to_string(opening + g_ledger.net);
         if (problem.empty() && !floor_action && map->current_floor != std::min<i32>(floor, map->floor_count))
             problem = "the floor in view changed";
         if (!problem.empty()) {

@@ -75,7 +75,7 @@ TEST_F(FloorAreas, UpperFloorsSkipAtriumsAndEmptyCellsAndUndoRemovesTheTiles) {
     EXPECT_EQ(map->tile(6, 6, 2), nullptr);
     EXPECT_EQ(kind(6, 6, 1), TILE_KIND_WALKWAY);
     EXPECT_EQ(mall->cash, 1000000);
-    EXPECT_EQ(static_cast<i64>(mall->cash), opening + g_cash_moved);
+    EXPECT_EQ(static_cast<i64>(mall->cash), opening + g_ledger.net);
 }
 
 TEST_F(FloorAreas, MoneyRunningOutInsideTheRectangle) {

@@ -1,6 +1,6 @@
 // Staff, event sims and dirt: janitors clean and end an outbreak, guards remove troublemakers,
 // research trains staff and raises wages, the weekly check sends event sims away, the marker
-// removes its watchers, and dirt falls on clean mall floor.
+// removes its watchers, dirt falls on clean mall floor, and the notice of a refused purchase.
 #include "shoppers_fixture.h"
 
 #include "engine/platform/random.h"
@@ -130,6 +130,22 @@ TEST_F(cShoppersTest, DirtFallsOnlyOnCleanMallFloor) {
     const i32 before = g_dirt_count;
     spawn_dirt(2); // 0.7 in 100 at most; never more than one
     EXPECT_LE(g_dirt_count - before, 1);
+}
+
+TEST_F(cShoppersTest, ARefusedPurchaseResetsTheCursorEvenWhileItsNoticePlays) {
+    static i32 resets;
+    resets = 0;
+    g_world_services.reset_cursor = [] { ++resets; };
+    g_money_notice_sound = 0;
+    notify_not_enough_money();
+    EXPECT_EQ(s_news, std::vector<i32>{1001});
+    EXPECT_EQ(resets, 1);
+    // A second refusal while the voice still plays says nothing, but the cursor goes back.
+    g_money_notice_sound = 7;
+    notify_not_enough_money();
+    EXPECT_EQ(s_news, std::vector<i32>{1001});
+    EXPECT_EQ(resets, 2);
+    g_money_notice_sound = 0;
 }
 
 TEST_F(cShoppersTest, ShopperChecksItsMoneyAgainstTheSalePrice) {

@@ -1,10 +1,10 @@
 // Loans: anniversaries, truncated interest, the list operations, taking and repaying.
 #include "sim/game_date.h"
-#include "sim/ledger.h"
 #include "sim/loan.h"
 #include "sim/loans.h"
 #include "sim/monthly_statement.h"
 #include "sim_fixture.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The month end: the statement's fields, the upkeep of the built area and the month's news.
 #include "sim/game_date.h"
-#include "sim/ledger.h"
 #include "sim/month_end.h"
 #include "sim/monthly_statement.h"
 #include "sim/tech.h"
 #include "sim_fixture.h"
+#include "world/ledger.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/special.h"

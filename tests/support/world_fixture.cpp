@@ -3,6 +3,7 @@
 
 #include "world/construction.h"
 #include "world/floor_tools.h"
+#include "world/ledger.h"
 #include "world/scenario.h"
 #include "world/store.h"
 #include "world/texture_cache.h"
@@ -54,8 +55,9 @@ void reset_world_globals() {
     g_world_services = {};
     g_world_object_ops = {};
     g_month_construction = g_month_marketing = g_month_events = g_month_research = g_month_other = 0;
+    g_month_loan_interest = 0;
+    g_ledger.clear();
     g_dirt_count = 0;
-    g_cash_moved = 0;
     g_demolish_sound = nullptr;
     g_next_store_id = 100;
     g_starting_money = 1000000;

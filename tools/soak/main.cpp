@@ -132,9 +132,6 @@ int main(int argc, char** argv) {
         base.partial_month = true;
     } else {
         mall = build_demo_mall();
-        // The build tools pay through the world's own spending and its monthly total: that total
-        // is what the ledger books for them.
-        g_ledger.book(MONEY_CONSTRUCTION, g_month_construction);
     }
     g_game_speed = SPEED_FAST;
     g_autosave = 0;
