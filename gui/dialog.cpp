@@ -381,9 +381,9 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
             if (!(m->style & (GWS_HIDDEN | GWS_NOINPUT))) {
                 if (m->handle_message(GWM_KEYDOWN, p1, p2)) set_focus(m);
             } else if ((m->style & DISABLED_MARK) && !(m->style & GWS_HIDDEN)) {
-                if (!call_proc(GWM_DISABLED_HIT, m->id, 0) && g_gui_services.dialog_notice) {
+                if (!call_proc(GWM_DISABLED_HIT, m->id, 0)) {
                     const char* text = window_message_text(31001);
-                    g_gui_services.dialog_notice(text ? text : "(null)");
+                    gui_dialog_notice(text ? text : "(null)");
                 }
             }
             return 1;
@@ -417,10 +417,7 @@ intptr_t cDialog::handle_key(intptr_t p1, intptr_t p2) {
         if (!call_proc(GWM_DISABLED_HIT, w->id, 0)) {
             const char* text = window_message_text(31001);
             if (!text) text = "(null)";
-            if (g_gui_services.dialog_notice)
-                g_gui_services.dialog_notice(text);
-            else
-                cLog::printf(g_app ? g_app->log : nullptr, "%s\n", text);
+            gui_dialog_notice(text);
         }
     }
     return 1;

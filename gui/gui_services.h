@@ -2,8 +2,8 @@
 //
 // Calls upward go through one record of function pointers per library, <folder>/<lib>_services.h
 // (see docs/seams.md): every member is null until the higher library fills it at start-up, and
-// a caller treats null as the default stated beside the member. Tests install fakes and restore
-// the record afterwards (tests/support/services_guard.h).
+// callers go through the gui_ call of each member, which gives the default stated beside it. Tests install
+// fakes and restore the record afterwards (tests/support/services_guard.h).
 #pragma once
 
 struct GuiServices {
@@ -13,3 +13,6 @@ struct GuiServices {
 };
 
 extern GuiServices g_gui_services;
+
+// A null member writes the text to the application's log.
+void gui_dialog_notice(const char* text);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
     g_app->run_exit_callbacks();
     g_app->release_gui_objects(); // before the display whose textures they hold
-    if (g_platform_services.delete_display) g_platform_services.delete_display();
+    platform_delete_display();
     delete g_app; // closes the log with its closing line
     g_app = nullptr;
     host_destroy_main_window();

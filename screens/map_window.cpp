@@ -55,7 +55,7 @@ void cMapWindow::update(u32 dt_ms) {
         cWindow::update(dt_ms);
         return;
     }
-    const i32 speed = g_world_services.game_speed ? g_world_services.game_speed() : 2;
+    const i32 speed = world_game_speed();
     const u32 scaled = map_scaled_ms(speed, dt_ms);
     if (next_sibling) next_sibling->update(scaled);
     map->update(dt_ms);

@@ -7,6 +7,7 @@
 #include "world/ledger.h"
 #include "world/mall.h"
 #include "world/scenario.h"
+#include "strings/messages_ids.h"
 
 #include <cstdio>
 #include <string>
@@ -15,21 +16,19 @@ i8 g_game_speed = SPEED_PAUSED;
 u8 g_autosave = 0;
 
 namespace {
-constexpr i32 NEWS_AUTOSAVE = 1103;
-constexpr i32 NEWS_AUTOSAVE_FAILED = 1104;
 
 void post_news(i32 id, bool arrival_sound) {
-    if (g_sim_services.post_news) g_sim_services.post_news("Messages", id, nullptr, arrival_sound);
+    sim_post_news("Messages", id, nullptr, arrival_sound);
 }
 } // namespace
 
 bool autosave_game() {
     const std::string temp = std::string(AUTOSAVE_FILE) + ".new";
-    bool ok = g_sim_services.save_game && g_sim_services.save_game(temp.c_str());
+    bool ok = sim_save_game(temp.c_str());
     if (ok) ok = std::rename(temp.c_str(), AUTOSAVE_FILE) == 0;
     if (!ok) {
         std::remove(temp.c_str());
-        post_news(NEWS_AUTOSAVE_FAILED, true);
+        post_news(MSG_AUTOSAVE_FAILED, true);
     }
     return ok;
 }
@@ -49,15 +48,15 @@ void cMall::clear_year_events() {
 
 void cMall::new_year() {
     clear_year_events();
-    if (g_sim_services.rebuild_store_appeal) g_sim_services.rebuild_store_appeal();
+    sim_rebuild_store_appeal();
 }
 
 i32 cMall::new_day() {
     g_date->day += 1;
     const i32 d = day_of_year();
     const bool weekly = (d - 1) % 7 == 0;
-    if (weekly && g_sim_services.weekly_random_events) g_sim_services.weekly_random_events();
-    if ((d - 1) % 14 == 0 && g_sim_services.spawn_dirt) g_sim_services.spawn_dirt(shoppers_inside);
+    if (weekly) sim_weekly_random_events();
+    if ((d - 1) % 14 == 0) sim_spawn_dirt(shoppers_inside);
     const i32 length = month_length(g_date->month, g_date->year);
     const bool month_ended = length > 0 && g_date->day > length;
     if (weekly) weekly_costs();
@@ -74,10 +73,10 @@ i32 cMall::new_day() {
     start_due_events();
     if (year_turned) new_year();
     if (month_ended && g_autosave) {
-        post_news(NEWS_AUTOSAVE, true);
+        post_news(MSG_AUTOSAVING, true);
         autosave_game();
     }
     g_date->day_clock -= day_length_ms(g_game_speed);
-    if (g_sim_services.update_appeal) g_sim_services.update_appeal(true);
+    sim_update_appeal(true);
     return daily_goal_check();
 }

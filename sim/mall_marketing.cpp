@@ -8,14 +8,12 @@
 #include "sim/tech.h"
 #include "world/ledger.h"
 #include "world/mall.h"
+#include "strings/messages_ids.h"
 
 namespace {
-constexpr i32 NEWS_CAMPAIGN_ENDED = 1029;
-constexpr i32 NEWS_EVENT_STARTED = 1030;
-constexpr i32 NEWS_EVENT_ENDED = 1031;
 
 void post_news(i32 id) {
-    if (g_sim_services.post_news) g_sim_services.post_news("Messages", id, nullptr, true);
+    sim_post_news("Messages", id, nullptr, true);
 }
 } // namespace
 
@@ -43,7 +41,7 @@ bool cMall::end_due_campaigns() {
         if (compare_dates(*g_date, c->end_date) >= 0) {
             remove_campaign(c);
             delete c;
-            post_news(NEWS_CAMPAIGN_ENDED);
+            post_news(MSG_CAMPAIGN_ENDED);
         }
         c = next;
     }
@@ -63,7 +61,7 @@ bool cMall::end_due_events() {
         if (!same_day_of_year(e->end_date, *g_date)) continue;
         restore_atrium_centrepieces(*this);
         if (e->medium != -1) event_mask &= ~static_cast<u32>(e->medium);
-        post_news(NEWS_EVENT_ENDED);
+        post_news(MSG_EVENT_ENDED);
         ended = true;
     }
     return ended;
@@ -80,7 +78,7 @@ bool cMall::start_due_events() {
             event_mask |= static_cast<u32>(e->bit());
         }
         charge(*this, e->cost, MONEY_EVENTS);
-        post_news(NEWS_EVENT_STARTED);
+        post_news(MSG_EVENT_STARTED);
         started = true;
     }
     return started;
@@ -153,5 +151,5 @@ void on_atrium_placed(cMall& mall) {
     mall.events_this_year |= bit;
     mall.event_mask |= bit;
     charge(mall, e->cost, MONEY_EVENTS);
-    post_news(NEWS_EVENT_STARTED);
+    post_news(MSG_EVENT_STARTED);
 }

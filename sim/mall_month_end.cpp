@@ -10,22 +10,19 @@
 #include "world/special.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
 
 namespace {
-constexpr i32 NEWS_GOOD_MONTH = 1007;
-constexpr i32 NEWS_BAD_MONTH = 1008;
-constexpr i32 NEWS_HIGH_APPEAL = 1032;
-constexpr i32 NEWS_LOW_APPEAL = 1033;
 
 // A judged piece of news: its own sound, no arrival sound of the ticker.
 void judged_news(i32 id, const char* sound) {
-    if (g_sim_services.play_sound) g_sim_services.play_sound(sound);
-    if (g_sim_services.post_news) g_sim_services.post_news("Messages", id, nullptr, false);
+    sim_play_sound(sound);
+    sim_post_news("Messages", id, nullptr, false);
 }
 } // namespace
 
 i32 sum_monthly_sales() {
-    i32 sum = g_sim_services.collect_store_sales ? g_sim_services.collect_store_sales() : 0;
+    i32 sum = sim_collect_store_sales();
     for (cListNode* n = g_mall ? g_mall->specials : nullptr; n; n = n->next) {
         auto* s = dynamic_cast<cSpecial*>(n);
         if (!s) continue;
@@ -36,14 +33,14 @@ i32 sum_monthly_sales() {
 }
 
 i32 sum_monthly_rent() {
-    i32 sum = g_sim_services.collect_store_rent ? g_sim_services.collect_store_rent() : 0;
+    i32 sum = sim_collect_store_rent();
     for (cListNode* n = g_mall ? g_mall->specials : nullptr; n; n = n->next)
         if (auto* s = dynamic_cast<cSpecial*>(n)) sum += static_cast<i32>(s->rent);
     return sum;
 }
 
 i32 monthly_wages() {
-    return g_sim_services.monthly_wages ? g_sim_services.monthly_wages() : 0;
+    return sim_monthly_wages();
 }
 
 i32 upkeep_weight(u16 kind) {
@@ -124,13 +121,13 @@ void cMall::end_month() {
 
     if (g_date->year > start_year) {
         if (s->profit > 500)
-            judged_news(NEWS_GOOD_MONTH, "s\\zq_bravo.wav");
+            judged_news(MSG_GOOD_MONTH, "s\\zq_bravo.wav");
         else if (s->profit < -1000)
-            judged_news(NEWS_BAD_MONTH, "s\\zq_boo.wav");
+            judged_news(MSG_BAD_MONTH, "s\\zq_boo.wav");
     }
     const i32 appeal_now = effective_appeal();
     if (appeal_now > 100)
-        judged_news(NEWS_HIGH_APPEAL, "s\\zq_bravo.wav");
+        judged_news(MSG_HIGH_APPEAL, "s\\zq_bravo.wav");
     else if (appeal_now < -100)
-        judged_news(NEWS_LOW_APPEAL, "s\\zq_boo.wav");
+        judged_news(MSG_LOW_APPEAL, "s\\zq_boo.wav");
 }

@@ -18,6 +18,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 #include <vector>
 
@@ -76,12 +77,11 @@ i32 mall_floor_area() {
 
 void notify_not_enough_money() {
     if (g_money_notice_sound == 0) {
-        if (g_sim_services.play_sound)
-            g_sim_services.play_sound(random_int() % 2 == 0 ? "s\\voice_6.wav" : "s\\voice_5.wav");
-        if (g_sim_services.post_news) g_sim_services.post_news("Messages", 1001, nullptr, true);
+        sim_play_sound(random_int() % 2 == 0 ? "s\\voice_6.wav" : "s\\voice_5.wav");
+        sim_post_news("Messages", MSG_NOT_ENOUGH_MONEY, nullptr, true);
     }
     // The cursor goes back to the arrow on every refusal, also while the notice still plays.
-    if (g_world_services.reset_cursor) g_world_services.reset_cursor();
+    world_reset_cursor();
 }
 
 void weekly_random_events() {
@@ -109,8 +109,7 @@ void send_away_event_sims(i32 subtype) {
             if (!e->decide_next_goal()) e->handle_no_route();
         }
     }
-    if (g_sim_services.post_news)
-        g_sim_services.post_news("Messages", subtype == 1 ? 3214 : 3216, nullptr, true);
+    sim_post_news("Messages", subtype == 1 ? MSG_LOITERERS_MOVED : MSG_ROWDY_CROWD_LEFT, nullptr, true);
 }
 
 void clear_subtype0_event_sims() {
@@ -127,7 +126,7 @@ void clear_subtype0_event_sims() {
             if (!s->decide_next_goal()) s->handle_no_route();
         }
     }
-    if (g_sim_services.post_news) g_sim_services.post_news("Messages", 3203, nullptr, true);
+    sim_post_news("Messages", MSG_OUTBREAK_CLEARED, nullptr, true);
 }
 
 void update_people(i32 scaled_ms) {

@@ -15,6 +15,7 @@
 #include "world/special.h"
 #include "world/store.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
 
 void Demographic::reset() {
     sex = 0;
@@ -130,8 +131,8 @@ void cPopulation::spawn_shoppers(i32 n) {
         auto* s = new cShopper(m, static_cast<u16>(index));
         ++g_mall->visitors;
         if (g_mall->visitors == 1000) {
-            if (g_sim_services.play_sound) g_sim_services.play_sound("s\\voice_2.wav");
-            if (g_sim_services.post_news) g_sim_services.post_news("Messages", 1000, nullptr, false);
+            sim_play_sound("s\\voice_2.wav");
+            sim_post_news("Messages", MSG_THOUSANDTH_VISITOR, nullptr, false);
         }
         if (g_mall->visitors % 100 == 0) spawn_dirt(100);
         m->flags |= DEMOGRAPHIC_IN_MALL;

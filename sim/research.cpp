@@ -5,10 +5,9 @@
 #include "world/ledger.h"
 #include "world/mall.h"
 #include "world/world_globals.h"
+#include "strings/tech_ids.h"
 
 namespace {
-constexpr i32 NEWS_RESEARCH_ON_HOLD = 3004;
-constexpr i32 NEWS_RESEARCH_DONE = 3006;
 
 // The staff a technology bit trains: the first rule that the bits meet decides.
 u32 trained_types(u32 tech_bits) {
@@ -24,12 +23,11 @@ u32 trained_types(u32 tech_bits) {
 void cTech::complete() {
     cost_left = 0;
     flags = (flags & ~TECH_UNDER_WAY) | TECH_RESEARCHED;
-    if (category == TECH_MERCHANDISE && g_sim_services.rebuild_store_appeal)
-        g_sim_services.rebuild_store_appeal();
+    if (category == TECH_MERCHANDISE) sim_rebuild_store_appeal();
     if (category == TECH_EMPLOYEE) {
         const u32 types = trained_types(flags);
-        if (types && g_sim_services.upgrade_employees) g_sim_services.upgrade_employees(types);
-        if (g_sim_services.update_security_rating) g_sim_services.update_security_rating();
+        if (types) sim_upgrade_employees(types);
+        sim_update_security_rating();
     }
 }
 
@@ -38,8 +36,8 @@ bool research_tick(f32 (*draw)()) {
     if (!tech || !g_mall) return false;
     if (g_mall->cash < RESEARCH_WEEKLY_COST) {
         const char* voice = random_int() % 2 == 0 ? "s\\voice_6.wav" : "s\\voice_5.wav";
-        if (g_sim_services.play_sound) g_sim_services.play_sound(voice);
-        if (g_sim_services.post_news) g_sim_services.post_news("tech", NEWS_RESEARCH_ON_HOLD, nullptr, true);
+        sim_play_sound(voice);
+        sim_post_news("tech", TECH_RESEARCH_ON_HOLD, nullptr, true);
         return false;
     }
     tech->cost_left -= RESEARCH_WEEKLY_COST;
@@ -52,12 +50,11 @@ bool research_tick(f32 (*draw)()) {
         // Below 0 the research is certain, also for a draw of exactly 1.
         if (roll < chance || ratio < 0.0f) {
             tech->complete();
-            if (g_sim_services.post_news)
-                g_sim_services.post_news("tech", NEWS_RESEARCH_DONE, tech->name.c_str(), true);
+            sim_post_news("tech", TECH_RESEARCH_DONE, tech->name.c_str(), true);
             done = true;
         }
     }
-    if (g_sim_services.close_tooltip) g_sim_services.close_tooltip();
+    sim_close_tooltip();
     return done;
 }
 

@@ -16,6 +16,7 @@
 #include "world/store.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ bool cShopper::decide_next_goal() {
         if (id == 0) return leave();
         if (set_target(static_cast<u32>(id))) return true;
         if (leave()) {
-            if (g_sim_services.post_news) g_sim_services.post_news("Messages", 3211, nullptr, false);
+            sim_post_news("Messages", MSG_SHOPPER_NO_ROUTE, nullptr, false);
             return true;
         }
         return false;

@@ -15,6 +15,7 @@
 #include "world/store.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
 
 #include <cmath>
 
@@ -25,11 +26,11 @@ bool arrived(f32 p, f32 v, f32 step) {
 }
 
 void news(i32 id) {
-    if (g_sim_services.post_news) g_sim_services.post_news("Messages", id, nullptr, false);
+    sim_post_news("Messages", id, nullptr, false);
 }
 
 void sound(const char* path) {
-    if (g_sim_services.play_sound) g_sim_services.play_sound(path);
+    sim_play_sound(path);
 }
 
 // Riding states are those in which the frame is the standing pose.
@@ -377,7 +378,7 @@ bool cSim::react_to_cell(cTile* t) {
         if (random_int() % 100 >= 25) return false;
         const bool shopper = kind == SIM_KIND_SHOPPER;
         sound(shopper ? "s\\voice_9.wav" : "s\\voice_10.wav");
-        news(shopper ? 3201 : 3202);
+        news(shopper ? MSG_OUTBREAK_SHOPPER : MSG_OUTBREAK_VISITOR);
         cEventSim* e = spawn_event_sim(0, position);
         if (!e->decide_next_goal()) e->handle_no_route();
         kill();
@@ -406,17 +407,17 @@ void cSim::handle_no_route() {
         }
         if (kind == SIM_KIND_SHOPPER) {
             sound(random_int() & 1 ? "s\\voice_14a.wav" : "s\\voice_14b.wav");
-            news(3211);
+            news(MSG_SHOPPER_NO_ROUTE);
             kill();
             return;
         }
         state = SIM_STANDING;
         choose_sprite_set();
-        if (kind == SIM_KIND_EMPLOYEE) news(3212);
+        if (kind == SIM_KIND_EMPLOYEE) news(MSG_EMPLOYEE_NO_ROUTE);
         return;
     }
     if (kind == SIM_KIND_SHOPPER) {
-        news(3210);
+        news(MSG_SHOPPER_OFF_FLOOR);
         kill();
         return;
     }

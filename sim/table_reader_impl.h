@@ -8,7 +8,7 @@ template <class Fn> i32 for_each_table_line(cBinFile* file, Fn fn) {
     char line[TABLE_LINE_MAX + 1];
     i32 lines = 0;
     for (;;) {
-        if (g_sim_services.pump_messages) g_sim_services.pump_messages();
+        sim_pump_messages();
         if (file->get_one_line(line, sizeof line) <= 0) break;
         ++lines;
         fn(static_cast<const char*>(line));

@@ -198,13 +198,13 @@ void cCommod::build_icon_quad(cTexture* texture, f32 x, f32 z, f32 orient) {
 
 i32 cCommod::tech_bonus() const {
     i32 month = 1, day = 1, year = 2000;
-    if (g_world_services.current_date) g_world_services.current_date(&month, &day, &year);
+    world_current_date(&month, &day, &year);
     i32 bonus = 0;
     for (i32 t : tech) {
         if (t == -1) break;
         i32 y = 0;
         bool researched = false;
-        if (!g_world_services.find_tech || !g_world_services.find_tech(t, &y, &researched)) return 0;
+        if (!world_find_tech(t, &y, &researched)) return 0;
         if (y == 0) {
             if (researched) ++bonus;
         } else if (y > year && researched) {

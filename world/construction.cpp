@@ -15,6 +15,7 @@
 #include "world/undo.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 cSoundBuffer* g_demolish_sound = nullptr;
 
@@ -208,18 +209,15 @@ bool place_atrium(cAtrium* a) {
     a->mark_blocked_cells(map, 1, false);
     set_undo_action(a, undo_place_atrium);
     if (!g_mall->events && !g_tutorial_mode) {
-        const i32 answer = g_world_services.message_box
-                               ? g_world_services.message_box(MSGBOX_NO_YES, TEXT_ADS_QUESTION, nullptr)
-                               : 0;
-        if (answer != 0) {
+        if (world_message_box(MSGBOX_NO_YES, MSG_ADVERTISE_QUESTION) != 0) {
             if (g_sound) g_sound->play("s\\zq_scen.wav", 0, g_volume_wav - 10000, 0);
-            if (g_world_services.run_ads_dialog) g_world_services.run_ads_dialog();
+            world_run_ads_dialog();
         }
     }
     // The standard centrepiece first; a special event of the month that runs (or starts now,
     // when it can be paid) puts its decoration in instead, and is never paid twice.
     a->restore_centrepiece(map);
-    if (g_world_services.atrium_placed) g_world_services.atrium_placed(g_mall);
+    world_atrium_placed(g_mall);
     return true;
 }
 

@@ -20,8 +20,6 @@ class cSoundBuffer;
 class cSpecial;
 
 constexpr i32 DEMOLITION_FEE = 10;
-constexpr i32 TEXT_ADS_QUESTION = 1108;
-constexpr i32 TEXT_NOT_FLOOR = 1010;
 constexpr i32 MAP_OBJECT_CATEGORY_KID_RIDE = 7;
 
 // The demolition sound now playing; cleared when it ends.

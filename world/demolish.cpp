@@ -40,7 +40,7 @@ bool covers(const cMallObject* o, i32 x, i32 z, i32 floor) {
 // Removes a bare floor cell; false when a walkable floor above keeps it.
 bool demolish_floor(i32 x, i32 z, i32 floor) {
     if (g_mall->cash < DEMOLITION_FEE) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return true;
     }
     const cTile* above = floor < MAX_FLOORS ? g_map->tile(x, z, floor + 1) : nullptr;

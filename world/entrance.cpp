@@ -130,8 +130,8 @@ void cEntrance::close_wall(const cMap* map, cTile* tile) {
         other->set_wall_texture(texture, (s + 2) & 3);
         other->add_wall((s + 2) & 3);
     }
-    if (g_world_services.remove_greeter_at) g_world_services.remove_greeter_at(grid_x, grid_y, floor);
-    if (g_world_services.reroute_all_sims) g_world_services.reroute_all_sims();
+    world_remove_greeter_at(grid_x, grid_y, floor);
+    world_reroute_all_sims();
 }
 
 cEntrance* find_entrance_at(cListNode* entrances, i32 x, i32 y, i32 f) {

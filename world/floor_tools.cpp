@@ -8,6 +8,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 cTexture* floor_texture_for_kind(i16 kind) {
     if (kind == TILE_KIND_OUTSIDE) return get_texture("tiles/floor_01.tex", 1);
@@ -22,7 +23,7 @@ i32 place_floor_tile(i32 x, i32 z, u16 kind, bool pay, bool force) {
     if (!force && !tile_in_grid(x, z, f)) return -1;
     if (!g_map->in_bounds(x, z, true)) return -1; // even forced, never outside the grid
     if (pay && (!g_mall || g_mall->cash < FLOOR_TILE_COST)) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return -1;
     }
     if (!force && f > 1) {
@@ -70,17 +71,12 @@ cTile* place_blocked_floor_tile(i32 x, i32 z, i32 floor) {
 
 void ask_add_floor() {
     if (!g_map || g_map->floor_count >= g_map->current_floor + 1) return;
-    auto box = [](i32 kind, i32 id) {
-        if (g_world_services.message_box) return g_world_services.message_box(kind, id, nullptr);
-        return kind == MSGBOX_OK ? 1 : 0;
-    };
     if (g_map->current_floor + 1 > MAX_FLOORS) {
-        box(MSGBOX_OK, TEXT_NO_MORE_FLOORS);
+        world_message_box(MSGBOX_OK, MSG_NO_MORE_FLOORS);
         return;
     }
-    if (box(MSGBOX_NO_YES, TEXT_ADD_FLOOR_QUESTION) != 1) return;
-    if (!g_map->add_floor() && g_world_services.post_news)
-        g_world_services.post_news(TEXT_FLOOR_NOT_ADDED, true);
+    if (world_message_box(MSGBOX_NO_YES, MSG_ADD_FLOOR_QUESTION) != 1) return;
+    if (!g_map->add_floor()) world_post_news(MSG_FLOOR_NOT_ADDED, true);
 }
 
 bool change_floor_view(i32 button_id) {

@@ -8,10 +8,6 @@ class cTexture;
 class cTile;
 
 constexpr i32 FLOOR_TILE_COST = 10;
-// Texts of the Messages table.
-constexpr i32 TEXT_ADD_FLOOR_QUESTION = 1014;
-constexpr i32 TEXT_NO_MORE_FLOORS = 1015;
-constexpr i32 TEXT_FLOOR_NOT_ADDED = 1021;
 // The floor-up buttons of the panels.
 constexpr i32 BUTTON_FLOOR_UP_PANEL = 7528;
 constexpr i32 BUTTON_FLOOR_UP_BAR = 1014;

@@ -146,10 +146,19 @@ template <class T> i32 write_objects(cBinFile* f, cListNode* head) {
 i32 read_sim(cMall* mall, cReader& r, i32 version, i32 part) {
     if (!r.ok()) return 1;
     std::string why;
-    i32 failed = 0;
-    if (g_world_services.read_sim_state) {
-        failed = g_world_services.read_sim_state(mall, r.file(), version, part, &why);
-    } else if (part == SIM_STATE_CLOCK) {
+    const i32 failed = world_read_sim_state(mall, r.file(), version, part, &why);
+    if (failed || r.file()->error()) r.fail(why.empty() ? "a record of the simulation is broken" : why);
+    return r.ok() ? 0 : 1;
+}
+} // namespace
+
+i32 world_read_sim_state(cMall* mall, cBinFile* file, i32 version, i32 part, std::string* error) {
+    if (g_world_services.read_sim_state)
+        return g_world_services.read_sim_state(mall, file, version, part, error);
+    if (!file) return 0; // no research table to rebuild
+    std::string why;
+    cReader r(file, &why);
+    if (part == SIM_STATE_CLOCK) {
         i32 v = 0;
         if (version >= 1010)
             for (int i = 0; i < 3; ++i) r.dword(&v, "date");
@@ -161,19 +170,16 @@ i32 read_sim(cMall* mall, cReader& r, i32 version, i32 part) {
         const bool has_event0 = mall->event0_active != 0;
         for (int i = 0; i < 9 && r.ok(); ++i) {
             if ((i == 2 && version < 1410) || (i == 3 && !has_event0) || (i >= 7 && version < 1150)) continue;
-            if (r.dword(&n, "people") && n > 0) why = "the file holds people, which cannot be read here";
-            if (!why.empty()) break;
+            if (r.dword(&n, "people") && n > 0) r.fail("the file holds people, which cannot be read here");
         }
-        failed = why.empty() ? 0 : 1;
     } else {
-        why = "the file holds the simulation's records, which cannot be read here";
-        failed = 1;
+        r.fail("the file holds the simulation's records, which cannot be read here");
     }
-    if (failed || r.file()->error()) r.fail(why.empty() ? "a record of the simulation is broken" : why);
+    if (error && !why.empty()) *error = why;
     return r.ok() ? 0 : 1;
 }
 
-i32 write_sim(const cMall* mall, cBinFile* f, i32 part) {
+i32 world_write_sim_state(const cMall* mall, cBinFile* f, i32 part) {
     if (g_world_services.write_sim_state) return g_world_services.write_sim_state(mall, f, part);
     u32 ok = 1;
     switch (part) {
@@ -198,7 +204,6 @@ i32 write_sim(const cMall* mall, cBinFile* f, i32 part) {
     }
     return ok ? 0 : 1;
 }
-} // namespace
 
 // ---- Map section ----
 
@@ -417,10 +422,10 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     if (r.ok()) update_ratings();
     if (version >= 1470) {
         read_sim(this, r, version, SIM_STATE_RESEARCH);
-    } else if (r.ok() && g_world_services.read_sim_state) {
+    } else if (r.ok()) {
         // Older files rebuild the research table from the data table.
         std::string why;
-        g_world_services.read_sim_state(this, nullptr, version, SIM_STATE_RESEARCH, &why);
+        world_read_sim_state(this, nullptr, version, SIM_STATE_RESEARCH, &why);
     }
     if (version >= 1490) r.u8v(&s_pending.game_started, "mall");
     if (version >= 1510) r.u8v(&s_pending.random_events, "mall");
@@ -440,7 +445,7 @@ i32 cMall::save(cBinFile* file) {
     auto w8 = [&](u8 v) { failed += file->write_byte(v) == 1 ? 0 : 1; };
     auto w32 = [&](i32 v) { failed += file->write_dword(v) == 4 ? 0 : 1; };
     w8(g_difficulty);
-    failed += write_sim(this, file, SIM_STATE_CLOCK);
+    failed += world_write_sim_state(this, file, SIM_STATE_CLOCK);
     failed += file->write_string(name) ? 0 : 1;
     failed += file->write_string(manager_name) ? 0 : 1;
     for (i32 v : {sales_total, sales_total_2, extra_b, cash, extra_c, start_year}) w32(v);
@@ -458,13 +463,13 @@ i32 cMall::save(cBinFile* file) {
     write_objects<cSpecial>(file, specials);
     const bool population = this->population && g_world_services.write_sim_state;
     w8(population ? 1 : 0);
-    if (population) failed += write_sim(this, file, SIM_STATE_POPULATION);
-    failed += write_sim(this, file, SIM_STATE_RECORDS);
+    if (population) failed += world_write_sim_state(this, file, SIM_STATE_POPULATION);
+    failed += world_write_sim_state(this, file, SIM_STATE_RECORDS);
     w8(event0_active);
-    failed += write_sim(this, file, SIM_STATE_PEOPLE);
-    failed += write_sim(this, file, SIM_STATE_LOANS);
+    failed += world_write_sim_state(this, file, SIM_STATE_PEOPLE);
+    failed += world_write_sim_state(this, file, SIM_STATE_LOANS);
     w32(extra_a);
-    write_sim(this, file, SIM_STATE_RESEARCH);
+    world_write_sim_state(this, file, SIM_STATE_RESEARCH);
     w8(g_game_started);
     w8(g_random_events);
     return failed + (file->error() ? 1 : 0);
@@ -486,7 +491,7 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
         // its counters and free its members' marks, never those of the game in play).
         g_mall = mall;
         g_map = nullptr;
-        if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(false);
+        world_commit_sim_state(false);
         // The new mall's objects go with no map in play, so that none of them reaches the map of
         // the game in play.
         g_mall = old_mall;
@@ -515,7 +520,7 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     open_ledger(*mall); // again, now that the month's totals are the file's
     g_game_started = s_pending.game_started;
     g_random_events = s_pending.random_events;
-    if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(true);
+    world_commit_sim_state(true);
     return mall;
 }
 

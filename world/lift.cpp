@@ -180,7 +180,7 @@ void cLift::start_car(i32 state) {
 }
 
 void cLift::update_riders() {
-    if (g_world_services.update_lift_riders) g_world_services.update_lift_riders(this);
+    world_update_lift_riders(this);
 }
 
 void cLift::go_up() {

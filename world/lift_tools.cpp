@@ -13,19 +13,11 @@
 #include "world/undo.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 #include <vector>
 
 namespace {
-
-i32 box(i32 kind, i32 text) {
-    if (g_world_services.message_box) return g_world_services.message_box(kind, text, nullptr);
-    return kind == MSGBOX_OK ? 1 : 0;
-}
-
-void news(i32 text, bool sound) {
-    if (g_world_services.post_news) g_world_services.post_news(text, sound);
-}
 
 void extents(const cLift* l, i32* w, i32* d) {
     *w = (l->rotation & 1) ? l->size_y : l->size_x;
@@ -125,7 +117,7 @@ void give_back_cells(cLift* l) {
 }
 
 void release_riders(cLift* l) {
-    if (g_world_services.release_lift_riders) g_world_services.release_lift_riders(l);
+    world_release_lift_riders(l);
 }
 
 // Takes a lift out of the grid and the list without money or undo, and deletes it.
@@ -223,15 +215,15 @@ bool ask_floor_above() {
     const i32 f = g_map->current_floor;
     if (f + 1 <= g_map->floor_count) return true;
     if (f + 1 > MAX_FLOORS) {
-        box(MSGBOX_OK, TEXT_NO_MORE_FLOORS);
+        world_message_box(MSGBOX_OK, MSG_NO_MORE_FLOORS);
         return false;
     }
-    if (box(MSGBOX_NO_YES, TEXT_ADD_FLOOR_QUESTION) != 1) return false;
+    if (world_message_box(MSGBOX_NO_YES, MSG_ADD_FLOOR_QUESTION) != 1) return false;
     if (g_map->add_floor()) {
-        news(TEXT_FLOOR_ADDED, false);
+        world_post_news(MSG_FLOOR_ADDED, false);
         return true;
     }
-    news(TEXT_NO_MORE_FLOORS, true);
+    world_post_news(MSG_NO_MORE_FLOORS, true);
     return false;
 }
 
@@ -242,7 +234,7 @@ bool mark_lift_footprint(i32 x, i32 w, i32 z, i32 d) {
         for (i32 j = 0; j < d; ++j) {
             cTile* t = g_map->tile(x + i, z + j, f);
             if (!t) {
-                box(MSGBOX_OK, TEXT_LIFT_NO_FLOOR);
+                world_message_box(MSGBOX_OK, MSG_LIFT_NEEDS_FLOOR);
                 return false;
             }
             t->kind = TILE_KIND_LIFT;
@@ -340,7 +332,7 @@ bool place_lift_by_kind(cLift* l) {
 bool place_lift(cLift* l) {
     if (!l || !g_mall || !g_map) return false;
     if (g_mall->cash < l->cost) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return false;
     }
     l->floor = g_map->current_floor;
@@ -368,7 +360,7 @@ bool place_lift(cLift* l) {
 void remove_lift(cLift* l) {
     if (!l || !g_mall || !g_map) return;
     if (g_mall->cash < DEMOLITION_FEE) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return;
     }
     charge(*g_mall, DEMOLITION_FEE, MONEY_CONSTRUCTION);

@@ -7,16 +7,13 @@
 class cLift;
 class cMall;
 
-constexpr i32 TEXT_FLOOR_ADDED = 1016;
-constexpr i32 TEXT_LIFT_NO_FLOOR = 1100;
-
 // Makes sure a floor exists above the current one, asking the player; false when there is none.
 bool ask_floor_above();
 // The OR of the kinds of the lift's footprint and access cells on its floor and the one above.
 i32 scan_lift_site(cLift* lift);
 bool lift_site_ok(i32 result);
 // Marks the footprint on the current floor and, for lifts larger than one cell, the opening on
-// the floor above; false (with text 1100) at a cell without a tile.
+// the floor above; false (with MSG_LIFT_NEEDS_FLOOR) at a cell without a tile.
 bool mark_lift_footprint(i32 x, i32 width, i32 z, i32 depth);
 // The per-kind preparation on the current floor; on success the lift joins the mall's list.
 bool place_lift_by_kind(cLift* lift);

@@ -12,13 +12,12 @@
 #include "world/undo.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr i32 TEXT_CASH_LOW = 1106;
-constexpr i32 TEXT_CASH_GONE = 1107;
 constexpr i32 LOW_CASH = 500;
 
 char* copy_text(const char* text) {
@@ -34,11 +33,11 @@ void play_voice(const char* name) {
 }
 
 void post_news(i32 id) {
-    if (g_world_services.post_news) g_world_services.post_news(id, false);
+    world_post_news(id, false);
 }
 
 void not_enough_money() {
-    if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+    world_notify_not_enough_money();
 }
 
 void delete_list(cListNode** head) {
@@ -60,7 +59,7 @@ cMall::~cMall() {
     // (a game state that failed to read) leaves it alone.
     if (g_mall == this || !g_mall) clear_undo_action();
     // The sims stand on the map's tiles and head for its stores: they go first.
-    if (g_world_services.free_sim_records) g_world_services.free_sim_records(this);
+    world_free_sim_records(this);
     delete[] name;
     delete[] manager_name;
     name = manager_name = nullptr;
@@ -108,10 +107,10 @@ void cMall::spend(i32 amount) {
     const i32 new_cash = static_cast<i32>(static_cast<i64>(old_cash) - amount);
     if (old_cash >= LOW_CASH && new_cash < LOW_CASH) {
         play_voice("s\\voice_15.wav");
-        post_news(TEXT_CASH_LOW);
+        post_news(MSG_CASH_LOW);
     } else if (old_cash >= 1 && new_cash <= 0) {
         play_voice(random_int() % 2 == 0 ? "s\\voice_18.wav" : "s\\voice_17.wav");
-        post_news(TEXT_CASH_GONE);
+        post_news(MSG_CASH_GONE);
     }
     cash = new_cash;
 }
@@ -141,8 +140,8 @@ i32 cMall::compute_value() {
 }
 
 i32 cMall::compute_rating() const {
-    const i32 techs = g_world_services.count_researched_techs ? g_world_services.count_researched_techs() : 0;
-    const i32 loan_count = g_world_services.count_loans ? g_world_services.count_loans(this) : 0;
+    const i32 techs = world_count_researched_techs();
+    const i32 loan_count = world_count_loans(this);
     return (cash - g_starting_money) / 1000 + value / 1000 + visitors / 100 + techs -
            (event_sims_4 + event_sims_2 + event_sims_1) - 10 * total_cell_presence() - g_dirt_count -
            11 * loan_count + rating_bonus;

@@ -7,6 +7,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ constexpr i32 CATEGORY_CAMERA = 10;
 constexpr i32 SECURE_ENTRANCE_ID = 4;
 constexpr i32 MIN_SECURITY_AREA = 25;
 constexpr u32 WEAR_AGE = 1824;
-constexpr i32 TEXT_WORN_SCENERY = 1110;
 
 bool researched(i32 category, u32 bits) {
-    return g_world_services.is_tech_researched && g_world_services.is_tech_researched(category, bits);
+    return world_is_tech_researched(category, bits);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void cMall::update_appeal(bool age_objects) {
     }
     if (worn) {
         if (g_sound) g_sound->play("s\\zq_boo.wav", 0, g_volume_wav - 10000, 0);
-        if (g_world_services.post_news) g_world_services.post_news(TEXT_WORN_SCENERY, true);
+        world_post_news(MSG_SCENERY_WORN, true);
     }
     const u32 limit = researched(TECH_ADDON, 8) ? 547 : 365;
     i32 fresh = 0, old = 0;

@@ -113,7 +113,7 @@ void cMap::init() {
     build_grid_lines();
     build_ground();
     place_outdoor_scenery();
-    if (parent && g_world_services.map_changed) g_world_services.map_changed(parent, id);
+    if (parent) world_map_changed(parent, id);
     camera_tilt = 0;
     camera_focus = Vector3(100, 0, 100);
 }
@@ -363,4 +363,3 @@ bool cMap::build_grid_lines() {
     grid_node->update_vertices();
     return true;
 }
-

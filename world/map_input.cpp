@@ -23,6 +23,7 @@
 #include "world/world_globals.h"
 #include "world/world_services.h"
 #include "engine/render/vertex_buffer.h"
+#include "strings/messages_ids.h"
 
 #include <algorithm>
 
@@ -36,7 +37,6 @@ namespace {
 
 constexpr i32 SCAN_LEFT_SHIFT = 0x2A;
 constexpr i32 SCAN_RIGHT_SHIFT = 0x36;
-constexpr i32 TEXT_ENTRANCE_FLOOR_1 = 1109;
 
 bool key_down(i32 scan) {
     return g_app && g_app->is_key_down(scan);
@@ -54,7 +54,7 @@ u32 entrance_wall_flag(i32 rotation) {
 }
 
 void pick(cMap* m, i32 sx, i32 sy, bool* pass_on, i32* answer) {
-    if (g_world_services.pick_sim_at && g_world_services.pick_sim_at(m, sx, sy)) {
+    if (world_pick_sim_at(m, sx, sy)) {
         *answer = 1;
         return;
     }
@@ -77,9 +77,9 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             g_map_mouse_x = sx;
             g_map_mouse_y = sy;
             screen_to_tile(sx, sy, &tx, &tz, &wx, &wz);
-            if (g_world_services.ambient_sound_at) g_world_services.ambient_sound_at(tx, tz, current_floor);
+            world_ambient_sound_at(tx, tz, current_floor);
             if (captured) {
-                if (g_world_services.clear_selected_sim) g_world_services.clear_selected_sim();
+                world_clear_selected_sim();
                 if (g_tool_mode == TOOL_DEMOLISH) {
                     if (g_map_last_x != sx || g_map_last_y != sy) {
                         build_footprint_preview(tx, tz, g_white);
@@ -184,7 +184,7 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             }
             if (held_entrance) {
                 if (current_floor != 1) {
-                    if (g_world_services.post_news) g_world_services.post_news(TEXT_ENTRANCE_FLOOR_1, true);
+                    world_post_news(MSG_ENTRANCE_FLOOR_1, true);
                     return 1;
                 }
                 const cTile* t = in_bounds(tx, tz, true) ? tile(tx, tz, 1) : nullptr;
@@ -212,22 +212,20 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             return answer;
         }
         case GWM_LBUTTONDBLCLK: {
-            if (g_tutorial_mode && g_world_services.tutorial_allows_double_click &&
-                !g_world_services.tutorial_allows_double_click())
-                return 1;
-            if (g_world_services.clear_selected_sim) g_world_services.clear_selected_sim();
+            if (g_tutorial_mode && !world_tutorial_allows_double_click()) return 1;
+            world_clear_selected_sim();
             screen_to_tile(sx, sy, &tx, &tz, &wx, &wz);
             if (atrium_at(tx, tz)) {
                 if (g_sound) g_sound->play("s\\zq_scen.wav", 0, g_volume_wav - 10000, 0);
-                if (g_world_services.run_ads_dialog) g_world_services.run_ads_dialog();
+                world_run_ads_dialog();
                 return 1;
             }
             if (cListNode* store = store_at(tx, tz)) {
-                if (g_world_services.open_store_info) g_world_services.open_store_info(store);
+                world_open_store_info(store);
                 return 1;
             }
             if (cListNode* special = special_at(tx, tz)) {
-                if (g_world_services.open_special_info) g_world_services.open_special_info(special);
+                world_open_special_info(special);
                 return 1;
             }
             *pass_on = true;
@@ -247,7 +245,7 @@ bool cMap::cancel_action() {
     footprint_preview = nullptr;
     if (g_tool_mode == TOOL_DEMOLISH) {
         g_tool_mode = TOOL_NONE;
-        if (g_world_services.reset_cursor) g_world_services.reset_cursor();
+        world_reset_cursor();
         return true;
     }
     // Templates are only let go; the objects made for the tools are deleted.

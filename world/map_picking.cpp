@@ -73,10 +73,9 @@ cListNode* cMap::special_at(i32 x, i32 z) const {
 }
 
 cListNode* cMap::pick_sim(Vector3 origin, Vector3 direction) const {
-    if (!g_world_services.first_sim || !g_world_services.sim_sprite) return nullptr;
-    for (cListNode* sim = g_world_services.first_sim(); sim; sim = sim->next) {
+    for (cListNode* sim = world_first_sim(); sim; sim = sim->next) {
         Vector3 pos, c[4];
-        g_world_services.sim_sprite(sim, &pos, c);
+        if (!world_sim_sprite(sim, &pos, c)) return nullptr;
         const i32 floor = static_cast<i32>(pos.y) / 4 + 1;
         if (floor != current_floor) continue;
         const cTile* t = tile(static_cast<i32>(pos.x) / 4, static_cast<i32>(pos.z) / 4, floor);

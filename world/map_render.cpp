@@ -224,7 +224,7 @@ f32 map_frame_seconds(u32 scaled_ms) {
 }
 
 u32 cMap::update(u32 elapsed_ms) {
-    const i32 speed = g_world_services.game_speed ? g_world_services.game_speed() : 2;
+    const i32 speed = world_game_speed();
     const u32 scaled = map_scaled_ms(speed, elapsed_ms);
     const f32 dt = map_frame_seconds(scaled);
     if (cMall* mall = g_mall) {
@@ -244,8 +244,8 @@ u32 cMap::update(u32 elapsed_ms) {
         each<cMapObject>(mall->map_objects, [&](cMapObject* o) { o->drawn = 0; });
         for (cListNode* head : outdoor_scenery) each<cMapObject>(head, [&](cMapObject* o) { o->drawn = 0; });
         update_marker(dt);
-        if (g_world_services.update_sims) g_world_services.update_sims(dt);
-        if (g_world_services.add_arrivals) g_world_services.add_arrivals(scaled);
+        world_update_sims(dt);
+        world_add_arrivals(scaled);
     }
     glide_camera();
     return scaled;
@@ -262,8 +262,7 @@ void cMap::update_marker(f32 dt) {
     Vector3 p = m->model->root->local.t;
     if (target.x - step <= p.x && p.x <= target.x + step && target.z - step <= p.z &&
         p.z <= target.z + step) {
-        if (g_world_services.marker_arrived)
-            g_world_services.marker_arrived(static_cast<i32>(target.x) / 4, static_cast<i32>(target.z) / 4);
+        world_marker_arrived(static_cast<i32>(target.x) / 4, static_cast<i32>(target.z) / 4);
         for (i32 i = 0; i + 1 < MARKER_POINT_COUNT; ++i) mall->marker_points[i] = mall->marker_points[i + 1];
         mall->marker_points[MARKER_POINT_COUNT - 1] = Vector3(-1, -1, -1);
         return;
@@ -505,7 +504,7 @@ void cMap::draw_self() {
         each<cEventObject>(mall->event_objects, [&](cEventObject* o) {
             if (tile_visible(this, o->grid_x, o->grid_y, o->floor)) draw_object(o);
         });
-        if (camera_distance < 200.0f && g_world_services.draw_sims) g_world_services.draw_sims(f);
+        if (camera_distance < 200.0f) world_draw_sims(f);
     }
     g_display->set_matrix(&identity, 0);
     if (footprint_preview && preview_wanted()) g_display->draw_vertex_buffer(footprint_preview);

@@ -189,7 +189,7 @@ i32 cScenario::check_goals() {
     goal(GOAL_ITEMS_SOLD, items >= goal_values[5]);
     goal(GOAL_SALES, sales >= goal_values[6]);
     if (goal_flags & GOAL_MAX_DEBT) {
-        const i32 debt = g_world_services.total_debt ? g_world_services.total_debt(mall) : 0;
+        const i32 debt = world_total_debt(mall);
         goal(GOAL_MAX_DEBT, debt <= goal_values[8]);
     }
     if (goal_flags & GOAL_MAX_TYPE7) {
@@ -208,7 +208,7 @@ i32 cScenario::check_goals() {
         return 1;
     }
     i32 month = 1, day = 1, year = 2000;
-    if (g_world_services.current_date) g_world_services.current_date(&month, &day, &year);
+    world_current_date(&month, &day, &year);
     if ((goal_flags & GOAL_LOSE_YEAR) && year >= goal_values[7]) {
         if (voice_pending) {
             play_voice("s\\voice_21.wav");

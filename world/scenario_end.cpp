@@ -18,9 +18,8 @@ bool check_scenario_end() {
     g_scenario = nullptr;
     const bool won = s->result == 1;
     const char* text = won ? s->win_text : s->lose_text;
-    if (g_world_services.message_box)
-        g_world_services.message_box(won ? MSGBOX_NO_YES : MSGBOX_OK, -1, text ? text : "");
-    if (g_world_services.end_game) g_world_services.end_game();
+    world_message_box(won ? MSGBOX_NO_YES : MSGBOX_OK, -1, text ? text : "");
+    world_end_game();
     delete s;
     return true;
 }

@@ -33,8 +33,7 @@ void cSpecial::init() {
     rent = 20;
     share = 0.06f;
     reserved_word = 0;
-    if (g_world_services.current_date)
-        g_world_services.current_date(&opened_month, &opened_day, &opened_year);
+    world_current_date(&opened_month, &opened_day, &opened_year);
     for (i32& t : tech_ids) t = -1;
     for (i8& a : appeal) a = 0;
     anchor_dx = anchor_dz = counter_x = counter_z = 0;
@@ -77,13 +76,13 @@ void cSpecial::rotate(bool right) {
 
 i32 cSpecial::count_live_goods() const {
     i32 month = 1, day = 1, year = 2000;
-    if (g_world_services.current_date) g_world_services.current_date(&month, &day, &year);
+    world_current_date(&month, &day, &year);
     i32 s = 0;
     for (i32 t : tech_ids) {
         if (t == -1) break;
         i32 y = 0;
         bool researched = false;
-        if (!g_world_services.find_tech || !g_world_services.find_tech(t, &y, &researched)) return 0;
+        if (!world_find_tech(t, &y, &researched)) return 0;
         if (y == 0 || y > year) {
             if (researched) ++s;
         } else if (y < year && !researched) {

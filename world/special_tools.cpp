@@ -9,6 +9,7 @@
 #include "world/undo.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void extents(const cSpecial* sp, i32* w, i32* d) {
 
 bool check_special_area(cSpecial* sp, bool pay) {
     if (pay && g_mall->cash < sp->cost) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return false;
     }
     i32 w, d;
@@ -37,7 +38,7 @@ bool check_special_access(cSpecial* sp, i32* ax, i32* az, bool pay) {
     if (!pay) return true;
     const i32 s = g_mall->scan_area(*ax, *az, 1, 1, false);
     if (s != 1 && s != 2) {
-        if (g_world_services.message_box) g_world_services.message_box(MSGBOX_OK, TEXT_NOT_FLOOR, nullptr);
+        world_message_box(MSGBOX_OK, MSG_DOOR_NOT_ON_FLOOR, nullptr);
         return false;
     }
     return true;
@@ -73,7 +74,7 @@ void clear_special_cells(cSpecial* sp) {
 }
 
 void release_visitors(cSpecial* sp) {
-    if (g_world_services.special_removed) g_world_services.special_removed(sp);
+    world_special_removed(sp);
 }
 
 } // namespace
@@ -142,7 +143,7 @@ bool place_special(cSpecial* sp, bool pay) {
 void remove_special(cSpecial* sp) {
     if (!sp || !g_mall || !g_map) return;
     if (g_mall->cash < DEMOLITION_FEE) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return;
     }
     charge(*g_mall, DEMOLITION_FEE, MONEY_FEES);

@@ -99,8 +99,7 @@ void cStore::init() {
     opened_month = 1;
     opened_day = 1;
     opened_year = 2000;
-    if (g_world_services.current_date)
-        g_world_services.current_date(&opened_month, &opened_day, &opened_year);
+    world_current_date(&opened_month, &opened_day, &opened_year);
     set_rent_by_type();
     shell = nullptr;
     for (cModel*& w : walls) w = nullptr;

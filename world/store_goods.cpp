@@ -12,6 +12,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr StoreSlot NO_SLOT = {99, 99, 99};
-constexpr i32 MSG_STORE_FULL = 1025;
 constexpr i32 REMOVE_FEE = 10;
 
 bool is_food(const cCommod* c) {
@@ -72,7 +72,7 @@ u8 cStore::commod_count() const {
 void cStore::add_commod(const cCommod* t, bool with_appeal, bool pay, bool apply_look) {
     if (!t || type >= STORE_TYPES) return;
     if (pay && g_mall && g_mall->cash < t->cost) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return;
     }
     const bool first = goods == nullptr;
@@ -105,7 +105,7 @@ void cStore::add_commod(const cCommod* t, bool with_appeal, bool pay, bool apply
     }
     const i32 count = first ? 0 : commod_count();
     if (count >= slots) {
-        if (g_world_services.message_box) g_world_services.message_box(MSGBOX_OK, MSG_STORE_FULL, nullptr);
+        world_message_box(MSGBOX_OK, MSG_STORE_FULL, nullptr);
         return;
     }
     cCommod* c = new (std::nothrow) cCommod(t);
@@ -161,7 +161,7 @@ void cStore::set_floor_pattern(const char* floor_name, const char* wall_name, i3
 
 bool cStore::remove_commod(cCommod* c) {
     if (g_mall && g_mall->cash < REMOVE_FEE) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return false;
     }
     if (!goods) return false;
@@ -223,10 +223,8 @@ i32 cStore::record_sale(i32 commod_id) {
     if (!c) return 0;
     const i32 base = c->price;
     i32 price = base;
-    if (g_world_services.is_tech_researched) {
-        if (g_world_services.is_tech_researched(2, 64)) price += base / 10;
-        if (g_world_services.is_tech_researched(2, 128)) price += base / 10;
-    }
+    if (world_is_tech_researched(2, 64)) price += base / 10;
+    if (world_is_tech_researched(2, 128)) price += base / 10;
     month_sales += price;
     total_sales += price;
     month_items += 1;

@@ -15,14 +15,13 @@
 #include "world/undo.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
+#include "strings/messages_ids.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr i32 TEXT_FIFTIETH_STORE = 1011;
-constexpr i32 TEXT_STORE_OPENED = 1012;
 constexpr i32 FIFTIETH_STORE = 50;
 constexpr u32 UPPER_PART_RENT_CAP = 100;
 
@@ -31,7 +30,7 @@ bool inside(i32 x, i32 z) {
 }
 
 void resume_visitors(cStore* s) {
-    if (g_world_services.store_removed) g_world_services.store_removed(s);
+    world_store_removed(s);
 }
 
 bool listed(const cStore* s) {
@@ -181,7 +180,7 @@ bool store_site_ok(cStore* s) {
 
 bool check_store_area(cStore* s, bool pay) {
     if (pay && g_mall->cash < s->cost) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return false;
     }
     const i32 scan = g_mall->scan_area(s->x, s->z, s->width, s->depth, false);
@@ -199,7 +198,7 @@ bool check_store_door(cStore* s, i32* door_x, i32* door_z, bool pay) {
     if (!pay) return true;
     const i32 scan = g_mall->scan_area(s->door_x, s->door_z, 1, 1, false);
     if (scan != 1 && scan != 2) {
-        if (g_world_services.message_box) g_world_services.message_box(MSGBOX_OK, TEXT_NOT_FLOOR, nullptr);
+        world_message_box(MSGBOX_OK, MSG_DOOR_NOT_ON_FLOOR, nullptr);
         return false;
     }
     return true;
@@ -223,9 +222,9 @@ void register_store(cStore* s, bool pay) {
     ++g_mall->stores_built;
     if (g_mall->stores_built == FIFTIETH_STORE) {
         if (g_sound) g_sound->play_file("s\\voice12.wav", 0, g_volume_wav - 10000, 0);
-        if (g_world_services.post_news) g_world_services.post_news(TEXT_FIFTIETH_STORE, false);
-    } else if (g_world_services.post_news) {
-        g_world_services.post_news(TEXT_STORE_OPENED, false);
+        world_post_news(MSG_FIFTIETH_STORE, false);
+    } else {
+        world_post_news(MSG_STORE_OPENED, false);
     }
     s->append_to(&g_mall->stores);
 }
@@ -262,7 +261,7 @@ void remove_store(cStore* s) {
         return;
     }
     if (g_mall->cash < DEMOLITION_FEE) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return;
     }
     charge(*g_mall, DEMOLITION_FEE, MONEY_FEES);

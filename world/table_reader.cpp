@@ -47,7 +47,7 @@ bool cTableReader::next(std::vector<std::string>* fields) {
     if (!m_file) return false;
     char line[TABLE_LINE_SIZE];
     for (;;) {
-        if (g_world_services.pump_messages_while_loading) g_world_services.pump_messages_while_loading();
+        world_pump_messages_while_loading();
         line[0] = 0;
         if (m_file->get_one_line(line, TABLE_LINE_SIZE) <= 0) return false;
         ++m_lines;

@@ -64,11 +64,18 @@ i32 fill_texture_list(const char* prefix, cDialog* dialog, i32 control_id, cText
     i32 found = 0;
     cList* list = make_texture_list(prefix, selected, &found);
     if (!list) return -1;
-    if (dialog && g_world_services.set_list_control)
-        g_world_services.set_list_control(dialog, control_id, list, found); // takes the list over
+    if (dialog)
+        world_set_list_control(dialog, control_id, list, found); // takes the list over
     else
         delete list;
     return found;
+}
+
+void world_set_list_control(cDialog* dialog, i32 control_id, cList* list, i32 selected) {
+    if (g_world_services.set_list_control)
+        g_world_services.set_list_control(dialog, control_id, list, selected);
+    else
+        delete list;
 }
 
 void cache_tile_textures() {

@@ -144,7 +144,7 @@ cTile::cTile(cBinFile* file, i32 version, i32 x, i32 z, i32 floor, cMap* map, cL
     if (version >= 1150) read_u16(file, &subtype3_sims);
     if (file->error()) {
         if (failed) *failed = true;
-        if (g_world_services.message_box) g_world_services.message_box(MSGBOX_OK, -1, "Error load map...");
+        world_message_box(MSGBOX_OK, -1, "Error load map...");
     }
 }
 

@@ -155,7 +155,7 @@ i32 edit_wall_at(f32 wx, f32 wz, bool demolish) {
         return side;
     }
     if (g_mall->cash < WALL_BUILD_COST) {
-        if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+        world_notify_not_enough_money();
         return -1;
     }
     // An empty neighbour cell gets a placeholder to carry its face of the wall.
@@ -405,13 +405,12 @@ void cMap::autowall() {
             t->remove_wall(s);
             if (cTile* n = tile(e->grid_x + DX[s], e->grid_y + DZ[s], f)) n->remove_wall((s + 2) % 4);
         } else {
-            if (g_world_services.remove_greeter_at)
-                g_world_services.remove_greeter_at(e->grid_x, e->grid_y, f);
+            world_remove_greeter_at(e->grid_x, e->grid_y, f);
             e->unlink_from(&g_mall->entrances);
             undo->unlinked.push_back(e);
         }
     }
-    if (g_world_services.reroute_all_sims) g_world_services.reroute_all_sims();
+    world_reroute_all_sims();
     set_undo_action(undo, undo_autowall, delete_autowall_undo);
 }
 

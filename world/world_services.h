@@ -1,6 +1,7 @@
 // What the world asks of the simulation and the screens above it: one record of function
 // pointers that the higher libraries (or test fakes) fill at start-up. Every member is null by
-// default; callers treat null as the default answer given beside it.
+// default, with the default answer given beside it; callers go through the world_ call of each
+// member below, which gives that answer.
 #pragma once
 
 #include "engine/platform/maths.h"
@@ -131,3 +132,132 @@ struct WorldServices {
 };
 
 extern WorldServices g_world_services;
+
+// One call per member, each doing the null default stated above; callers use these and never
+// test a member themselves.
+inline i32 message_box_default_answer(i32 kind) {
+    return kind == MSGBOX_OK ? MSGBOX_OK : 0;
+}
+inline i32 world_message_box(i32 kind, i32 text_id, const char* text = nullptr) {
+    return g_world_services.message_box ? g_world_services.message_box(kind, text_id, text)
+                                        : message_box_default_answer(kind);
+}
+inline void world_post_news(i32 text_id, bool play_sound) {
+    if (g_world_services.post_news) g_world_services.post_news(text_id, play_sound);
+}
+inline void world_notify_not_enough_money() {
+    if (g_world_services.notify_not_enough_money) g_world_services.notify_not_enough_money();
+}
+inline void world_reroute_all_sims() {
+    if (g_world_services.reroute_all_sims) g_world_services.reroute_all_sims();
+}
+inline void world_release_lift_riders(cListNode* lift) {
+    if (g_world_services.release_lift_riders) g_world_services.release_lift_riders(lift);
+}
+inline cListNode* world_first_sim() {
+    return g_world_services.first_sim ? g_world_services.first_sim() : nullptr;
+}
+// False when no sim can be picked (the outputs are then untouched).
+inline bool world_sim_sprite(const cListNode* sim, Vector3* position, Vector3 corners[4]) {
+    if (!g_world_services.sim_sprite) return false;
+    g_world_services.sim_sprite(sim, position, corners);
+    return true;
+}
+inline void world_map_changed(cWindow* parent, i32 map_id) {
+    if (g_world_services.map_changed) g_world_services.map_changed(parent, map_id);
+}
+// Defined in world/texture_cache.cpp (a null member deletes the list).
+void world_set_list_control(cDialog* dialog, i32 control_id, cList* list, i32 selected);
+inline i32 world_count_researched_techs() {
+    return g_world_services.count_researched_techs ? g_world_services.count_researched_techs() : 0;
+}
+inline i32 world_count_loans(const cMall* mall) {
+    return g_world_services.count_loans ? g_world_services.count_loans(mall) : 0;
+}
+inline void world_free_sim_records(cMall* mall) {
+    if (g_world_services.free_sim_records) g_world_services.free_sim_records(mall);
+}
+inline void world_atrium_placed(cMall* mall) {
+    if (g_world_services.atrium_placed) g_world_services.atrium_placed(mall);
+}
+inline bool world_tutorial_allows_double_click() {
+    return !g_world_services.tutorial_allows_double_click || g_world_services.tutorial_allows_double_click();
+}
+inline void world_pump_messages_while_loading() {
+    if (g_world_services.pump_messages_while_loading) g_world_services.pump_messages_while_loading();
+}
+inline bool world_find_tech(i32 id, i32* year, bool* researched) {
+    return g_world_services.find_tech && g_world_services.find_tech(id, year, researched);
+}
+inline void world_current_date(i32* month, i32* day, i32* year) {
+    if (g_world_services.current_date) {
+        g_world_services.current_date(month, day, year);
+    } else {
+        *month = 1;
+        *day = 1;
+        *year = 2000;
+    }
+}
+inline void world_update_lift_riders(cListNode* lift) {
+    if (g_world_services.update_lift_riders) g_world_services.update_lift_riders(lift);
+}
+inline void world_remove_greeter_at(i32 x, i32 z, i32 floor) {
+    if (g_world_services.remove_greeter_at) g_world_services.remove_greeter_at(x, z, floor);
+}
+inline void world_run_ads_dialog() {
+    if (g_world_services.run_ads_dialog) g_world_services.run_ads_dialog();
+}
+inline void world_special_removed(cListNode* special) {
+    if (g_world_services.special_removed) g_world_services.special_removed(special);
+}
+inline i32 world_game_speed() {
+    return g_world_services.game_speed ? g_world_services.game_speed() : 2;
+}
+inline void world_update_sims(f32 dt) {
+    if (g_world_services.update_sims) g_world_services.update_sims(dt);
+}
+inline void world_add_arrivals(u32 scaled_ms) {
+    if (g_world_services.add_arrivals) g_world_services.add_arrivals(scaled_ms);
+}
+inline void world_draw_sims(i32 floor) {
+    if (g_world_services.draw_sims) g_world_services.draw_sims(floor);
+}
+inline void world_marker_arrived(i32 x, i32 z) {
+    if (g_world_services.marker_arrived) g_world_services.marker_arrived(x, z);
+}
+inline void world_ambient_sound_at(i32 x, i32 z, i32 floor) {
+    if (g_world_services.ambient_sound_at) g_world_services.ambient_sound_at(x, z, floor);
+}
+inline bool world_pick_sim_at(cMap* map, i32 screen_x, i32 screen_y) {
+    return g_world_services.pick_sim_at && g_world_services.pick_sim_at(map, screen_x, screen_y);
+}
+inline void world_clear_selected_sim() {
+    if (g_world_services.clear_selected_sim) g_world_services.clear_selected_sim();
+}
+inline void world_open_store_info(cListNode* store) {
+    if (g_world_services.open_store_info) g_world_services.open_store_info(store);
+}
+inline void world_open_special_info(cListNode* special) {
+    if (g_world_services.open_special_info) g_world_services.open_special_info(special);
+}
+inline void world_reset_cursor() {
+    if (g_world_services.reset_cursor) g_world_services.reset_cursor();
+}
+inline void world_store_removed(cListNode* store) {
+    if (g_world_services.store_removed) g_world_services.store_removed(store);
+}
+inline bool world_is_tech_researched(i32 category, u32 bits) {
+    return g_world_services.is_tech_researched && g_world_services.is_tech_researched(category, bits);
+}
+inline i32 world_total_debt(const cMall* mall) {
+    return g_world_services.total_debt ? g_world_services.total_debt(mall) : 0;
+}
+// Defined in world/game_state.cpp, beside the forms of the file a null member reads and writes.
+i32 world_read_sim_state(cMall* mall, cBinFile* file, i32 version, i32 part, std::string* error);
+i32 world_write_sim_state(const cMall* mall, cBinFile* file, i32 part);
+inline void world_commit_sim_state(bool apply) {
+    if (g_world_services.commit_sim_state) g_world_services.commit_sim_state(apply);
+}
+inline void world_end_game() {
+    if (g_world_services.end_game) g_world_services.end_game();
+}

@@ -57,10 +57,9 @@ cApplication::~cApplication() {
 }
 
 void cApplication::release_gui_objects() {
-    if (tooltip && g_platform_services.delete_tooltip) g_platform_services.delete_tooltip(tooltip);
+    if (tooltip) platform_delete_tooltip(tooltip);
     tooltip = nullptr;
-    if (cursor_anim && g_platform_services.delete_cursor_anim)
-        g_platform_services.delete_cursor_anim(cursor_anim);
+    if (cursor_anim) platform_delete_cursor_anim(cursor_anim);
     cursor_anim = nullptr;
 }
 

@@ -4,8 +4,8 @@
 //
 // Calls upward go through one record of function pointers per library, <folder>/<lib>_services.h
 // (see docs/seams.md): every member is null until the higher library fills it at start-up, and
-// a caller treats null as the default stated beside the member. Tests install fakes and restore
-// the record afterwards (tests/support/services_guard.h).
+// callers go through the platform_ call of each member, which gives the default stated beside it. Tests
+// install fakes and restore the record afterwards (tests/support/services_guard.h).
 #pragma once
 
 #include "engine/platform/types.h"
@@ -27,3 +27,19 @@ struct PlatformServices {
 };
 
 extern PlatformServices g_platform_services;
+
+inline void platform_delete_display() {
+    if (g_platform_services.delete_display) g_platform_services.delete_display();
+}
+inline bool platform_resume_display() {
+    return !g_platform_services.resume_display || g_platform_services.resume_display();
+}
+inline void platform_mouse_moved(i32 x, i32 y) {
+    if (g_platform_services.mouse_moved) g_platform_services.mouse_moved(x, y);
+}
+inline void platform_delete_tooltip(cTooltip* tooltip) {
+    if (g_platform_services.delete_tooltip) g_platform_services.delete_tooltip(tooltip);
+}
+inline void platform_delete_cursor_anim(cCursorAnim* cursor) {
+    if (g_platform_services.delete_cursor_anim) g_platform_services.delete_cursor_anim(cursor);
+}

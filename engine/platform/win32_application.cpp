@@ -234,7 +234,7 @@ void cWin32Application::handle_mouse(u32 message, i32 x, i32 y, i32 wheel_delta)
     pointer_known = true;
     pointer_x = cx;
     pointer_y = cy;
-    if (g_platform_services.mouse_moved) g_platform_services.mouse_moved(cx, cy);
+    platform_mouse_moved(cx, cy);
     int slot = reserve_event();
     if (slot < 0) return;
     scale_pointer_to_logical(&cx, &cy, mode_w, mode_h, g_screen_width, g_screen_height);
@@ -261,7 +261,7 @@ void cWin32Application::set_app_active(i32 width, i32 active, bool painting) {
     if (g_app_active && g_app_size_ok) {
         if (g_app_suspended && painting) {
             g_app_suspended = false;
-            if (g_platform_services.resume_display && !g_platform_services.resume_display()) return;
+            if (!platform_resume_display()) return;
             post_event(0, GWM_ACTIVATE, 1, 1);
         }
     } else if (!g_app_suspended) {
@@ -341,7 +341,7 @@ void cWin32Application::set_mouse_pos(i32 x, i32 y) {
 void cWin32Application::quit() {
     run_exit_callbacks();
     release_gui_objects(); // before the display whose textures they hold
-    if (g_platform_services.delete_display) g_platform_services.delete_display();
+    platform_delete_display();
     host_destroy_main_window();
     std::fflush(nullptr);
     // The application object is not deleted (the log gets no closing line), and no static

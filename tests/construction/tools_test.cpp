@@ -3,6 +3,7 @@
 
 #include "world/event_object.h"
 #include "world/floor_tools.h"
+#include "strings/messages_ids.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(Atriums, OnOutsideGroundWithTheAdvertisingQuestionAndItsUndo) {
     EXPECT_GE(a->centrepiece_id, 50);
     EXPECT_LE(a->centrepiece_id, 52);
     ASSERT_EQ(g_world_log.boxes.size(), 1u);
-    EXPECT_EQ(g_world_log.boxes[0], TEXT_ADS_QUESTION);
+    EXPECT_EQ(g_world_log.boxes[0], MSG_ADVERTISE_QUESTION);
     EXPECT_EQ(g_world_log.box_kinds[0], MSGBOX_NO_YES);
     expect_consistent();
     ASSERT_TRUE(undo_last_action());
@@ -384,12 +385,12 @@ TEST_F(Lifts, TheAddFloorQuestion) {
         cLift* l = lift(1, 10, 10);
         EXPECT_EQ(place_lift(l), c.placed);
         ASSERT_FALSE(g_world_log.boxes.empty());
-        EXPECT_EQ(g_world_log.boxes[0], TEXT_ADD_FLOOR_QUESTION);
+        EXPECT_EQ(g_world_log.boxes[0], MSG_ADD_FLOOR_QUESTION);
         EXPECT_EQ(map->floor_count, c.floors);
         EXPECT_EQ(map->current_floor, 1);
         if (!c.placed) delete l;
     }
-    EXPECT_EQ(g_world_log.news, std::vector<i32>{TEXT_FLOOR_ADDED});
+    EXPECT_EQ(g_world_log.news, std::vector<i32>{MSG_FLOOR_ADDED});
     EXPECT_EQ(mall->cash, 1000000 - 2500);
     EXPECT_EQ(kind(10, 10, 1), TILE_KIND_LIFT);
     EXPECT_EQ(kind(10, 10, 2), TILE_KIND_LIFT);
@@ -417,7 +418,7 @@ TEST_F(Lifts, AFailedSiteTakesTheAddedFloorAwayAndTheTopFloorRefuses) {
     g_world_log = WorldServiceLog{};
     l->set_position(12, 12, 3);
     EXPECT_FALSE(place_lift(l));
-    EXPECT_EQ(g_world_log.boxes, std::vector<i32>{TEXT_NO_MORE_FLOORS});
+    EXPECT_EQ(g_world_log.boxes, std::vector<i32>{MSG_NO_MORE_FLOORS});
     EXPECT_EQ(map->current_floor, 3);
     delete l;
 }

@@ -6,15 +6,27 @@
 #include "world/catalogues.h"
 #include "world/mall.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
+#include "strings/tech_ids.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 SimRecorder g_recorder;
 
 namespace {
 const bool registered = (add_headless_reset(reset_sim_globals), true);
 
+// Every news id the simulation posts has its text: the ids of "tech" or of "Messages".
 void fake_news(const char* table, i32 id, const char* arg, bool) {
+    const bool tech = std::strcmp(table, "tech") == 0;
+    const int* first = tech ? std::begin(TECH_TEXT_IDS) : std::begin(MESSAGES_TEXT_IDS);
+    const int* last = tech ? std::end(TECH_TEXT_IDS) : std::end(MESSAGES_TEXT_IDS);
+    EXPECT_TRUE(tech || std::strcmp(table, "Messages") == 0) << "news of the table " << table;
+    EXPECT_NE(std::find(first, last, id), last) << "news " << table << " " << id << " has no text";
     g_recorder.news.push_back({table, id, arg ? arg : ""});
 }
 void fake_sound(const char* path) {

@@ -10,7 +10,11 @@
 #include "world/tile.h"
 #include "world/undo.h"
 #include "world/world_globals.h"
+#include "strings/messages_ids.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -19,13 +23,22 @@ WorldServiceLog g_world_log;
 
 namespace {
 
+// The world posts texts of the Messages table: an id the table does not name has no text.
+void expect_named_text(const char* what, i32 text_id) {
+    EXPECT_NE(std::find(std::begin(MESSAGES_TEXT_IDS), std::end(MESSAGES_TEXT_IDS), text_id),
+              std::end(MESSAGES_TEXT_IDS))
+        << what << " " << text_id << " has no text in the Messages table";
+}
+
 i32 fake_message_box(i32 kind, i32 text_id, const char* text) {
+    if (!text) expect_named_text("message box", text_id);
     g_world_log.boxes.push_back(text_id);
     g_world_log.box_kinds.push_back(kind);
     g_world_log.box_texts.push_back(text ? text : "");
     return g_world_log.answer;
 }
 void fake_post_news(i32 text_id, bool) {
+    expect_named_text("news", text_id);
     g_world_log.news.push_back(text_id);
 }
 void fake_no_money() {

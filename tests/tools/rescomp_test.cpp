@@ -7,6 +7,10 @@
 #include "tools/rescomp/res_entry_kind.h"
 #include "tools/rescomp/string_table_source.h"
 
+#include "strings/messages_ids.h"
+#include "strings/tech_ids.h"
+#include "strings/windowmess_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,6 +66,50 @@ TEST(StringTableSource, ErrorsNameTheLine) {
     }
 }
 
+TEST(StringTableSource, NamesGoWithTheirIds) {
+    std::map<i32, std::string> t;
+    std::vector<TextIdName> names;
+    std::string error;
+    ASSERT_TRUE(
+        parse_string_table_source("MSG_B 20 Two words\n10 unnamed\n  _X9 -3 \"minus\"\n", t, error, &names))
+        << error;
+    EXPECT_EQ(t, (std::map<i32, std::string>{{20, "Two words"}, {10, "unnamed"}, {-3, "minus"}}));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].name, "MSG_B");
+    EXPECT_EQ(names[0].id, 20);
+    EXPECT_EQ(names[1].name, "_X9");
+    EXPECT_EQ(names[1].id, -3);
+
+    struct Case {
+        const char* src;
+        const char* error_start;
+    } cases[] = {
+        {"A 1 a\nA 2 b\n", "line 2: name A given twice"}, {"A 1 a\nB 1 b\n", "line 2: id 1 given twice"},
+        {"Ab 1 a\n", "line 1: a name is upper-case"},     {"NAME\n", "line 1: a name is upper-case"},
+        {"NAME text\n", "line 1: expected an id"},        {"NAME 5\n", "line 1: no text"},
+    };
+    for (const Case& c : cases) {
+        std::map<i32, std::string> texts;
+        EXPECT_FALSE(parse_string_table_source(c.src, texts, error, &names)) << c.src;
+        EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.src << " gave: " << error;
+    }
+}
+
+TEST(StringIdsHeader, ConstantsAndTheListOfThem) {
+    std::string header, error;
+    ASSERT_TRUE(string_ids_header("Messages", {{"MSG_A", 1001}, {"MSG_B", -2}}, header, error)) << error;
+    EXPECT_NE(header.find("#pragma once"), std::string::npos);
+    EXPECT_NE(header.find("constexpr int MSG_A = 1001;\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("constexpr int MSG_B = -2;\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("constexpr int MESSAGES_TEXT_IDS[] = {MSG_A, MSG_B};\n"), std::string::npos)
+        << header;
+    // A table without names has no list (an empty array is no C++).
+    ASSERT_TRUE(string_ids_header("tech", {}, header, error)) << error;
+    EXPECT_EQ(header.find("TECH_TEXT_IDS"), std::string::npos) << header;
+    EXPECT_FALSE(string_ids_header("9lives", {}, header, error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(ResEntryKinds, StringsAreRegistered) {
     const ResEntryKind* k = find_res_entry_kind("STRINGS");
     ASSERT_NE(k, nullptr);
@@ -95,6 +143,19 @@ TEST_F(Tools, RescompWritesOneEntryPerSource) {
     EXPECT_STREQ(m.get(1017), "The map could not be made.");
     EXPECT_STREQ(m.get(-1), "minus one");
     EXPECT_STREQ(cStringTable("OUT.RES", "Tips").get(9654), "Easy");
+}
+
+TEST_F(Tools, RescompWritesTheTextIdsOfEachTable) {
+    write("src/Messages.strings", "MSG_MAP_NOT_MADE 1017 The map could not be made.\n-1 minus one\n");
+    ASSERT_EQ(run("rescomp", "-o out.res -t ids src/Messages.strings"), 0) << read("tool.err");
+    const std::string header = read("ids/messages_ids.h");
+    EXPECT_NE(header.find("constexpr int MSG_MAP_NOT_MADE = 1017;\n"), std::string::npos) << header;
+    EXPECT_EQ(header.find("= -1;"), std::string::npos) << "unnamed texts get no constant";
+    // A clash of names refuses the source, and no archive is written.
+    write("src/Messages.strings", "A 1 a\nA 2 b\n");
+    EXPECT_EQ(run("rescomp", "-o bad.res -t ids src/Messages.strings"), 1);
+    EXPECT_NE(read("tool.err").find("name A given twice"), std::string::npos) << read("tool.err");
+    EXPECT_FALSE(exists("bad.res"));
 }
 
 TEST_F(Tools, RescompRefusesBadSourcesAndWritesNothing) {
@@ -153,4 +214,25 @@ TEST(DataFolder, WindowTextsAreThere) {
         EXPECT_STRNE(t.get(id), "(null)") << id;
     EXPECT_STREQ(t.get(31005), "OK");
     EXPECT_NE(std::string(t.get(30001)).find("%s"), std::string::npos);
+}
+
+// Every text id the code names (the generated headers) has its text in the built table. A text
+// taken out of a source takes its name with it, so code that names it no longer compiles.
+TEST(DataFolder, EveryNamedTextIsInItsTable) {
+    const char* data = std::getenv("QV_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    struct Table {
+        const char* archive;
+        const char* name;
+        std::vector<i32> ids;
+    } tables[] = {
+        {"STRINGS.RES", "Messages", {std::begin(MESSAGES_TEXT_IDS), std::end(MESSAGES_TEXT_IDS)}},
+        {"STRINGS.RES", "tech", {std::begin(TECH_TEXT_IDS), std::end(TECH_TEXT_IDS)}},
+        {"WIN.RES", "WindowMess", {std::begin(WINDOWMESS_TEXT_IDS), std::end(WINDOWMESS_TEXT_IDS)}},
+    };
+    for (const Table& table : tables) {
+        cStringTable t((std::string(data) + "/" + table.archive).c_str(), table.name);
+        EXPECT_GT(table.ids.size(), 0u) << table.name;
+        for (i32 id : table.ids) EXPECT_STRNE(t.get(id), "(null)") << table.name << " " << id;
+    }
 }

@@ -5,6 +5,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "engine/render/line_list_node.h"
+#include "strings/messages_ids.h"
 
 namespace {
 
@@ -113,9 +114,9 @@ TEST_F(FloorTools, AskAddFloor) {
     };
     const Case cases[] = {
         {"lower floor", 2, 1, 1, {}, 2},
-        {"top, yes", 1, 1, 1, {TEXT_ADD_FLOOR_QUESTION}, 2},
-        {"top, no", 2, 2, 0, {TEXT_ADD_FLOOR_QUESTION}, 2},
-        {"third floor", 3, 3, 1, {TEXT_NO_MORE_FLOORS}, 3},
+        {"top, yes", 1, 1, 1, {MSG_ADD_FLOOR_QUESTION}, 2},
+        {"top, no", 2, 2, 0, {MSG_ADD_FLOOR_QUESTION}, 2},
+        {"third floor", 3, 3, 1, {MSG_NO_MORE_FLOORS}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +129,7 @@ TEST_F(FloorTools, AskAddFloor) {
         ask_add_floor();
         EXPECT_EQ(g_world_log.boxes, c.boxes);
         if (!c.boxes.empty()) {
-            EXPECT_EQ(g_world_log.box_kinds[0],
-                      c.boxes[0] == TEXT_NO_MORE_FLOORS ? MSGBOX_OK : MSGBOX_NO_YES);
+            EXPECT_EQ(g_world_log.box_kinds[0], c.boxes[0] == MSG_NO_MORE_FLOORS ? MSGBOX_OK : MSGBOX_NO_YES);
         }
         EXPECT_EQ(map->floor_count, c.floors_after);
     }

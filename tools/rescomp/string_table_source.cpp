@@ -5,7 +5,9 @@
 #include "tools/formats/string_table_writer.h"
 #include "tools/rescomp/res_entry_kind.h"
 
+#include <cctype>
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -63,7 +65,16 @@ bool unescape(std::string_view in, std::string& out, std::string& why) {
     return true;
 }
 
-bool parse_line(std::string_view line, std::map<i32, std::string>& texts, std::string& why) {
+bool is_name_start(char c) {
+    return (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_name_char(char c) {
+    return is_name_start(c) || (c >= '0' && c <= '9');
+}
+
+bool parse_line(std::string_view line, std::map<i32, std::string>& texts, std::vector<TextIdName>* names,
+                std::set<std::string, std::less<>>& seen_names, std::string& why) {
     for (char c : line) {
         if (static_cast<unsigned char>(c) >= 0x80 || (static_cast<unsigned char>(c) < 0x20 && c != '\t')) {
             why = "only printable ASCII in sources (write other bytes as \\xHH)";
@@ -73,6 +84,21 @@ bool parse_line(std::string_view line, std::map<i32, std::string>& texts, std::s
     size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
     if (i == line.size() || line[i] == '#') return true;
+    std::string_view name;
+    if (is_name_start(line[i])) {
+        size_t name_start = i;
+        while (i < line.size() && is_name_char(line[i])) ++i;
+        name = line.substr(name_start, i - name_start);
+        if (i == line.size() || !is_blank(line[i])) {
+            why = "a name is upper-case letters, digits and '_', then a blank and the id";
+            return false;
+        }
+        if (!seen_names.insert(std::string(name)).second) {
+            why = "name " + std::string(name) + " given twice";
+            return false;
+        }
+        while (i < line.size() && is_blank(line[i])) ++i;
+    }
     size_t id_start = i;
     if (line[i] == '-') ++i;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
@@ -113,6 +139,7 @@ bool parse_line(std::string_view line, std::map<i32, std::string>& texts, std::s
         why = "id " + std::to_string(id) + " given twice";
         return false;
     }
+    if (names && !name.empty()) names->push_back({std::string(name), id});
     return true;
 }
 
@@ -127,10 +154,32 @@ bool compile_strings(const ResSource& source, std::vector<u8>& out, std::string&
 
 } // namespace
 
-bool parse_string_table_source(std::string_view source, std::map<i32, std::string>& texts,
-                               std::string& error) {
-    return for_each_source_line(
-        source, error, [&](std::string_view line, std::string& why) { return parse_line(line, texts, why); });
+bool parse_string_table_source(std::string_view source, std::map<i32, std::string>& texts, std::string& error,
+                               std::vector<TextIdName>* names) {
+    std::set<std::string, std::less<>> seen_names;
+    return for_each_source_line(source, error, [&](std::string_view line, std::string& why) {
+        return parse_line(line, texts, names, seen_names, why);
+    });
+}
+
+bool string_ids_header(const std::string& table_name, const std::vector<TextIdName>& names, std::string& out,
+                       std::string& error) {
+    std::string prefix;
+    for (unsigned char c : table_name) prefix += std::isalnum(c) ? char(std::toupper(c)) : '_';
+    if (prefix.empty() || std::isdigit(static_cast<unsigned char>(prefix[0]))) {
+        error = "the table name \"" + table_name + "\" makes no identifier";
+        return false;
+    }
+    out = "// Text ids of the string table " + table_name +
+          ", written by rescomp from its source.\n#pragma once\n";
+    if (names.empty()) return true;
+    out += "\n";
+    for (const TextIdName& n : names) out += "constexpr int " + n.name + " = " + std::to_string(n.id) + ";\n";
+    out += "\n// Every named id, for tests that each has its text in the built table.\n";
+    out += "constexpr int " + prefix + "_TEXT_IDS[] = {";
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i].name;
+    out += "};\n";
+    return true;
 }
 
 QV_RES_ENTRY_KIND("strings", compile_strings);

@@ -39,14 +39,28 @@
 namespace {
 constexpr u32 FRAME_MS = 40;
 
-// The news and sounds of the simulation go to sinks that check their texts and files exist.
+// The news and sounds of the simulation and the world's news and message boxes go to sinks that
+// check their texts and files exist.
 cStringTable* s_tables[2] = {nullptr, nullptr}; // Messages, tech
 std::string s_missing;
 
-void check_news(const char* table, i32 id, const char*, bool) {
+void check_text(const char* what, const char* table, i32 id) {
     const cStringTable* t = std::strcmp(table, "tech") == 0 ? s_tables[1] : s_tables[0];
     if (s_missing.empty() && (!t || std::strcmp(t->get(id), "(null)") == 0))
-        s_missing = std::string("news text ") + table + " " + std::to_string(id) + " exists";
+        s_missing = std::string(what) + " " + table + " " + std::to_string(id) + " exists";
+}
+
+void check_news(const char* table, i32 id, const char*, bool) {
+    check_text("news text", table, id);
+}
+
+// The world's texts are of the Messages table; a box answers as a game without screens does.
+void install_world_text_sinks() {
+    g_world_services.post_news = [](i32 id, bool) { check_text("news text", "Messages", id); };
+    g_world_services.message_box = [](i32 kind, i32 id, const char* text) {
+        if (!text) check_text("message box text", "Messages", id);
+        return message_box_default_answer(kind);
+    };
 }
 
 void check_sound(const char* path) {
@@ -103,6 +117,7 @@ int main(int argc, char** argv) {
     s_tables[0] = &messages;
     s_tables[1] = &tech_texts;
     g_sim_services.post_news = check_news;
+    install_world_text_sinks();
     g_sim_services.play_sound = check_sound;
     install_object_ops();
     const char* missing = load_catalogues();
