@@ -235,6 +235,11 @@ bool cSim::move_step(f32 dt) {
             return true;
         }
         case SIM_IN_STORE:
+            // A stop off the map (as a game file may hold) would lead the sim away for good.
+            if (!sim_point_in_map(stop_point)) {
+                resume_walking();
+                return true;
+            }
             if (arrived(stop_point.x, position.x, walk) && arrived(stop_point.z, position.z, walk)) {
                 store_path_step += 2;
                 next_store_stop(target_store, nullptr);
