@@ -18,6 +18,14 @@ bool in_store(const cStore* s, i32 x, i32 z) {
     return footprint || (x == s->door_x && z == s->door_z);
 }
 
+// Whether the sim is still in the list: the frames free the sims that went, so a sim is looked at
+// only while it is listed.
+bool listed(const cSim* s) {
+    for (const cListNode* n = g_sims; n; n = n->next)
+        if (n == s) return !s->dead();
+    return false;
+}
+
 // What one sim did while it was watched: the cells it stood on inside the store, the states it
 // went through, whether it ever stood outside the store while in it, and the cell it came out on.
 struct Watch {
@@ -31,9 +39,9 @@ class StoreWalks : public cShoppersTest {
     // Runs frames until the sim leaves the store's walk (or is gone), watching it.
     Watch watch(cSim* s, const cStore* store, i32 frames) {
         Watch w;
-        for (i32 i = 0; i < frames && !s->dead(); ++i) {
+        for (i32 i = 0; i < frames && listed(s); ++i) {
             run(1);
-            if (s->dead()) break;
+            if (!listed(s)) break;
             if (s->state == SIM_IN_STORE) {
                 w.walked_in = true;
                 EXPECT_EQ(s->target_store, store);
@@ -69,7 +77,7 @@ TEST_F(StoreWalks, AShopperTemptedAtADoorWalksThroughTheStoreAndWalksOn) {
     ASSERT_TRUE(s->find_route(17, 1, 13));
     const Watch w = watch(s, store, 3000);
     ASSERT_TRUE(w.walked_in);
-    EXPECT_TRUE(w.came_out);
+    ASSERT_TRUE(w.came_out); // and is still listed
     EXPECT_FALSE(w.strayed);
     EXPECT_GE(w.inside_cells.size(), 2u); // the walk goes in beyond the door
     EXPECT_EQ(w.out_x, 11);
@@ -78,7 +86,7 @@ TEST_F(StoreWalks, AShopperTemptedAtADoorWalksThroughTheStoreAndWalksOn) {
     EXPECT_GT(s->purchases, 0);
     EXPECT_EQ(store->month_visits, 1);
     // Out of the store it goes on to where it was going, and is removed there.
-    for (i32 i = 0; i < 3000 && !s->dead(); ++i) run(1);
+    for (i32 i = 0; i < 3000 && listed(s); ++i) run(1);
     EXPECT_EQ(count_sims<cShopper>(), 0);
 }
 
@@ -103,7 +111,7 @@ TEST_P(StoreWalksByType, AShopperWhoBuysAtItsTargetWalksInsideAndComesOutAtTheDo
     ASSERT_TRUE(s->set_target(static_cast<u32>(store->id)));
     const Watch w = watch(s, store, 4000);
     ASSERT_TRUE(w.walked_in);
-    EXPECT_TRUE(w.came_out);
+    ASSERT_TRUE(w.came_out); // and is still listed
     EXPECT_FALSE(w.strayed);
     EXPECT_GE(w.inside_cells.size(), 2u);
     EXPECT_EQ(w.out_x, store->door_x);
@@ -112,7 +120,7 @@ TEST_P(StoreWalksByType, AShopperWhoBuysAtItsTargetWalksInsideAndComesOutAtTheDo
     // The decision taken at the door (here: home, no other store) is walked after the store.
     EXPECT_EQ(s->target_id, -1);
     EXPECT_EQ(s->state, SIM_WALKING);
-    for (i32 i = 0; i < 4000 && !s->dead(); ++i) run(1);
+    for (i32 i = 0; i < 4000 && listed(s); ++i) run(1);
     EXPECT_EQ(count_sims<cShopper>(), 0);
 }
 
@@ -128,18 +136,19 @@ TEST_F(StoreWalks, AGuardPassesThroughAStoreAtItsDoor) {
     cStore* walked = nullptr;
     for (i32 i = 0; i < 20000 && !walked; ++i) {
         run(1);
+        ASSERT_TRUE(listed(g));
         if (g->state == SIM_IN_STORE) walked = static_cast<cStore*>(g->target_store);
     }
     ASSERT_NE(walked, nullptr);
     const Watch w = watch(g, walked, 3000);
-    EXPECT_TRUE(w.came_out);
+    ASSERT_TRUE(w.came_out); // and is still listed
     EXPECT_FALSE(w.strayed);
     EXPECT_EQ(w.out_x, walked->door_x);
     EXPECT_EQ(w.out_z, walked->door_z);
     EXPECT_TRUE(g->recently_visited(static_cast<u32>(walked->id)));
     // It patrols on.
     run(50);
-    EXPECT_FALSE(g->dead());
+    ASSERT_TRUE(listed(g));
     EXPECT_EQ(g->target_store, nullptr);
 }
 
@@ -152,9 +161,11 @@ TEST_P(StoreRemovedWithASimInside, LeavesItWalkingAndPointingAtNothing) {
     cStore* store = stores[0];
     cShopper* s = shopper_at(5, 16);
     ASSERT_TRUE(s->set_target(static_cast<u32>(store->id)));
-    for (i32 i = 0; i < 3000 && s->state != SIM_IN_STORE; ++i) run(1);
+    for (i32 i = 0; i < 3000 && listed(s) && s->state != SIM_IN_STORE; ++i) run(1);
+    ASSERT_TRUE(listed(s));
     ASSERT_EQ(s->state, SIM_IN_STORE);
     run(5);
+    ASSERT_TRUE(listed(s));
     ASSERT_EQ(s->state, SIM_IN_STORE);
     // The goods go one by one, then the store.
     const i32 id = store->id;
