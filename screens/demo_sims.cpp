@@ -5,6 +5,7 @@
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "world/map.h"
+#include "world/store.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 
@@ -34,13 +35,29 @@ class cDemoWalker : public cSim {
         sprite_set = look;
         speed_offset = random_float() * 0.6f - 0.3f;
     }
-    bool on_tile_entered(cTile*, Vector3) override { return false; }
+    // Half of the store doors passed tempt the walker in for one of the store's walks.
+    bool on_tile_entered(cTile* t, Vector3 p) override {
+        if (t && t->kind == TILE_KIND_DOOR && t->owner_store && random_int() % 2 == 0)
+            start_store_walk(t->owner_store, t, p.x, p.z);
+        return false;
+    }
     bool decide_next_goal() override {
+        // At a store's door it walks through the store, then on to the next goal; every third
+        // goal is a store door.
+        if (const cTile* here = tile(); here && here->owner_store)
+            start_store_walk(here->owner_store, nullptr, position.x, position.z);
+        if (g_map && random_int() % 3 == 0)
+            if (const cTile* door = g_map->find_tile_of_kind(TILE_KIND_DOOR)) {
+                const Vector3 c = door->local.t;
+                if (find_route(static_cast<i32>(c.x) >> 2, (static_cast<i32>(c.y) >> 2) + 1,
+                               static_cast<i32>(c.z) >> 2))
+                    return true;
+            }
         for (i32 tries = 0; tries < 8; ++tries) {
             i32 x, z, f;
             if (!random_walkway(&x, &z, &f)) return false;
             if (find_route(x, f, z)) {
-                state = SIM_WALKING;
+                if (state != SIM_IN_STORE) state = SIM_WALKING;
                 return true;
             }
         }

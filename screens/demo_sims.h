@@ -1,6 +1,7 @@
 // Walking sims for the mall stand-in, until the shoppers and staff exist: figures of every
-// shopper look and the three trades that walk from one random mall-floor cell to the next, on any
-// floor, by the stairs, escalators and elevators. Not part of the game.
+// shopper look and the three trades that walk from one random mall-floor cell or store door to the
+// next, on any floor, by the stairs, escalators and elevators, and through the stores along the
+// stores' own walks. Not part of the game.
 #pragma once
 
 #include "engine/platform/types.h"

@@ -61,15 +61,9 @@ void cEmployee::face_entrance(const cEntrance* e) {
     facing = r == 0 ? 4 : r == 2 ? 0 : 2 * r;
 }
 
-bool cEmployee::walk_through_store(cTile* door, f32 x, f32 z) {
-    (void)x;
-    (void)z;
-    cStore* store = door ? door->owner_store : nullptr;
-    if (!store || recently_visited(static_cast<u32>(store->id)) || store->id == target_id) return false;
-    // The walk inside follows the store's walk table; without one the guard looks in at the door.
-    target_store = nullptr;
+void cEmployee::walk_through_store(cStore* store, const cTile* from, f32 x, f32 z) {
+    if (!start_store_walk(store, from, x, z)) target_store = nullptr;
     remember(static_cast<u32>(store->id));
-    return true;
 }
 
 bool cEmployee::on_tile_entered(cTile* t, Vector3 p) {
@@ -97,8 +91,10 @@ bool cEmployee::on_tile_entered(cTile* t, Vector3 p) {
                     (static_cast<i32>(s->position.z) >> 2) == cz)
                     s->kill();
             }
-        } else if (t->kind == TILE_KIND_DOOR) {
-            walk_through_store(t, p.x, p.z);
+        } else if (t->kind == TILE_KIND_DOOR && t->owner_store &&
+                   !recently_visited(static_cast<u32>(t->owner_store->id)) &&
+                   t->owner_store->id != target_id) {
+            walk_through_store(t->owner_store, t, p.x, p.z);
         }
     }
     return false;
@@ -112,9 +108,11 @@ bool cEmployee::decide_next_goal() {
         if (g_dirt_count > 0) t = g_map->random_tile_with_flags(TILE_DIRT);
         if (!t) t = g_map->find_tile_of_kind(TILE_KIND_WALKWAY);
     } else if (is_security()) {
-        cTile* here = tile();
+        // The store whose door (or floor) the guard arrived on is walked through, its own target
+        // included; the route chosen below is taken when the walk is over.
+        const cTile* here = tile();
         if (here && here->owner_store && g_mall->event_sims_4 == 0)
-            walk_through_store(here, position.x, position.z);
+            walk_through_store(here->owner_store, nullptr, position.x, position.z);
         // The troublemakers really present, not the counter, choose the one chased.
         i32 n = 0;
         for (cListNode* s = g_sims; s; s = s->next) {

@@ -5,6 +5,7 @@
 #include "sim/sim.h"
 
 class cEntrance;
+class cStore;
 
 constexpr u32 JANITOR_MASK = 0x4C01;
 constexpr u32 SECURITY_MASK = 0x900E;
@@ -38,7 +39,9 @@ class cEmployee : public cSim {
     u32 wage = 0;
 
   private:
-    bool walk_through_store(cTile* door, f32 x, f32 z);
+    // The walk through the store from the door cell `from` (or the guard's own tile) and the
+    // point (x, z); the store is remembered either way.
+    void walk_through_store(cStore* store, const cTile* from, f32 x, f32 z);
 };
 
 // A hire of the trade placed at the position, counted into the mall's trade count.

@@ -130,9 +130,8 @@ bool cShopper::on_tile_entered(cTile* t, Vector3 new_position) {
         return false;
     }
     if (store) {
-        buy_at_store();
-        // The walk inside belongs to the store's walk table; the sim walks on past the door.
-        target_store = nullptr;
+        if (!buy_at_store() || !start_store_walk(store, t, new_position.x, new_position.z))
+            target_store = nullptr;
     } else if (buy_at_special()) {
         state = SIM_AT_COUNTER;
         const Vector3 keep = waypoint;
@@ -153,8 +152,9 @@ bool cShopper::decide_next_goal() {
     if (store) {
         target_special = nullptr;
         const cTile* t = tile();
-        if (t && t->owner_store == store) buy_at_store();
-        target_store = nullptr;
+        const bool walks = t && t->owner_store == store && buy_at_store() &&
+                           start_store_walk(store, nullptr, position.x, position.z);
+        if (!walks) target_store = nullptr;
     } else {
         target_special = g_mall ? find_special(g_mall->specials, target_id) : nullptr;
         if (target_special && buy_at_special()) {

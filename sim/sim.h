@@ -91,6 +91,10 @@ class cSim : public cListNode, public SimRoute {
     void remember(u32 id);
     // The next stop of the walk through the store (from the tile `from`, or the sim's own).
     void next_store_stop(cListNode* store, const cTile* from);
+    // Starts the walk through the store along one of its walks, chosen at random, from the tile
+    // `from` (or the sim's own) and the point (x, z) the sim stands on: the sim is in the store
+    // until the walk ends. False when the walk has no stop (the sim stays walking).
+    bool start_store_walk(cListNode* store, const cTile* from, f32 x, f32 z);
     void set_position(const Vector3& p);
     void set_waypoint(const Vector3& p) { waypoint = p; }
     Vector3 get_waypoint() const { return waypoint; }

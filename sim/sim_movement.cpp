@@ -6,6 +6,7 @@
 #include "engine/platform/random.h"
 #include "sim/sim.h"
 #include "sim/event_sim.h"
+#include "sim/shopper.h"
 #include "sim/sim_services.h"
 #include "world/lift.h"
 #include "world/mall.h"
@@ -87,7 +88,14 @@ bool cSim::head_to_stop(f32 px, f32 pz) {
 bool cSim::resume_walking() {
     state = SIM_WALKING;
     target_store = nullptr;
-    if (kind == SIM_KIND_SHOPPER) choose_sprite_set();
+    if (kind == SIM_KIND_SHOPPER) {
+        choose_sprite_set();
+        // A shopper that comes out of a store of a closed mall goes home from where it stands.
+        if (g_mall && g_mall->event0_active) {
+            waypoint = target_point = position;
+            if (auto* shopper = dynamic_cast<cShopper*>(this)) shopper->leave();
+        }
+    }
     return head_towards(waypoint.x, waypoint.z);
 }
 
@@ -119,6 +127,18 @@ void cSim::next_store_stop(cListNode* store_node, const cTile* from) {
     const f32 rx = random_float();
     const f32 rz = random_float();
     stop_point = Vector3(4.0f * tx + 1 + 2 * rx, position.y, 4.0f * tz + 1 + 2 * rz);
+}
+
+bool cSim::start_store_walk(cListNode* store, const cTile* from, f32 x, f32 z) {
+    if (!store) return false;
+    target_store = store;
+    // Walk k of the store starts at entry 40 k of its table read as one array.
+    store_path_step = STORE_WALK_LENGTH * (random_int() % STORE_WALKS);
+    next_store_stop(store, from);
+    if (stop_point.x <= -1.0f) return false;
+    state = SIM_IN_STORE;
+    head_to_stop(x, z);
+    return true;
 }
 
 bool cSim::recently_visited(u32 store_id) const {
@@ -216,6 +236,11 @@ bool cSim::move_step(f32 dt) {
             return true;
         }
         case SIM_IN_STORE:
+            // A stop off the map (as a game file may hold) would lead the sim away for good.
+            if (!sim_point_in_map(stop_point)) {
+                resume_walking();
+                return true;
+            }
             if (arrived(stop_point.x, position.x, walk) && arrived(stop_point.z, position.z, walk)) {
                 store_path_step += 2;
                 next_store_stop(target_store, nullptr);

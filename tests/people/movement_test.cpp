@@ -8,6 +8,7 @@
 #include "world/store.h"
 #include "world/undo.h"
 
+#include <limits>
 #include <set>
 
 using Movement = cPeopleTest;
@@ -314,6 +315,24 @@ TEST_F(Movement, AStoreWalkTurnsWithTheStoreAndEndsInWalking) {
     g_world_services.store_removed(&store);
     EXPECT_EQ(s->state, SIM_WALKING);
     EXPECT_EQ(s->target_store, nullptr);
+}
+
+TEST_F(Movement, AStopInAStoreOffTheMapEndsTheWalkInPlace) {
+    walkway(1, 6, 6, 16, 16);
+    cStore store;
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    for (const Vector3& stop : {Vector3(nan, 0, 42), Vector3(1e9f, 0, 42), Vector3(-1, -1, -1)}) {
+        cTestSim* s = sim_at(10, 10);
+        s->state = SIM_IN_STORE;
+        s->target_store = &store;
+        s->stop_point = stop;
+        s->direction = Vector3(1, 0, 0);
+        run(20);
+        EXPECT_EQ(s->state, SIM_WALKING);
+        EXPECT_EQ(s->target_store, nullptr);
+        EXPECT_TRUE(on_tile(s, 10, 10, 1));
+        delete s;
+    }
 }
 
 TEST_F(Movement, TheSimsGoWithTheGameThoughTheyCountOnItsTiles) {

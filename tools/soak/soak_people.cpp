@@ -3,9 +3,11 @@
 #include "engine/platform/random.h"
 #include "sim/employee.h"
 #include "sim/event_sim.h"
+#include "sim/game_date.h"
 #include "sim/people_events.h"
 #include "sim/population.h"
 #include "sim/shopper.h"
+#include "sim/sim_route.h"
 #include "soak.h"
 #include "world/commod.h"
 #include "world/construction.h"
@@ -14,6 +16,7 @@
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/store.h"
+#include "world/store_tools.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 
@@ -21,9 +24,11 @@
 
 namespace {
 
+// A store of the type at (x, z) on the ground floor, on a site the placement tool would take: a store
+// laid over an atrium or off the walkway takes cells its door needs and may be cut off.
 void place_demo_store(cMall& mall, u8 type, i32 x, i32 z, std::initializer_list<i32> goods) {
     cStore* s = new_store(type, x, z, 1, 0);
-    if (!claim_store_footprint(s, s->door_x, s->door_z)) {
+    if (!store_site_ok(s) || !claim_store_footprint(s, s->door_x, s->door_z)) {
         delete s;
         return;
     }
@@ -40,10 +45,11 @@ Vector3 centre(i32 x, i32 z) {
 
 void build_demo_people(cMall& mall) {
     g_map->current_floor = 1;
-    place_demo_store(mall, STORE_BOUTIQUE, 20, 14, {101, 201});
+    // Clear of the two atriums (cells 14 to 23 and 26 to 35 by 24 to 33).
+    place_demo_store(mall, STORE_BOUTIQUE, 25, 14, {101, 201});
     place_demo_store(mall, STORE_6X3, 30, 14, {301, 401});
     place_demo_store(mall, STORE_DEPARTMENT, 20, 30, {101, 301, 501});
-    place_demo_store(mall, STORE_3X6, 32, 28, {201, 601});
+    place_demo_store(mall, STORE_3X6, 14, 28, {201, 601});
     if (g_entrance_catalogue) {
         cEntrance* e = static_cast<cEntrance*>(g_entrance_catalogue)->clone();
         if (e) {
@@ -116,6 +122,26 @@ void play_people_day(cMall& mall) {
     }
 }
 
+namespace {
+// Whether a shopper who comes in at a corner of the ground floor, as arrivals do, finds a route to
+// the store's door. The route's waypoints draw on the generator: its state is put back, so that the
+// check leaves the run as it was.
+bool door_reached(const cStore* s) {
+    const f32 far_x = 4.0f * (g_map->rows - 1), far_z = 4.0f * (g_map->cols - 1);
+    const i32 kept = g_random_state;
+    bool reached = false;
+    for (const Vector3& corner :
+         {Vector3(0, 0, 0), Vector3(far_x, 0, 0), Vector3(far_x, 0, far_z), Vector3(0, 0, far_z)}) {
+        SimRoute probe;
+        probe.position = corner;
+        reached = probe.find_route(s->door_x, s->floor, s->door_z);
+        if (reached) break;
+    }
+    g_random_state = kept;
+    return reached;
+}
+} // namespace
+
 std::string check_people(const cMall& mall) {
     i32 population_shoppers = 0, own = 0, guards = 0, janitors = 0, greeters = 0, events[5] = {};
     std::set<i32> ids;
@@ -131,6 +157,11 @@ std::string check_people(const cMall& mall) {
             s->tile_z() >= g_map->cols)
             return "sims stand inside the grid";
         if (s->floor() < 1 || s->floor() > g_map->floor_count) return "sims stand on a floor of the map";
+        if (s->state == SIM_IN_STORE) {
+            const auto* in = static_cast<const cStore*>(s->target_store);
+            const cTile* t = s->tile();
+            if (!in || !t || t->owner_store != in) return "a sim in a store stands in that store";
+        }
         if (const auto* sh = dynamic_cast<const cShopper*>(s)) {
             if (sh->population_index == SHOPPER_OWN_PROFILE)
                 ++own;
@@ -185,6 +216,10 @@ std::string check_people(const cMall& mall) {
             standing3 += v->subtype == 3;
         }
     if (counted0 != standing0 || counted3 != standing3) return "per-tile event counts = the event sims there";
+    // Every store can be visited: once a month, a route from the way in reaches each door.
+    if (g_date->day == 1)
+        for (const cListNode* n = mall.stores; n; n = n->next)
+            if (!door_reached(static_cast<const cStore*>(n))) return "a route reaches every store's door";
     // The sim list is consistent both ways.
     const cListNode* prev = nullptr;
     for (const cListNode* n = g_sims; n; prev = n, n = n->next)
