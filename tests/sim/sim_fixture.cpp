@@ -12,7 +12,7 @@
 SimRecorder g_recorder;
 
 namespace {
-const bool registered = (add_headless_reset(reset_sim_globals), true);
+const bool registered = (add_headless_reset([] { reset_sim_globals(RESET_ALL); }), true);
 
 void fake_news(const char* table, i32 id, const char* arg, bool) {
     g_recorder.news.push_back({table, id, arg ? arg : ""});
