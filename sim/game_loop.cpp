@@ -91,8 +91,8 @@ std::vector<Member> members() {
         QV_MEMBER(g_sim_services, monthly_wages, BY_SIM),
         QV_MEMBER(g_sim_services, rebuild_store_appeal, BY_SIM),
         QV_MEMBER(g_sim_services, upgrade_employees, BY_SIM),
-        QV_MEMBER(g_sim_services, update_appeal, NOT_BUILT),
-        QV_MEMBER(g_sim_services, update_security_rating, NOT_BUILT),
+        QV_MEMBER(g_sim_services, update_appeal, BY_SIM),
+        QV_MEMBER(g_sim_services, update_security_rating, BY_SIM),
     };
 }
 #undef QV_MEMBER
@@ -109,6 +109,13 @@ void install_game_services() {
     install_people_world_services();
     install_people_services();
     g_world_services.game_speed = [] { return static_cast<i32>(g_game_speed); };
+    // The day's appraisal and the security rating are the game state's own work.
+    g_sim_services.update_appeal = [](bool age_objects) {
+        if (g_mall) g_mall->update_appeal(age_objects);
+    };
+    g_sim_services.update_security_rating = [] {
+        if (g_mall) g_mall->update_security_rating();
+    };
 }
 
 std::vector<std::string> missing_game_services(bool with_screens) {
