@@ -26,7 +26,7 @@ std::vector<std::string> missing_game_services(bool with_screens);
 // undo, the id counters, the month's totals, the ledger), a new mall as g_mall on 1 January 1950
 // with the population (taken over; null: the default one), an empty mall on a 50 x 50 map as
 // g_map reporting to map_parent, the research reset and g_starting_money as cash. Answers the
-// mall, or null (nothing in play) when its map cannot be made.
+// mall.
 cMall* start_new_game(cWindow* map_parent = nullptr, cPopulation* population = nullptr);
 // A game that a reader put in play (g_mall with its map) starts to run with its state as read:
 // its checks begin from its cash and statements. False when no game is in play.
