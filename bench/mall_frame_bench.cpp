@@ -6,6 +6,7 @@
 #include "engine/platform/files.h"
 #include "engine/render/gl/gl_device.h"
 #include "screens/demo_mall.h"
+#include "sim/game_loop.h"
 #include "world/catalogues.h"
 #include "world/mall.h"
 #include "world/map.h"
@@ -56,7 +57,7 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
         u8 pixel[4];
         auto frame = [&] {
             b.display->clear();
-            map->update(25);
+            advance_game(25);
             map->draw_self();
             b.display->present();
             device->read_pixels(true, 0, 0, 1, 1, pixel);
@@ -82,7 +83,7 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
         state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
         state.counters["draw_calls"] = static_cast<double>(draws) / n;
         state.counters["gl_draws"] = static_cast<double>(batches) / n;
-        replace_mall(nullptr);
+        finish_game();
         free_catalogues();
         free_texture_cache();
     }

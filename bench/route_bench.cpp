@@ -2,6 +2,7 @@
 // beside a plain breadth-first search over the same tiles and walls (the floor any complete
 // search pays), and 1,000 routes between random reachable tiles of the busy ground floor.
 #include "engine/platform/random.h"
+#include "sim/game_loop.h"
 #include "sim/route_search.h"
 #include "sim/sim_route.h"
 #include "support/demo_mall.h"
@@ -22,8 +23,10 @@ constexpr i32 FLOOR = 2;
 constexpr i32 SX = 3, SZ = 3, TX = 46, TZ = 46;
 
 struct DemoMall {
-    DemoMall() : game(std::make_unique<cHeadlessGame>()) { build_demo_mall_3_floors(); }
-    ~DemoMall() { replace_mall(nullptr); }
+    DemoMall() : game(std::make_unique<cHeadlessGame>()) {
+        if (start_new_game()) draw_demo_mall_3_floors(g_map);
+    }
+    ~DemoMall() { finish_game(); }
     std::unique_ptr<cHeadlessGame> game;
 };
 

@@ -57,9 +57,7 @@ BenchMall make_mall() {
         b.stores.push_back(s);
     }
     (new cEntrance())->append_to(&b.mall->entrances);
-    const auto d = DEFAULT_POPULATION;
-    b.mall->population = new cPopulation(d.males, d.young, d.adults, d.low, d.middle);
-    b.mall->appeal = 80;
+    b.mall->appeal = 80; // the new game's default population comes to shop
     return b;
 }
 
@@ -100,8 +98,7 @@ void fill(BenchMall& b, i32 n) {
 
 void BM_SimUpdate(benchmark::State& state) {
     const i32 n = static_cast<i32>(state.range(0));
-    install_sim_world_services();
-    install_people_services();
+    install_game_services();
     BenchMall b = make_mall();
     hire_employee(EMPLOYEE_JANITOR, tile_centre(25, 25, 1));
     hire_employee(EMPLOYEE_GUARD, tile_centre(20, 25, 1));
@@ -115,10 +112,8 @@ void BM_SimUpdate(benchmark::State& state) {
         update_people(60);
     }
     state.counters["sims"] = static_cast<f64>(live_sims());
-    delete b.mall;
-    g_mall = nullptr;
-    g_map = nullptr;
-    reset_sim_globals();
+    finish_game();
+    reset_sim_globals(RESET_ALL);
 }
 BENCHMARK(BM_SimUpdate)->Name("SimUpdate")->Arg(1200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,10 @@
-// One game year of the daily tick on a 50 x 50 mall of three floors with campaigns, an event,
-// research and loans: the work the game clock asks of the simulation, without sims or stores.
+// One game year on a 50 x 50 mall of three floors with campaigns, an event, research and loans,
+// one frame a day through the game loop: the work the game clock asks of the simulation (and the
+// map's update of its frame), without sims or stores.
 #include "bench/bench_mall.h"
+#include "sim/game_clock.h"
 #include "sim/game_date.h"
+#include "sim/game_loop.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
 #include "sim/sim_setup.h"
@@ -37,21 +40,22 @@ cMall* make_mall() {
 }
 
 void BM_GameYear(benchmark::State& state) {
-    install_sim_world_services();
+    install_game_services();
     g_techs.assign(1, cTech{});
     g_techs[0].category = TECH_ADDON;
     g_techs[0].total_cost = g_techs[0].cost_left = 1000000;
     g_techs[0].flags = TECH_UNDER_WAY;
     cMall* mall = make_mall();
+    // One frame of a game day's length at the fast speed: every frame is a new day.
+    g_game_speed = SPEED_FAST;
+    const u32 day = static_cast<u32>(day_length_ms(SPEED_FAST));
     for (auto _ : state) {
         set_game_date(1, 1, 1950);
-        for (i32 d = 0; d < 365; ++d) mall->new_day();
+        for (i32 d = 0; d < 365; ++d) advance_game(day);
         benchmark::DoNotOptimize(mall->cash);
     }
-    delete mall;
-    g_mall = nullptr;
-    g_map = nullptr;
-    reset_sim_globals();
+    finish_game();
+    reset_sim_globals(RESET_ALL);
 }
 BENCHMARK(BM_GameYear)->Unit(benchmark::kMillisecond);
 

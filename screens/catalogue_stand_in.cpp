@@ -13,6 +13,7 @@
 #include "screens/stand_in_scene.h"
 #include "world/atrium.h"
 #include "world/catalogues.h"
+#include "world/texture_cache.h"
 #include "world/commod.h"
 #include "world/entrance.h"
 #include "world/lift.h"
@@ -198,6 +199,7 @@ int run_catalogue_stand_in() {
     }
     shown.clear();
     free_catalogues();
+    free_texture_cache(); // the textures the catalogues' objects read by name
     free_gui_font();
     return 0;
 }

@@ -22,7 +22,7 @@ constexpr i32 CREDITS_LINE_BUFFER = 255;  // so a line holds at most 254 charact
 constexpr f32 CREDITS_SPACE_WIDTH = 0.8f; // a space in the letters' units
 
 // Seconds, advanced by every update of the credits window and never reset: it turns the whirl.
-extern f32 g_credits_clock;
+extern f32 g_credits_clock; // not reset: the whirl turns on from where it stopped
 
 class cCreditsLetter : public cTexturedQuad {
   public:

@@ -1,6 +1,7 @@
 // The demo mall (see demo_mall.h).
 #include "screens/demo_mall.h"
 
+#include "sim/game_loop.h"
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
@@ -75,12 +76,10 @@ void store(u8 type, i32 x, i32 z, i32 floor, u8 rotation) {
 } // namespace
 
 cMall* build_demo_mall(cWindow* parent) {
-    auto* mall = new cMall;
+    cMall* mall = start_new_game(parent);
+    if (!mall) return nullptr;
     mall->cash = 50000000;
-    mall->map = new cMap(parent, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
-    replace_mall(mall);
     cMap* map = mall->map;
-    map->new_empty_mall();
     // The atrium first: the floors above leave its opening free.
     map->current_floor = 1;
     if (const cAtrium* t = find_atrium_template(1)) {

@@ -6,6 +6,7 @@
 class cMall;
 class cWindow;
 
-// A new game in play (g_mall, g_map, the map reporting to parent) holding the demo mall; the
-// catalogues must be loaded. The cash is left as the building left it.
+// A new game of the game loop (g_mall, g_map, the map reporting to parent) holding the demo
+// mall; the catalogues must be loaded. The cash is left as the building left it. Null when no
+// game could start.
 cMall* build_demo_mall(cWindow* parent);

@@ -75,7 +75,6 @@ class cDemoWalker : public cSim {
 void add_demo_sims(i32 count) {
     init_sim_drawing();
     load_people_sets_or_exit();
-    install_people_world_services();
     cPeopleTextureSet* trades[3] = {g_security_set, g_janitor_set, g_greeter_set};
     for (i32 i = 0; i < count; ++i) {
         i32 x, z, f;

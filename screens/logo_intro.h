@@ -20,7 +20,7 @@ constexpr const char* INTRO_FIRST_SOUND = "s/logo.wav";
 constexpr const char* INTRO_SECOND_SOUND = "s/monkey.wav";
 
 // The running intro dialog, null otherwise; the scene ends it through this pointer.
-extern cDialog* g_intro_dialog;
+extern cDialog* g_intro_dialog; // not reset: run_logo_intro sets and clears it
 
 // One tube: rings of vertices around the y axis closed by a tip, bent by build_intro_paths.
 class cIntroLogoPart : public cMeshNode {

@@ -14,6 +14,9 @@
 #include "screens/demo_sims.h"
 #include "screens/held_map_object.h"
 #include "screens/map_window.h"
+#include "sim/game_clock.h"
+#include "sim/game_date.h"
+#include "sim/game_loop.h"
 #include "world/atrium.h"
 #include "world/catalogues.h"
 #include "world/entrance.h"
@@ -277,6 +280,9 @@ int run_mall_stand_in() {
     init_mouse_cursor();
     load_catalogues_or_exit();
     g_blank_texture = get_texture("tex/blank.tex", 1);
+    install_game_services();
+    // The map's own time runs at the normal speed, as it did before the game had a clock.
+    g_game_speed = SPEED_NORMAL;
     auto* stand_in = new cMallStandIn;
     build_demo_mall(stand_in);
     add_demo_sims(200);
@@ -294,13 +300,15 @@ int run_mall_stand_in() {
     i32 result = 0;
     gui_modal_loop(&result);
     destroy_root_window();
+    finish_game();
     free_demo_sims();
-    replace_mall(nullptr);
     if (sun) {
         g_display->remove_light(sun);
         delete sun;
     }
     free_catalogues();
+    free_texture_cache(); // the tiles' textures and the blank one
+    g_blank_texture = nullptr;
     free_gui_font();
     return result;
 }

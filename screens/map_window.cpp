@@ -4,7 +4,9 @@
 #include "engine/platform/app_messages.h"
 #include "gui/dispatch.h"
 #include "gui/gui_messages.h"
+#include "sim/game_loop.h"
 #include "world/map.h"
+#include "world/world_globals.h"
 #include "world/world_services.h"
 
 cMapWindow::cMapWindow(cWindow* parent_window, cMap* shown)
@@ -58,6 +60,10 @@ void cMapWindow::update(u32 dt_ms) {
     const i32 speed = world_game_speed();
     const u32 scaled = map_scaled_ms(speed, dt_ms);
     if (next_sibling) next_sibling->update(scaled);
-    map->update(dt_ms);
+    // The game in play runs its frame through the game loop, whose first step is the map's update.
+    if (map == g_map && g_mall)
+        advance_game(dt_ms);
+    else
+        map->update(dt_ms);
     if (first_child) first_child->update(scaled);
 }

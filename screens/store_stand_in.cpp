@@ -8,6 +8,7 @@
 #include "engine/render/display.h"
 #include "gui/font.h"
 #include "screens/stand_in_scene.h"
+#include "sim/game_loop.h"
 #include "world/catalogues.h"
 #include "world/commod.h"
 #include "world/mall.h"
@@ -161,10 +162,11 @@ void draw_page(cMap* map, const std::vector<View>& views, i32 page) {
 int run_store_stand_in() {
     load_gui_font();
     load_catalogues_or_exit();
-    cMall* mall = new cMall();
-    mall->map = new cMap(nullptr, 0, 0, 800, 600, MAP_SIZE, MAP_SIZE);
-    replace_mall(mall);
-    g_map->new_empty_mall();
+    install_game_services();
+    if (!start_new_game()) return 1;
+    // The pages use the whole screen: no panel on the right.
+    g_map->w = 800;
+    g_map->screen_rect = Rect{0, 0, 800, 600};
     std::vector<View> pages[PAGES];
     build_mall(&pages[0], &pages[1]);
     i32 page = 0;
@@ -174,7 +176,7 @@ int run_store_stand_in() {
         for (cListNode* n = g_mall->stores; n; n = n->next) static_cast<cStore*>(n)->update(dt);
         draw_page(g_map, pages[at], at);
     });
-    replace_mall(nullptr);
+    finish_game();
     free_texture_cache();
     free_catalogues();
     free_gui_font();

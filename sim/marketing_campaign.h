@@ -73,7 +73,7 @@ class cMarketingCampaign {
 };
 
 // The template list: an empty head, then the types of the table. Lives for the whole run.
-extern cMarketingCampaign* g_campaign_types;
+extern cMarketingCampaign* g_campaign_types; // reset by free_sim_tables
 
 // TELEVISION, RADIO, NEWSPAPER, MAIL, BILLBOARDS, INTERNET (exact case), else MEDIUM_NONE.
 i32 media_from_keyword(const char* word);

@@ -41,18 +41,18 @@ class cPeopleTextureSet {
 // The looks: shoppers by age + 3 * (sex + 2 * bags), the three trades, and further looks for the
 // event sims and trained staff (slot 0 subtype 4, 1 subtype 0, 2 subtypes 1 and others, 3
 // subtype 2, 4 subtype 3, 5 janitor 1024, 6 guard 8, 7 janitor 16384, 8 guard 32768).
-extern cPeopleTextureSet* g_people_sets[PEOPLE_SETS];
-extern cPeopleTextureSet* g_janitor_set;
-extern cPeopleTextureSet* g_security_set;
-extern cPeopleTextureSet* g_greeter_set;
-extern cPeopleTextureSet* g_extra_people_sets[EXTRA_PEOPLE_SETS];
+extern cPeopleTextureSet* g_people_sets[PEOPLE_SETS];             // reset by free_people_sets
+extern cPeopleTextureSet* g_janitor_set;                          // reset by free_people_sets
+extern cPeopleTextureSet* g_security_set;                         // reset by free_people_sets
+extern cPeopleTextureSet* g_greeter_set;                          // reset by free_people_sets
+extern cPeopleTextureSet* g_extra_people_sets[EXTRA_PEOPLE_SETS]; // reset by free_people_sets
 extern const char* const PEOPLE_SET_NAMES[PEOPLE_SETS];
 extern const char* const EXTRA_PEOPLE_SET_NAMES[EXTRA_PEOPLE_SETS];
 
 // The shared shadow quad and its texture, made once.
-extern cVertexBuffer* g_shadow_quad;
-extern cTexture* g_shadow_texture;
-extern u8 g_shadows; // [Options] shadows under sims
+extern cVertexBuffer* g_shadow_quad; // reset by free_sim_drawing
+extern cTexture* g_shadow_texture;   // reset by free_sim_drawing
+extern u8 g_shadows;                 // [Options] shadows under sims
 
 // Makes the shadow quad (once).
 void init_sim_drawing();

@@ -36,4 +36,4 @@ class RouteHeap {
     u64 lane[CAPACITY];
 };
 
-extern RouteHeap g_route_heap;
+extern RouteHeap g_route_heap; // not reset: scratch of one route search, emptied before each

@@ -24,8 +24,8 @@ struct RouteRun {
     i32 dir = 0;
 };
 
-extern RouteRun g_route_runs[ROUTE_MAX_RUNS];
-extern u32 g_route_run_count; // shared with the sub-cell trace
+extern RouteRun g_route_runs[ROUTE_MAX_RUNS]; // not reset: scratch of one route search
+extern u32 g_route_run_count; // not reset: scratch of one route search; shared with the sub-cell trace
 extern cMap* g_route_map;     // the map the passes read; null outside a route being built
 
 // Binds the map the passes read for the life of the scope, so that no pointer to a map outlives

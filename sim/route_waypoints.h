@@ -17,8 +17,10 @@ struct RouteCorner {
     i32 x = 0, z = 0;
 };
 
-extern RouteCorner g_route_corners[ROUTE_MAX_CORNERS]; // (-1, -1): not filled
-extern Vector2 g_route_waypoints[ROUTE_MAX_WAYPOINTS]; // (x, z); (-1, -1): not filled
+extern RouteCorner g_route_corners[ROUTE_MAX_CORNERS]; // not reset: scratch of one route, filled before it is
+                                                       // read; (-1, -1): not filled
+extern Vector2 g_route_waypoints[ROUTE_MAX_WAYPOINTS]; // not reset: scratch of one route, filled before it is
+                                                       // read; (x, z); (-1, -1): not filled
 
 // Whether the thick line of sight from tile a to tile e on the floor is clear.
 bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez);

@@ -2,6 +2,8 @@
 // freeing of a game's records.
 #pragma once
 
+#include "world/world_globals.h" // ResetScope
+
 class cMall;
 
 // Fills the world's services that the simulation answers: freeing a game's records, the count
@@ -15,5 +17,8 @@ void free_sim_records(cMall* mall);
 // that cannot be opened, or null when all were read.
 const char* load_sim_tables();
 void free_sim_tables();
-// The simulation's globals back to their start-up values (the date, the ledger, the tables).
-void reset_sim_globals();
+// The simulation's globals back to their values before any game: the sims, the id counter, the
+// date, the ledger; with RESET_ALL also the tables, the people's looks, the services and the
+// settings. Every mutable global of the simulation is reset here or says beside its declaration
+// why not (the layering test reads both).
+void reset_sim_globals(ResetScope scope);

@@ -33,7 +33,7 @@ class cSpecialEvent : public cMarketingCampaign {
 };
 
 // The template list: an empty head (bit -1, decoration -1), then the table's types.
-extern cSpecialEvent* g_event_types;
+extern cSpecialEvent* g_event_types; // reset by free_sim_tables
 
 // The 21 event keywords and their bits (KITES 1 ... CHRISTMAS1 0x100000), else -1.
 i32 event_from_keyword(const char* word);

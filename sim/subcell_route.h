@@ -8,8 +8,9 @@
 
 class cTile;
 
-extern RouteRun g_subcell_runs[ROUTE_MAX_RUNS];
-extern u32 g_subcell_cost[16]; // 0xFFFF: unreached (anything above 255 counts so)
+extern RouteRun g_subcell_runs[ROUTE_MAX_RUNS]; // not reset: scratch of one sub-cell trace
+extern u32 g_subcell_cost[16]; // not reset: scratch of one sub-cell trace; 0xFFFF: unreached (anything above
+                               // 255 counts so)
 
 // Entry and exit sub-cells (each coordinate 0 or 3) of the tile between the tile of the previous
 // waypoint (x1, z1) and the tile the walk visits after it (x2, z2).

@@ -56,7 +56,7 @@ struct cTech {
     i32 spare2 = 0;
 };
 
-extern std::vector<cTech> g_techs;
+extern std::vector<cTech> g_techs; // reset by free_sim_tables
 // 0 when the table could not be read: nothing is researched and nothing is under way.
 extern u8 g_tech_enabled;
 

@@ -47,5 +47,5 @@ class cAtrium : public cMallObject {
     static const cMap* s_loading_map;
 };
 
-extern cListNode* g_atrium_catalogue;
+extern cListNode* g_atrium_catalogue; // reset by free_catalogues
 cAtrium* find_atrium_template(i32 id);

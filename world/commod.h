@@ -58,4 +58,4 @@ class cCommod : public cMallObject {
     char* icon_name = nullptr;          // owned; the icon's path, for checks and lookups
 };
 
-extern cListNode* g_commod_catalogue;
+extern cListNode* g_commod_catalogue; // reset by free_catalogues

@@ -36,7 +36,7 @@ class cEntrance : public cMallObject {
     u8 valid_spot = 0;
 };
 
-extern cListNode* g_entrance_catalogue;
+extern cListNode* g_entrance_catalogue; // reset by free_catalogues
 // Set by the build bar's rotate buttons: a held entrance no longer turns by itself.
 extern u8 g_entrance_rotated;
 

@@ -1,6 +1,7 @@
 // The game-state section and its map section: writing a running game, and reading one into a
 // fresh mall that replaces the game in play only when every item was read and checked.
 #include "engine/platform/bin_file.h"
+#include "engine/platform/scoped_global.h"
 #include "world/atrium.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
@@ -341,6 +342,8 @@ i32 cMap::save(cBinFile* file) {
 
 i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     reset();
+    // The game in play keeps its map out of the reading until the objects' readers below.
+    cScopedGlobal keep_map(g_map, nullptr);
     cReader r(file, error);
     s_pending = PendingGlobals{};
     if (version < OLDEST_GAME_STATE_VERSION || version > GAME_STATE_VERSION) {
@@ -384,13 +387,11 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     reattach_map_objects(map, map_objects);
 
     // The objects' readers mark the cells of the map being read and look up the mall being read.
-    cMall* const old_mall = g_mall;
-    cMap* const old_map = g_map;
-    g_mall = this;
+    cScopedGlobal keep_mall(g_mall, this);
     g_map = map;
-    cAtrium::s_loading_map = map;
-    cLift::s_loading_map = map;
-    cSpecial::s_loading_map = map;
+    cScopedGlobal atrium_map(cAtrium::s_loading_map, map);
+    cScopedGlobal lift_map(cLift::s_loading_map, map);
+    cScopedGlobal special_map(cSpecial::s_loading_map, map);
 
     if (read_objects<cStore>(r, version, &stores, "stores"))
         for (cListNode* s = stores; s; s = s->next) static_cast<cStore*>(s)->update_transform();
@@ -431,12 +432,6 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     if (version >= 1510) r.u8v(&s_pending.random_events, "mall");
     if (r.ok() && file->bytes_left() > 0)
         r.fail("the file holds " + std::to_string(file->bytes_left()) + " bytes after the game state");
-
-    cAtrium::s_loading_map = nullptr;
-    cLift::s_loading_map = nullptr;
-    cSpecial::s_loading_map = nullptr;
-    g_mall = old_mall;
-    g_map = old_map;
     return r.failed();
 }
 
@@ -482,7 +477,6 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     const i32 next_store_id = g_next_store_id;
     const i32 next_special_id = g_next_special_id;
     auto* mall = new cMall();
-    g_map = old_map; // a new mall clears it
     std::string why;
     const i32 failed = mall->load(file, version, &why);
     if (failed || file->error()) {

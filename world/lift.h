@@ -91,7 +91,7 @@ class cLift : public cMallObject {
     void update_riders();
 };
 
-extern cListNode* g_lift_catalogue;
+extern cListNode* g_lift_catalogue; // reset by free_catalogues
 cLift* find_lift_template(i32 id);
 // After a game state is read: links the elevators of each shaft and starts their cars.
 void link_elevator_stacks(cListNode* lifts);

@@ -98,7 +98,6 @@ void cMall::reset() {
     campaigns = nullptr;
     events = nullptr;
     loans = nullptr;
-    g_map = nullptr;
     for (Vector3& p : marker_points) p = Vector3(-1, -1, -1);
 }
 

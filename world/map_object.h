@@ -51,9 +51,9 @@ class cMapObject : public cMallObject {
     u32 age_days = 0;
 };
 
-extern cListNode* g_map_object_catalogue;
-extern cListNode* g_dirt_catalogue;
-extern i32 g_dirt_catalogue_count;
+extern cListNode* g_map_object_catalogue; // reset by free_catalogues
+extern cListNode* g_dirt_catalogue;       // reset by free_catalogues
+extern i32 g_dirt_catalogue_count;        // reset by free_catalogues
 
 cMapObject* find_map_object_template(i32 id);
 // The first template of the catalogue of that type, or null.

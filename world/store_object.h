@@ -25,5 +25,5 @@ class cStoreObject : public cMallObject {
     u8 size = 0; // 2 is large
 };
 
-extern cListNode* g_store_object_catalogue;
+extern cListNode* g_store_object_catalogue; // reset by free_catalogues
 cStoreObject* find_store_object_template(i32 id);

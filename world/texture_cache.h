@@ -18,7 +18,7 @@ struct TextureCacheNode {
     TextureCacheNode* next = nullptr;
 };
 
-extern TextureCacheNode* g_tile_texture_cache;
+extern TextureCacheNode* g_tile_texture_cache; // reset by free_texture_cache
 
 // The cached texture of that name, loaded on first use; null for a null or empty name or when
 // loading fails (nothing is cached then, so a later call tries again).

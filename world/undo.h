@@ -25,7 +25,7 @@ class cUndoAction {
     UndoTargetDeleter owned_target = nullptr; // set: the action owns the target
 };
 
-extern cUndoAction* g_undo_action;
+extern cUndoAction* g_undo_action; // reset by clear_undo_action
 
 // A new pending action; the one pending before is dropped. With delete_target the action owns
 // the target and frees it with that function unless the handler runs.

@@ -10,7 +10,7 @@ class cMap;
 class cTexture;
 class cStringTable;
 
-extern cMall* g_mall; // the game in play, null between games
+extern cMall* g_mall; // reset by replace_mall; the game in play, null between games
 extern cMap* g_map;   // its map, null between games and while a game state is read
 
 // This month's spending by kind; the month end turns them into the statement. Only the money
@@ -37,3 +37,15 @@ extern u8 g_random_events; // 1 while random people events happen
 
 extern cTexture* g_blank_texture; // "tex/blank.tex", loaded at start-up
 extern cStringTable* g_messages;  // the "Messages" table of strings.res; null until loaded
+
+// What a library's reset puts back: the state of one game, which a game that starts or ends
+// gives up (the settings and the tables read at start-up stay), or everything to its start-up
+// value, as between tests.
+enum ResetScope : u8 { RESET_GAME, RESET_ALL };
+
+// The world's globals back to their values before any game: the game in play deleted (with its
+// map, scenario and pending undo), the month's totals, the dirt count, the id counters and the
+// tools' state; with RESET_ALL also the settings, the services, the object operations, the
+// catalogues and the tile textures. Every mutable global of the world is reset here or says
+// beside its declaration why not (the layering test reads both).
+void reset_world_globals(ResetScope scope);

@@ -251,3 +251,166 @@ TEST(Layering, TheRenderLibraryNeedsNoGlLoader) {
     EXPECT_EQ(text.find("libepoxy"), std::string::npos);
     EXPECT_EQ(text.find("libGL"), std::string::npos);
 }
+
+// ---- Every mutable global of world, sim and screens is reset by its library ---------------
+
+namespace {
+
+struct Global {
+    std::string name;
+    std::string where; // path:line
+    std::string mark;  // the comment beside or above the declaration
+};
+
+// The comment lines directly above line i and the comment of line i itself.
+std::string comment_of(const std::vector<std::string>& lines, size_t i) {
+    std::string out;
+    const size_t at = lines[i].find("//");
+    if (at != std::string::npos) out = lines[i].substr(at);
+    for (size_t j = i; j-- > 0;) {
+        const size_t k = lines[j].find_first_not_of(" \t");
+        if (k == std::string::npos || lines[j].compare(k, 2, "//") != 0) break;
+        out += " " + lines[j].substr(k);
+    }
+    return out;
+}
+
+// The globals a header declares that a program may change: extern objects that are not constant
+// and static data members of classes.
+std::vector<Global> mutable_globals(const SourceFile& f) {
+    std::vector<Global> out;
+    std::vector<std::string> lines;
+    for (size_t s = 0; s <= f.text.size();) {
+        size_t e = f.text.find('\n', s);
+        if (e == std::string::npos) e = f.text.size();
+        lines.push_back(f.text.substr(s, e - s));
+        s = e + 1;
+    }
+    static const std::regex extern_decl(R"(^\s*extern\s+([^;"]*);)");
+    static const std::regex static_member(R"(^\s+static\s+(?!constexpr)([^;]*);)");
+    static const std::regex fn_pointer(R"(\(\s*\*\s*(\w+)\s*\))");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        std::string decl;
+        bool member = false;
+        if (std::regex_search(lines[i], m, extern_decl)) {
+            decl = m[1];
+        } else if (std::regex_search(lines[i], m, static_member)) {
+            decl = m[1];
+            member = true;
+        } else {
+            continue;
+        }
+        std::vector<std::string> names;
+        if (std::regex_search(decl, m, fn_pointer)) {
+            names.push_back(m[1]);
+        } else {
+            if (decl.find('(') != std::string::npos) continue; // a function
+            // A constant: const with no pointer, or a constant pointer.
+            const bool pointer = decl.find('*') != std::string::npos;
+            if ((decl.starts_with("const ") && !pointer) ||
+                std::regex_search(decl, std::regex(R"(\*\s*const\b)")))
+                continue;
+            static const std::regex name(R"(\b([gs]_\w+))");
+            for (auto it = std::sregex_iterator(decl.begin(), decl.end(), name); it != std::sregex_iterator();
+                 ++it)
+                names.push_back((*it)[1]);
+            if (names.empty() && !member) names.push_back(decl);
+        }
+        for (const std::string& n : names)
+            out.push_back({n, f.path + ":" + std::to_string(i + 1), comment_of(lines, i)});
+    }
+    return out;
+}
+
+// The body of the function `name` defined in one of the files, or empty.
+std::string function_body(const std::vector<SourceFile>& files, const std::string& name) {
+    for (const SourceFile& f : files) {
+        const size_t at = f.text.find("void " + name + "(");
+        if (at == std::string::npos || !f.path.ends_with(".cpp")) continue;
+        const size_t open = f.text.find('{', at);
+        if (open == std::string::npos) continue;
+        int depth = 0;
+        for (size_t i = open; i < f.text.size(); ++i) {
+            if (f.text[i] == '{') ++depth;
+            if (f.text[i] == '}' && --depth == 0) return f.text.substr(open, i - open + 1);
+        }
+    }
+    return {};
+}
+
+bool has_word(const std::string& text, const std::string& word) {
+    return std::regex_search(text, std::regex("\\b" + word + "\\b"));
+}
+
+// The globals of the headers that neither the reset body names nor a mark excuses. A mark is
+// "not reset: why" or "reset by fn", where fn must be called in the reset body.
+std::vector<std::string> unreset_globals(const std::vector<SourceFile>& headers, const std::string& body) {
+    std::vector<std::string> out;
+    static const std::regex reset_by(R"(reset by (\w+))");
+    for (const SourceFile& h : headers)
+        for (const Global& g : mutable_globals(h)) {
+            if (!body.empty() && has_word(body, g.name)) continue;
+            const size_t why = g.mark.find("not reset:");
+            if (why != std::string::npos && g.mark.find_first_not_of(" ", why + 10) != std::string::npos)
+                continue;
+            std::smatch m;
+            if (std::regex_search(g.mark, m, reset_by) &&
+                body.find(std::string(m[1]) + "(") != std::string::npos)
+                continue;
+            out.push_back(g.where + ": " + g.name);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(Resets, EveryMutableGlobalIsInItsLibrarysResetOrSaysWhyNot) {
+    std::vector<SourceFile> files = project_sources();
+    ASSERT_GT(files.size(), 100u) << "QV_SOURCE_DIR must name the source folder";
+    struct Lib {
+        const char* folder;
+        const char* reset; // null: the library keeps no game state of its own yet
+    } libs[] = {{"world/", "reset_world_globals"}, {"sim/", "reset_sim_globals"}, {"screens/", nullptr}};
+    std::string all;
+    for (const Lib& lib : libs) {
+        std::vector<SourceFile> mine, headers;
+        for (const SourceFile& f : files)
+            if (f.path.starts_with(lib.folder)) {
+                mine.push_back(f);
+                if (f.path.ends_with(".h")) headers.push_back(f);
+            }
+        const std::string body = lib.reset ? function_body(mine, lib.reset) : std::string();
+        if (lib.reset) {
+            EXPECT_FALSE(body.empty()) << lib.reset << " is not defined in " << lib.folder;
+        }
+        for (const std::string& g : unreset_globals(headers, body)) all += g + "\n";
+    }
+    EXPECT_TRUE(all.empty()) << "globals missing from their library's reset (or a \"not reset: why\" mark):\n"
+                             << all;
+}
+
+TEST(Resets, TheReadingOfGlobalsAndMarksFindsWhatIsMissing) {
+    const std::string body = "{\n    g_a = 0;\n    free_tables();\n    cThing::s_map = nullptr;\n}";
+    struct Case {
+        const char* header;
+        bool missing;
+    } cases[] = {
+        {"extern i32 g_a;", false},
+        {"extern i32 g_b;", true},
+        {"extern i32 g_a, g_b;", true},
+        {"extern const char* const NAMES[2];", false},
+        {"extern const Vector3 g_corners[4];", false},
+        {"extern const char* g_error;", true},
+        {"extern cThing* g_table; // reset by free_tables", false},
+        {"extern cThing* g_table; // reset by free_other", true},
+        {"// Scratch of one search.\n// not reset: filled before each use\nextern i32 g_scratch[4];", false},
+        {"extern i32 g_scratch[4]; // not reset:", true},
+        {"class cThing {\n    static const cMap* s_map;\n};", false},
+        {"class cThing {\n    static const cMap* s_other;\n};", true},
+        {"class cThing {\n    static void (*s_hook)(cThing*);\n};", true},
+        {"class cThing {\n    static i32 csv_load(cBinFile* file);\n    static const i32 N = 3;\n};", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!unreset_globals({{"world/thing.h", c.header}}, body).empty(), c.missing) << c.header;
+}

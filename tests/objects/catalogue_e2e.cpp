@@ -67,6 +67,8 @@ TEST(CatalogueStandIn, EveryCellShowsAModelAndThePagesTurn) {
 
     game.key("Escape");
     EXPECT_EQ(game.wait_exit(100, 50), 0);
+    // The catalogues' textures go with them: none outlives the display.
+    EXPECT_NE(game.read("log.txt").find("All DX surfaces freed!"), std::string::npos) << game.read("log.txt");
 }
 
 TEST(CatalogueStartUp, AMissingTableEndsTheProgramWithItsName) {

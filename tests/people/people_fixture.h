@@ -7,8 +7,12 @@
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "sim/sim_services.h"
+#include "sim/sim_setup.h"
 
 #include <functional>
+
+// The simulation's reset after every headless game of these tests.
+inline const bool g_sim_reset_registered = (add_headless_reset([] { reset_sim_globals(RESET_ALL); }), true);
 
 class cTestSim : public cSim {
   public:

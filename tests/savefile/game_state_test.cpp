@@ -18,10 +18,12 @@
 #include "sim/special_event.h"
 #include "sim/tech.h"
 #include "world/atrium.h"
+#include "world/lift.h"
 #include "world/list_node.h"
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/scenario.h"
+#include "world/special.h"
 #include "world/world_globals.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,10 @@ TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
         ASSERT_FALSE(why.empty()) << n;
         ASSERT_EQ(g_mall, in_play);
         ASSERT_EQ(g_map, in_play->map);
+        // The readers' maps are taken out of play on every way out of a read.
+        ASSERT_EQ(cAtrium::s_loading_map, nullptr) << n;
+        ASSERT_EQ(cLift::s_loading_map, nullptr) << n;
+        ASSERT_EQ(cSpecial::s_loading_map, nullptr) << n;
     }
     EXPECT_EQ(in_play->cash, cash);
     EXPECT_EQ(g_sims, sims);

@@ -42,7 +42,7 @@ cSaveFileTest::~cSaveFileTest() {
     delete g_scenario;
     g_scenario = nullptr;
     free_sim_tables();
-    reset_sim_globals();
+    reset_sim_globals(RESET_ALL);
 }
 
 std::string cSaveFileTest::read_bytes(const std::string& path) {

@@ -1,7 +1,8 @@
 // The mall stand-in in the real program and a real X window: the demo mall drawn in the three
 // display modes, the camera turned, tilted and zoomed, a held object's preview green where it fits
 // and red where it does not, and a map object, a floor area, a wall drag, a lift, a store and a
-// demolition done with the mouse and undone. What the mall holds is read from the stand-in's log lines.
+// demolition done with the mouse and undone; the game's end frees every texture. What the mall holds is read
+// from the stand-in's log lines.
 #include "support/game_process.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,9 @@ TEST(MallStandIn, TheDemoMallInTheThreeModes) {
         }));
         mall.key("Escape");
         EXPECT_EQ(mall.p.wait_exit(100, 50), 0);
+        // The game that ends frees what it loaded: no texture outlives the display.
+        const std::string log = mall.p.read("log.txt");
+        EXPECT_NE(log.find("All DX surfaces freed!"), std::string::npos) << log.substr(log.rfind("mall: "));
     }
 }
 

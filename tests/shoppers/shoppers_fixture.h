@@ -20,6 +20,9 @@
 
 #include <vector>
 
+// The simulation's reset after every headless game of these tests.
+inline const bool g_sim_reset_registered = (add_headless_reset([] { reset_sim_globals(RESET_ALL); }), true);
+
 class cShoppersTest : public cStoresTest {
   protected:
     void SetUp() override {

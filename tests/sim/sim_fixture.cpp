@@ -18,7 +18,7 @@
 SimRecorder g_recorder;
 
 namespace {
-const bool registered = (add_headless_reset(reset_sim_globals), true);
+const bool registered = (add_headless_reset([] { reset_sim_globals(RESET_ALL); }), true);
 
 // Every news id the simulation posts has its text: the ids of "tech" or of "Messages".
 void fake_news(const char* table, i32 id, const char* arg, bool) {

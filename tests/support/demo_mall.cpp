@@ -32,6 +32,11 @@ cMall* build_demo_mall_3_floors() {
     mall->map = map;
     replace_mall(mall);
     map->new_empty_mall();
+    draw_demo_mall_3_floors(map);
+    return mall;
+}
+
+void draw_demo_mall_3_floors(cMap* map) {
     std::string pic;
     for (int f = 1; f <= 3; ++f) {
         pic += "@floor " + std::to_string(f) + " " + std::to_string(LO) + " " + std::to_string(LO) + "\n";
@@ -55,5 +60,4 @@ cMall* build_demo_mall_3_floors() {
                 t->has_sub_blocks = 1;
             }
     map->current_floor = 1;
-    return mall;
 }

@@ -5,7 +5,10 @@
 #pragma once
 
 class cMall;
+class cMap;
 
 // Builds the demo mall as the game in play (g_mall, g_map); needs a display (the headless
 // game's recording display). Answers the mall.
 cMall* build_demo_mall_3_floors();
+// Draws the demo mall into a new empty mall's map (a game of the game loop, for the benchmarks).
+void draw_demo_mall_3_floors(cMap* map);

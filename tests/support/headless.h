@@ -7,7 +7,7 @@
 // On teardown every library's globals go back to their start-up values: the platform's and the
 // display's here, and those of the libraries above through add_headless_reset. A library's test
 // support registers its reset once, e.g.
-//     static const bool registered = (add_headless_reset(reset_world_globals), true);
+//     static const bool registered = (add_headless_reset([] { reset_world_globals(RESET_ALL); }), true);
 // so that every later test starts from a clean game.
 #pragma once
 

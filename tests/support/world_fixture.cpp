@@ -45,7 +45,8 @@ void fake_no_money() {
     ++g_world_log.no_money;
 }
 
-const bool registered = (add_headless_reset(reset_world_globals), true);
+// The world's reset, every mutable global of the world back to its start-up value.
+const bool registered = (add_headless_reset([] { reset_world_globals(RESET_ALL); }), true);
 
 } // namespace
 
@@ -55,32 +56,6 @@ void install_world_fakes() {
     g_world_services.message_box = fake_message_box;
     g_world_services.post_news = fake_post_news;
     g_world_services.notify_not_enough_money = fake_no_money;
-}
-
-void reset_world_globals() {
-    delete g_scenario;
-    g_scenario = nullptr;
-    replace_mall(nullptr); // drops the undo too
-    delete g_map;          // a map made without a mall
-    g_map = nullptr;
-    clear_undo_action();
-    free_texture_cache();
-    g_world_services = {};
-    g_world_object_ops = {};
-    g_month_construction = g_month_marketing = g_month_events = g_month_research = g_month_other = 0;
-    g_month_loan_interest = 0;
-    g_ledger.clear();
-    g_dirt_count = 0;
-    g_demolish_sound = nullptr;
-    g_next_store_id = 100;
-    g_starting_money = 1000000;
-    g_difficulty = 1;
-    g_grid_lines = 1;
-    g_multi_floor_render = 0;
-    g_volume_wav = g_volume_ambient = 10000;
-    g_tutorial_mode = 0;
-    g_blank_texture = nullptr;
-    g_messages = nullptr;
 }
 
 namespace {

@@ -44,8 +44,6 @@ extern WorldServiceLog g_world_log;
 
 // Installs the recording fakes in g_world_services (the caller keeps a guard).
 void install_world_fakes();
-// Deletes the game in play and every world global; run by every headless game's teardown.
-void reset_world_globals();
 
 // Draws the picture into the map; false with *why on a malformed line.
 bool build_mall_from_picture(cMap* map, const std::string& picture, std::string* why = nullptr);

@@ -24,7 +24,9 @@ TEST_F(MallTest, NewGameDefaults) {
     m.set_name("Elm Court");
     m.reset(); // into a used mall: the old names are freed (ASan would tell)
     EXPECT_STREQ(m.name, "The Mall");
-    g_map = map; // the constructor's reset cleared it
+    // A mall made or reset aside leaves the game in play and its map alone.
+    EXPECT_EQ(g_map, map);
+    EXPECT_EQ(g_mall, mall);
 }
 
 TEST_F(MallTest, SpendingWarnings) {

@@ -8,7 +8,9 @@
 #include "engine/platform/files.h"
 #include "engine/platform/random.h"
 #include "engine/platform/string_table.h"
+#include "sim/game_checks.h"
 #include "sim/game_clock.h"
+#include "sim/game_loop.h"
 #include "sim/game_date.h"
 #include "sim/ledger.h"
 #include "sim/loan.h"
@@ -108,10 +110,7 @@ int main(int argc, char** argv) {
     // The seed chooses the generator's state, 1 to 2^31 - 2.
     const i64 m = 2147483646;
     g_random_state = static_cast<i32>(((seed % m) + m) % m + 1) ^ RANDOM_MASK;
-    install_sim_world_services();
-    install_people_world_services();
-    install_people_services();
-    g_world_services.game_speed = [] { return static_cast<i32>(g_game_speed); };
+    install_game_services();
     cStringTable messages("strings.res", "Messages");
     cStringTable tech_texts("strings.res", "tech");
     s_tables[0] = &messages;
@@ -119,51 +118,49 @@ int main(int argc, char** argv) {
     g_sim_services.post_news = check_news;
     install_world_text_sinks();
     g_sim_services.play_sound = check_sound;
-    install_object_ops();
     const char* missing = load_catalogues();
     if (!missing) missing = load_sim_tables();
     if (missing) {
         std::fprintf(stderr, "Failed to open %s\n", missing);
         return 2;
     }
-    reset_all_techs();
+    // The screens' members are the soak's sinks above or stay empty: no window, no player's boxes.
+    for (const std::string& m : missing_game_services(false)) {
+        std::fprintf(stderr, "quorvane_soak: the game's service %s is not filled\n", m.c_str());
+        return 2;
+    }
 
-    g_ledger.clear();
-    SoakBaseline base;
-    base.opening_cash = NEW_MALL_CASH;
     cMall* mall = nullptr;
     cScenario scenario;
+    i32 statements = 0;
     if (files.load) {
         std::string why;
-        if (!scenario.load(files.load, &why)) {
+        if (!scenario.load(files.load, &why) || !start_loaded_game()) {
             std::fprintf(stderr, "quorvane_soak: cannot load %s: %s\n", files.load, why.c_str());
+            finish_game();
             free_sim_tables();
             free_catalogues();
             return 1;
         }
         mall = g_mall;
-        base.opening_cash = mall->cash;
-        for (const cMonthlyStatement* st = mall->statements; st; st = st->next) ++base.statements;
-        base.partial_month = true;
     } else {
         mall = build_demo_mall();
+        if (!mall) {
+            std::fprintf(stderr, "quorvane_soak: no new game could start\n");
+            return 1;
+        }
     }
     g_game_speed = SPEED_FAST;
     g_autosave = 0;
+    g_check_game = 1;
     const i32 end_year = g_date->year + years;
     int status = 0;
     while (g_date->year < end_year) {
-        g_map->update(FRAME_MS);
-        g_date->day_clock += static_cast<i32>(FRAME_MS);
-        if (g_date->day_clock < day_length_ms(g_game_speed)) continue;
         const i32 year = g_date->year;
-        const void* newest = mall->statements;
-        mall->new_day();
-        const bool month_ended = mall->statements != newest;
-        play_one_day(*mall);
-        sweep_dead_sims();
-        std::string broken = check_invariants(*mall, base, month_ended);
-        if (broken.empty()) broken = check_people(*mall);
+        const GameAdvance day = advance_game(FRAME_MS);
+        if (!day.day_passed) continue;
+        statements += day.month_ended ? 1 : 0;
+        std::string broken = day.broken;
         if (broken.empty()) broken = s_missing;
         if (!broken.empty()) {
             std::printf("%04d-%02d-%02d broken invariant: %s\n", g_date->year, g_date->month, g_date->day,
@@ -171,6 +168,8 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
+        // The player acts between the frames, as in the game.
+        play_one_day(*mall);
         if (g_date->year != year)
             std::printf("%04d-%02d-%02d cash %d checksum %016" PRIx64 "\n", g_date->year, g_date->month,
                         g_date->day, mall->cash, state_checksum(*mall));
@@ -191,13 +190,12 @@ int main(int argc, char** argv) {
     for (const cLoan* l = mall->loans; l; l = l->next) ++loans;
     std::fprintf(stderr,
                  "%d of %zu technologies researched, %d events booked, %d loans, %d atriums, %d months\n",
-                 researched, g_techs.size(), booked, loans, atriums, base.statements);
+                 researched, g_techs.size(), booked, loans, atriums, statements);
     i32 sims = 0;
     for (const cListNode* s = g_sims; s; s = s->next) ++sims;
     std::fprintf(stderr, "%d visitors, %d shoppers inside, %d sims, %d dirt, closed %d\n", mall->visitors,
                  mall->shoppers_inside, sims, g_dirt_count, mall->event0_active);
-    delete mall;
-    g_mall = nullptr;
+    finish_game();
     free_sim_tables();
     free_catalogues();
     return status;

@@ -1,6 +1,7 @@
 // The demo mall of the soak run and the choices of its player.
 #include "engine/platform/random.h"
 #include "sim/game_date.h"
+#include "sim/game_loop.h"
 #include "sim/loan.h"
 #include "sim/loans.h"
 #include "sim/marketing.h"
@@ -75,14 +76,8 @@ void book_an_event(cMall& mall) {
 } // namespace
 
 cMall* build_demo_mall() {
-    auto* mall = new cMall;
-    g_mall = mall;
-    mall->start_year = 1950;
-    mall->start_month = 1;
-    set_game_date(1, 1, 1950);
-    mall->map = new cMap(nullptr, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
-    g_map = mall->map;
-    g_map->new_empty_mall();
+    cMall* mall = start_new_game();
+    if (!mall) return nullptr;
     lay_floor(1, 12, 37);
     g_map->add_floor();
     lay_floor(2, 18, 31);

@@ -1,0 +1,26 @@
+// The invariants of a running game (the money, the records, the research, the sims against the
+// mall's counters) and a checksum of the game state. The game loop runs the checks every game
+// day when g_check_game is set; the soak run sets it and prints the checksum.
+#pragma once
+
+#include "engine/platform/types.h"
+
+#include <string>
+
+class cMall;
+
+// What the checks compare against: the cash when the ledger opened and the statements seen.
+struct GameCheckBaseline {
+    i64 opening_cash = 0;
+    i32 statements = 0;
+    // A game read from a file starts inside a month whose income the file does not carry: its
+    // first statement is not compared with the ledger.
+    bool partial_month = false;
+};
+
+// The name of the first invariant of the game's records the day broke, or empty.
+std::string check_invariants(const cMall& mall, GameCheckBaseline& base, bool month_ended);
+// The first broken invariant of the sims against the mall's counters, or empty.
+std::string check_people(const cMall& mall);
+// A checksum of the game state.
+u64 state_checksum(const cMall& mall);
