@@ -70,32 +70,33 @@ def shell_models(w, d, textures):
     mats = ['material plaster  texture plaster.tex', 'material coping  texture coping.tex',
             'material shell  texture shell.tex']
     # Two faces in one plane facing one way fight in the depth buffer, so no face of a part lies
-    # in the plane of another's unless they face apart. The outer parts: the left one along the
-    # whole left side, the back one from there to the right side, the right one outside the
-    # footprint (where the right-hand neighbour's left one would stand). The inner walls stand
-    # a little inside the outer ones and below their coping; between neighbours, whose shared
-    # sides show no outer part, they make the wall.
+    # in the plane of another's unless they face apart. The outer parts: the back one along the
+    # whole back, the left one from there to the door side, the right one outside the footprint
+    # (where the right-hand neighbour's left one would stand), so that neighbours' backs meet.
+    # The inner walls stand a little inside the outer ones, above their bottom and below their
+    # coping; between neighbours, whose shared sides show no outer part, they make the wall.
+    # Points at the corners give the inside the box the game fits to the footprint.
     o, c = 0.2, 0.12  # outer wall thickness, coping height
     e = 0.02          # clearance of the inner walls from the outer faces, in depth-buffer terms
     inner_height = SHELL_HEIGHT - 0.05
     inner = [
         turned_point('inner', 'shell', D, 0, 0, 0),
         turned_point('inner', 'shell', D, W, SHELL_HEIGHT, D),
-        turned_box('inner', 'shell', D, o + e, W - o, 0, inner_height, e, o + e),  # back
-        turned_box('inner', 'shell', D, e, o + e, 0, inner_height, e, D - e),      # left
-        turned_box('inner', 'shell', D, W - o, W, 0, inner_height, e, D - e),      # right
+        turned_box('inner', 'shell', D, o + e, W - o, e, inner_height, e, o + e),  # back
+        turned_box('inner', 'shell', D, e, o + e, e, inner_height, e, D - e),      # left
+        turned_box('inner', 'shell', D, W - o, W - e, e, inner_height, e, D - e),  # right
     ]
     write(f'models/{size}_inside.model', head + [f'# Inside of the {size} store: inner walls, z up.'] + mats +
           ['node root  dummy', 'node inner  parent root'] + inner + [f'output {folder}/inside'])
     parts = {
         'right': ('rightwall', (0, o, 0, D)),
-        'back': ('backwall', (o, W, 0, o)),
-        'left': ('leftwall', (0, o, 0, D)),
+        'back': ('backwall', (0, W, 0, o)),
+        'left': ('leftwall', (0, o, o, D)),
     }
     for part, (node, (x0, x1, z0, z1)) in parts.items():
         lines = head + [f'# The {part} outer wall of the {size} store, in the store frame (y up).'] + mats
         lines += ['node root  dummy', f'node {node}  parent root']
-        if x0 > 0:
+        if (x0, z0) != (0, 0):
             lines.append(point(node, 'plaster', 0, 0, 0))  # the part's box starts at the store's corner
         lines += [box(node, 'plaster', x0, x1, 0, SHELL_HEIGHT - c, z0, z1),
                   box(node, 'coping', x0, x1, SHELL_HEIGHT - c, SHELL_HEIGHT, z0, z1),
