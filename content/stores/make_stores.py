@@ -78,7 +78,7 @@ def shell_models(w, d, textures):
     # Points at the corners give the inside the box the game fits to the footprint.
     o, c = 0.2, 0.12  # outer wall thickness, coping height
     e = 0.02          # clearance of the inner walls from the outer faces, in depth-buffer terms
-    inner_height = SHELL_HEIGHT - 0.05
+    inner_height = SHELL_HEIGHT - 0.02
     inner = [
         turned_point('inner', 'shell', D, 0, 0, 0),
         turned_point('inner', 'shell', D, W, SHELL_HEIGHT, D),

@@ -1,12 +1,14 @@
 // The faces of a store's meshes as the game places them (inside, the three outer wall parts and
 // the storefront, in the store's frame): no two lie in one plane facing one way over a common
-// area, which the depth buffer would show as a comb of both.
+// area, which the depth buffer would show as a comb of both; nor do the goods and fixtures that
+// stand against the walls.
 #include "stores/stores_fixture.h"
 
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
+#include "world/store_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +66,33 @@ void collect_model(cModel* m, const std::string& part, std::vector<Face>* out) {
     collect(m->root, part, out);
 }
 
+// A placed object's model under its transform in the store's frame.
+void collect_placed(cModel* m, const Transform& t, const std::string& part, std::vector<Face>* out) {
+    if (!m || !m->root) return;
+    m->root->update_transforms(&t);
+    collect(m->root, part, out);
+}
+
+// The shell's faces: inside, wall parts and storefront under the identity (the store's frame).
+void collect_shell(cStore* s, std::vector<Face>* out) {
+    const char* const PARTS[4] = {"inside", "right", "back", "left"};
+    s->shell->root->update_transforms(nullptr);
+    collect_model(s->shell, PARTS[0], out);
+    for (int i = 1; i < 4; ++i) {
+        s->walls[i]->root->update_transforms(nullptr);
+        collect_model(s->walls[i], PARTS[i], out);
+    }
+    s->front->root->update_transforms(nullptr);
+    collect_model(s->front, "storefront", out);
+}
+
 // Two faces in one plane with one facing whose triangles share an area wider than a sliver
 // (the separating-axis test on the edge normals, in the plane).
 bool fight(const Face& a, const Face& b) {
     constexpr f32 EPS = 1e-3f;
     if (dot(a.n, b.n) < 0.9999f) return false;
+    // The camera stays above a floor it shows, so faces turned down are culled, never drawn.
+    if (a.n.y < -0.9999f) return false;
     for (const Vector3& q : b.p)
         if (std::abs(dot(a.n, sub(q, a.p[0]))) > EPS) return false;
     const Vector3 u0 = sub(a.p[1], a.p[0]);
@@ -107,24 +131,15 @@ std::string where(const Face& f) {
 
 TEST_F(StoreFacesTest, NoTwoFacesOfAStoreFightInOnePlane) {
     const char* const TYPES[STORE_TYPES] = {"3x3", "6x3", "3x6", "6x6"};
-    const char* const PARTS[4] = {"inside", "right", "back", "left"};
     for (u8 type = 0; type < STORE_TYPES; ++type) {
         SCOPED_TRACE(TYPES[type]);
         cStore s;
         s.set_type(type);
         ASSERT_NE(s.shell, nullptr);
         ASSERT_NE(s.set_storefront(-1), nullptr);
-        // The parts as drawn under the store's transform, here the identity: its own frame.
+        for (int i = 1; i < 4; ++i) ASSERT_NE(s.walls[i], nullptr);
         std::vector<Face> faces;
-        s.shell->root->update_transforms(nullptr);
-        collect_model(s.shell, PARTS[0], &faces);
-        for (int i = 1; i < 4; ++i) {
-            ASSERT_NE(s.walls[i], nullptr);
-            s.walls[i]->root->update_transforms(nullptr);
-            collect_model(s.walls[i], PARTS[i], &faces);
-        }
-        s.front->root->update_transforms(nullptr);
-        collect_model(s.front, "storefront", &faces);
+        collect_shell(&s, &faces);
         ASSERT_GT(faces.size(), 100u);
         i32 fights = 0;
         for (size_t i = 0; i < faces.size(); ++i)
@@ -133,4 +148,34 @@ TEST_F(StoreFacesTest, NoTwoFacesOfAStoreFightInOnePlane) {
                     ADD_FAILURE() << where(faces[i]) << " and " << where(faces[j]);
         EXPECT_EQ(fights, 0);
     }
+}
+
+// Every line of goods in every store type, with the fixtures it brings, against the shell: the
+// goods fill their slots and the fixtures their cells up to the store's edges, where the walls
+// stand.
+TEST_F(StoreFacesTest, GoodsAndFixturesKeepClearOfTheWalls) {
+    const i32 LINES[] = {101, 201, 301, 401, 501, 601, 801, 102, 202, 302, 402, 502, 602, 802};
+    for (u8 type = 0; type < STORE_TYPES; ++type)
+        for (i32 id : LINES) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << ", goods " << id);
+            cStore* s = place(type, 2 + 10 * (type % 2), 2 + 10 * (type / 2));
+            for (i32 k = 0; k < s->slots; ++k) s->add_commod(goods(id), true, false);
+            ASSERT_NE(s->front, nullptr);
+            std::vector<Face> shell, furnishings;
+            collect_shell(s, &shell);
+            for (cListNode* n = s->goods; n; n = n->next) {
+                cCommod* c = static_cast<cCommod*>(n);
+                collect_placed(c->model, c->transform, "goods", &furnishings);
+            }
+            for (cStoreObject* f : s->fixtures)
+                if (f) collect_placed(f->model, f->transform, "fixture", &furnishings);
+            ASSERT_FALSE(furnishings.empty());
+            i32 fights = 0;
+            for (const Face& a : furnishings)
+                for (const Face& b : shell)
+                    if (fight(a, b) && ++fights <= 3) ADD_FAILURE() << where(a) << " and " << where(b);
+            EXPECT_EQ(fights, 0);
+            s->unlink_from(&mall->stores);
+            delete s;
+        }
 }
