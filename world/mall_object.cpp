@@ -194,7 +194,7 @@ void cMallObject::apply_transform(const Transform& step) {
 void cMallObject::fit_to_footprint(bool turned_axis) {
     cSceneNode* root = model ? model->root : nullptr;
     if (!turned_axis || !(rotation & 1) || !root) {
-        fit_model_to_footprint(root, &transform, size_x, size_y, grid_x, grid_y, floor, rotation);
+        fit_model_to_footprint(root, &transform, size_x, grid_x, grid_y, floor, rotation);
         return;
     }
     // The entrances' rule at odd turns: the depth along z fills size_y tiles.

@@ -28,21 +28,24 @@ void measure(cSceneNode* root, const Transform* transform, Vector3* min, Vector3
 
 } // namespace
 
-void fit_model_to_footprint(cSceneNode* root, Transform* transform, u8 size_x, u8 size_z, i32 grid_x,
-                            i32 grid_z, i32 floor, i32 rotation) {
+void fit_model_to_footprint(cSceneNode* root, Transform* transform, u8 size_x, i32 grid_x, i32 grid_z,
+                            i32 floor, i32 rotation) {
     *transform = Transform();
     mat3_rotation_y(transform->rotation(), static_cast<f32>(rotation) * 1.5707964f);
     if (!root) {
         transform->t = Vector3(4.0f * grid_x, 4.0f * (floor - 1), 4.0f * grid_z);
         return;
     }
+    // The scale comes from the unturned model, so that a turn never changes the object's size:
+    // measured after the turn, a model narrower along one axis than the other grew or shrank by
+    // that ratio at odd turns.
     Vector3 min, max;
-    measure(root, transform, &min, &max);
-    u8 size = (rotation & 1) ? size_z : size_x;
+    const Transform unturned;
+    measure(root, &unturned, &min, &max);
     f32 width = max.x - min.x;
     f32 s = 1.0f;
     if (width > 0.0f && std::isfinite(width))
-        s = 4.0f * size / width;
+        s = 4.0f * size_x / width;
     else
         cLog::printf(g_app ? g_app->log : nullptr,
                      "Model without width in fit_model_to_footprint(): scale 1\n");

@@ -86,6 +86,27 @@ class Model:
         self.keys.append(s)
         self.animated = True
 
+    def point(self, x, y, z, node=None):
+        # A box of no size: it draws nothing but counts in the model's box.
+        node = node or self.body()
+        self.shapes.append(f'box {node} {self.m("stone")} 0 0 0  at {fmt((x, y, z))}')
+
+    def plan_box(self):
+        # The x and z extents of the boxes and cylinders of the body (shapes at the node's origin).
+        lo, hi = [1e9, 1e9], [-1e9, -1e9]
+        for shape in self.shapes:
+            w = shape.split()
+            at = [float(v) for v in w[w.index('at') + 1:w.index('at') + 4]]
+            if w[0] == 'box':
+                half = (float(w[3]) / 2, float(w[5]) / 2)
+            elif w[0] == 'cylinder':
+                half = (float(w[3]), float(w[3]))
+            else:
+                continue
+            for i, c in enumerate((at[0], at[2])):
+                lo[i], hi[i] = min(lo[i], c - half[i]), max(hi[i], c + half[i])
+        return lo, hi
+
     def pins(self, width, depth=None):
         # Two flush specks mark the footprint's full width, so placement keeps the proportions.
         c = self.m('stone')
@@ -733,8 +754,12 @@ def build_mapobjects():
 
 
 def display_base(m, colour):
-    m.box('stone', 12.0, 0.1, 4.0)
-    m.box(colour, 12.0, 0.12, 0.2, (0, 0, 1.9))
+    # Points at the corners give the display its full box, which the game fits to the slot; the
+    # base stands a little inside it, clear of the store's walls where a slot meets the edge.
+    m.point(-6.0, 0, -2.0)
+    m.point(6.0, 0, 2.0)
+    m.box('stone', 11.3, 0.1, 3.9)
+    m.box(colour, 11.3, 0.12, 0.2, (0, 0, 1.85))
 
 
 def goods_rail(m, cols):
@@ -1034,6 +1059,7 @@ def fx_tall_shelves(m):
                 m.box(('amber', 'teal', 'coral', 'sky', 'plum')[(i + lvl + int(k > 0)) % 5], 0.3, 0.35, 0.6, (k - 1.0 + i * 0.5, 0.26 + lvl * 0.6, -0.1))
 
 
+CLEAR = 0.3  # world units between a fixture against the store's edge and the edge
 FIXTURES = [(1, 'Clothes Rack', 1, fx_rack), (2, 'Shelf Unit', 1, fx_shelf), (3, 'Sales Counter', 1, fx_counter),
             (4, 'Display Table', 1, fx_table), (5, 'Chiller', 1, fx_fridge), (6, 'Glass Case', 1, fx_case),
             (7, 'Checkout', 1, fx_checkout), (8, 'Tall Shelving', 2, fx_tall_shelves)]
@@ -1074,6 +1100,13 @@ def build_fixtures():
         stem = slug(name)
         m = model('sf', stem, f'Store fixture "{name}"', 'scenery')
         fn(m)
+        # The game fits a fixture's box to its cells (1.5 or 2 tiles) up to the store's edge,
+        # where the walls stand: points a margin beyond its parts keep them CLEAR units inside.
+        lo, hi = m.plan_box()
+        cells = 4.0 * (2.0 if size == 2 else 1.5)
+        margin = [CLEAR * (hi[i] - lo[i]) / (cells - 2 * CLEAR) for i in range(2)]
+        m.point(lo[0] - margin[0], 0, lo[1] - margin[1])
+        m.point(hi[0] + margin[0], 0, hi[1] + margin[1])
         rows.append(f'{fid},{stem}.mod,-,{size}')
     return rows
 

@@ -42,6 +42,16 @@ def turned_box(node, mat, depth, x0, x1, up0, up1, z0, z1):
     return box(node, mat, x0, x1, depth - z1, depth - z0, up0, up1)
 
 
+def point(node, mat, x, y, z):
+    # A box of no size: it draws nothing but counts in the mesh's box, which the game fits to
+    # the footprint, so that the visible parts can stand clear of the other parts' faces.
+    return box(node, mat, x, x, y, y, z, z)
+
+
+def turned_point(node, mat, depth, x, up, z):
+    return turned_box(node, mat, depth, x, x, up, up, z, z)
+
+
 def write(rel, lines):
     path = os.path.join(HERE, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -59,24 +69,36 @@ def shell_models(w, d, textures):
     head = ['# Written by make_stores.py.']
     mats = ['material plaster  texture plaster.tex', 'material coping  texture coping.tex',
             'material shell  texture shell.tex']
-    t = 0.1
+    # Two faces in one plane facing one way fight in the depth buffer, so no face of a part lies
+    # in the plane of another's unless they face apart. The outer parts: the back one along the
+    # whole back, the left one from there to the door side, the right one outside the footprint
+    # (where the right-hand neighbour's left one would stand), so that neighbours' backs meet.
+    # The inner walls stand a little inside the outer ones, above their bottom and below their
+    # coping; between neighbours, whose shared sides show no outer part, they make the wall.
+    # Points at the corners give the inside the box the game fits to the footprint.
+    o, c = 0.2, 0.12  # outer wall thickness, coping height
+    e = 0.02          # clearance of the inner walls from the outer faces, in depth-buffer terms
+    inner_height = SHELL_HEIGHT - 0.02
     inner = [
-        turned_box('inner', 'shell', D, 0, W, 0, SHELL_HEIGHT, 0, t),          # back
-        turned_box('inner', 'shell', D, 0, t, 0, SHELL_HEIGHT, 0, D),          # left
-        turned_box('inner', 'shell', D, W - t, W, 0, SHELL_HEIGHT, 0, D),      # right
+        turned_point('inner', 'shell', D, 0, 0, 0),
+        turned_point('inner', 'shell', D, W, SHELL_HEIGHT, D),
+        turned_box('inner', 'shell', D, o + e, W - o, e, inner_height, e, o + e),  # back
+        turned_box('inner', 'shell', D, e, o + e, e, inner_height, e, D - e),      # left
+        turned_box('inner', 'shell', D, W - o, W - e, e, inner_height, e, D - e),  # right
     ]
     write(f'models/{size}_inside.model', head + [f'# Inside of the {size} store: inner walls, z up.'] + mats +
           ['node root  dummy', 'node inner  parent root'] + inner + [f'output {folder}/inside'])
-    o, c = 0.2, 0.12  # outer wall thickness, coping height
     parts = {
         'right': ('rightwall', (0, o, 0, D)),
         'back': ('backwall', (0, W, 0, o)),
-        'left': ('leftwall', (0, o, 0, D)),
+        'left': ('leftwall', (0, o, o, D)),
     }
     for part, (node, (x0, x1, z0, z1)) in parts.items():
         lines = head + [f'# The {part} outer wall of the {size} store, in the store frame (y up).'] + mats
-        lines += ['node root  dummy', f'node {node}  parent root',
-                  box(node, 'plaster', x0, x1, 0, SHELL_HEIGHT - c, z0, z1),
+        lines += ['node root  dummy', f'node {node}  parent root']
+        if (x0, z0) != (0, 0):
+            lines.append(point(node, 'plaster', 0, 0, 0))  # the part's box starts at the store's corner
+        lines += [box(node, 'plaster', x0, x1, 0, SHELL_HEIGHT - c, z0, z1),
                   box(node, 'coping', x0, x1, SHELL_HEIGHT - c, SHELL_HEIGHT, z0, z1),
                   f'output {folder}/{part}']
         write(f'models/{size}_{part}.model', lines)
@@ -101,19 +123,21 @@ def front_model(style, w, d, textures):
     lines += [f'material slot{i}  texture stempty{i}.tex' for i in range(1, 5)]
     lines += ['node root  dummy', 'node front  parent root']
     tb = lambda mat, *box_: turned_box('front', mat, D, *box_)
-    p = 0.15                  # pillar width
+    o = 0.2                   # the outer walls' thickness: the facade stands between them
+    p = 0.15                  # door post width
     fz0, fz1 = 3.8, 4.0       # the facade's depth, at the door side of the front row
     door = (w // 2 + 0.5) * 4.0
     dw = 1.1                  # half the door opening
-    # Side pillars the whole depth of the row: they bound the front's box.
-    lines += [tb('frame', 0, p, 0, FRONT_HEIGHT, 0, D), tb('frame', W - p, W, 0, FRONT_HEIGHT, 0, D)]
-    lines += [tb('kerb', p, door - dw, 0, 0.35, fz0, fz1), tb('kerb', door + dw, W - p, 0, 0.35, fz0, fz1)]
-    lines += [tb('glass', p, door - dw - p, 0.35, 2.7, fz0 + 0.05, fz1 - 0.05),
-              tb('glass', door + dw + p, W - p, 0.35, 2.7, fz0 + 0.05, fz1 - 0.05)]
+    # The front's box is the front row, which the game fits it to; the side walls stand at its
+    # ends, so the facade keeps clear of their faces.
+    lines += [turned_point('front', 'frame', D, 0, 0, 0), turned_point('front', 'frame', D, W, FRONT_HEIGHT, D)]
+    lines += [tb('kerb', o, door - dw - p, 0, 0.35, fz0, fz1), tb('kerb', door + dw + p, W - o, 0, 0.35, fz0, fz1)]
+    lines += [tb('glass', o, door - dw - p, 0.35, 2.7, fz0 + 0.05, fz1 - 0.05),
+              tb('glass', door + dw + p, W - o, 0.35, 2.7, fz0 + 0.05, fz1 - 0.05)]
     lines += [tb('frame', door - dw - p, door - dw, 0, 2.7, fz0, fz1),
               tb('frame', door + dw, door + dw + p, 0, 2.7, fz0, fz1)]
     # The canopy with the sign band, and the four display boards on top of it.
-    lines += [tb('sign', 0, W, 2.7, 3.38, 2.6, fz1)]
+    lines += [tb('sign', o, W - o, 2.7, 3.38, 2.6, fz1)]
     gap = W / 4
     bw = min(gap - 0.4, 2.4)
     for i in range(4):

@@ -110,8 +110,7 @@ TEST_F(MallObjectTest, FittingFillsTheFootprintAndStandsOnTheFloor) {
     ASSERT_NE(o.model, nullptr);
     Vector3 mn, mx;
     own_box(&o, &mn, &mx);
-    const f32 width = mx.x - mn.x, depth = mx.z - mn.z;
-    (void)depth;
+    const f32 width = mx.x - mn.x;
     struct Case {
         u8 sx, sy;
         i32 rotation, x, z, floor;
@@ -126,8 +125,10 @@ TEST_F(MallObjectTest, FittingFillsTheFootprintAndStandsOnTheFloor) {
         EXPECT_NEAR(mn.x, 4.0f * c.x, 1e-3f);
         EXPECT_NEAR(mn.z, 4.0f * c.z, 1e-3f);
         EXPECT_NEAR(mn.y, 4.0f * (c.floor - 1), 1e-3f);
-        // The width along x fills the footprint: size_y tiles at odd turns, which swap the extents.
-        EXPECT_NEAR(mx.x - mn.x, 4.0f * ((c.rotation & 1) ? c.sy : c.sx), 1e-3f);
+        // The model's own width fills size_x tiles at every turn (along z at odd turns), so a
+        // turn never changes its scale.
+        EXPECT_NEAR((c.rotation & 1) ? mx.z - mn.z : mx.x - mn.x, 4.0f * c.sx, 1e-3f);
+        EXPECT_NEAR(o.transform.m[1][1], 4.0f * c.sx / width, 1e-4f);
     }
     // Scale: a model w wide on a three-tile footprint scales by 12 / w.
     o.rotation = 0;

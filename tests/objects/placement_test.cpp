@@ -1,11 +1,14 @@
 // Where the objects' own operations put things: goods in a store slot and their far-view quad,
 // fixtures in a store, the technology bonus, an atrium's blocked cells and decorations, and an
-// entrance turning to its wall, opening it and closing it again.
+// entrance turning to its wall, opening it and closing it again, and the outdoor scenery's four
+// sides.
 #include "objects_fixture.h"
 #include "world/atrium.h"
 #include "world/commod.h"
 #include "world/entrance.h"
 #include "world/lift.h"
+#include "world/map.h"
+#include "world/map_object.h"
 #include "world/special.h"
 #include "world/store_object.h"
 
@@ -15,8 +18,10 @@
 #include "world/texture_cache.h"
 #include "world/tile.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,4 +262,35 @@ TEST_F(PlacementTest, SpecialsMarkTheirCellsAndCountTheirGoods) {
     s.mark_tiles(map, 10, 10); // an anchor inside the footprint ends as footprint
     EXPECT_EQ(map->tile(10, 10, 1)->kind, TILE_KIND_SPECIAL);
     EXPECT_EQ(find_special(nullptr, s.id), nullptr);
+}
+
+// The four clones of each scenery spot, one on each side of the lot, differ only in place and
+// turn: the same scale and the same height. The catalogue's lamps and trees are far narrower
+// along z than along x, so a scale taken after the turn shows here.
+TEST_F(PlacementTest, TheFourSidesOfOutdoorSceneryHaveOneSize) {
+    ASSERT_NE(map, nullptr);
+    map->place_outdoor_scenery();
+    std::vector<cMapObject*> sides[4];
+    for (i32 side = 0; side < 4; ++side)
+        for (cListNode* n = map->outdoor_scenery[side]; n; n = n->next)
+            sides[side].push_back(static_cast<cMapObject*>(n));
+    ASSERT_FALSE(sides[0].empty());
+    for (i32 side = 1; side < 4; ++side) ASSERT_EQ(sides[side].size(), sides[0].size());
+    auto scale = [](const cMapObject* o) {
+        const Transform& t = o->transform;
+        return std::sqrt(t.m[0][0] * t.m[0][0] + t.m[0][1] * t.m[0][1] + t.m[0][2] * t.m[0][2]);
+    };
+    for (size_t i = 0; i < sides[0].size(); ++i) {
+        Vector3 mn0, mx0;
+        box(sides[0][i], &mn0, &mx0);
+        for (i32 side = 1; side < 4; ++side) {
+            SCOPED_TRACE(testing::Message() << "spot " << i << ", side " << side);
+            cMapObject* o = sides[side][i];
+            EXPECT_EQ(o->id, sides[0][i]->id);
+            EXPECT_NEAR(scale(o), scale(sides[0][i]), 1e-4f);
+            Vector3 mn, mx;
+            box(o, &mn, &mx);
+            EXPECT_NEAR(mx.y - mn.y, mx0.y - mn0.y, 1e-3f);
+        }
+    }
 }
