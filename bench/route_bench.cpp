@@ -86,6 +86,16 @@ static void RouteSearch(benchmark::State& state) {
 }
 BENCHMARK(RouteSearch)->Unit(benchmark::kMicrosecond);
 
+// The tile search alone (with its trace), without the smoothing and the waypoints of a route.
+static void RouteTileSearch(benchmark::State& state) {
+    DemoMall demo;
+    const cRouteMapScope bound(g_map);
+    for (auto _ : state) benchmark::DoNotOptimize(astar_search(SX, FLOOR, SZ, TX, FLOOR, TZ));
+    if (!astar_search(SX, FLOOR, SZ, TX, FLOOR, TZ)) state.SkipWithError("no route between the corners");
+    state.counters["tiles"] = tiles_reached(FLOOR);
+}
+BENCHMARK(RouteTileSearch)->Unit(benchmark::kMicrosecond);
+
 static void PlainBfs(benchmark::State& state) {
     DemoMall demo;
     BreadthFirst bfs;
