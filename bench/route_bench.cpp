@@ -42,6 +42,7 @@ struct BreadthFirst {
     std::vector<u32> mark = std::vector<u32>(MAP_SIZE * MAP_SIZE, 0);
     std::vector<std::pair<i32, i32>> queue = std::vector<std::pair<i32, i32>>(MAP_SIZE * MAP_SIZE);
     u32 stamp = 0;
+    size_t reached = 0; // tiles the last run put in the queue
 
     bool run(const cMap* map, i32 floor, i32 sx, i32 sz, i32 tx, i32 tz) {
         static const i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {-1, 0, 1, 0};
@@ -51,7 +52,10 @@ struct BreadthFirst {
         mark[static_cast<size_t>(sx) * map->cols + sz] = stamp;
         while (head < tail) {
             const auto [x, z] = queue[head++];
-            if (x == tx && z == tz) return true;
+            if (x == tx && z == tz) {
+                reached = tail;
+                return true;
+            }
             for (i32 d = 0; d < 4; ++d) {
                 const i32 nx = x + DX[d], nz = z + DZ[d];
                 const cTile* n = map->tile(nx, nz, floor);
@@ -62,9 +66,17 @@ struct BreadthFirst {
                 queue[tail++] = {nx, nz};
             }
         }
+        reached = tail;
         return false;
     }
 };
+// The tiles of the floor that the last route search gave a cost value.
+i32 tiles_reached(i32 floor) {
+    i32 n = 0;
+    for (i32 x = 0; x < g_map->rows; ++x)
+        for (i32 z = 0; z < g_map->cols; ++z) n += route_cost_at(x, floor, z) != ROUTE_UNREACHED;
+    return n;
+}
 } // namespace
 
 static void RouteSearch(benchmark::State& state) {
@@ -72,14 +84,27 @@ static void RouteSearch(benchmark::State& state) {
     SimRoute s = walker(SX, SZ, FLOOR);
     for (auto _ : state) benchmark::DoNotOptimize(s.find_route(TX, FLOOR, TZ));
     if (!s.find_route(TX, FLOOR, TZ)) state.SkipWithError("no route between the corners");
+    const cRouteMapScope bound(g_map);
+    state.counters["tiles"] = tiles_reached(FLOOR);
 }
 BENCHMARK(RouteSearch)->Unit(benchmark::kMicrosecond);
+
+// The tile search alone (with its trace), without the smoothing and the waypoints of a route.
+static void RouteTileSearch(benchmark::State& state) {
+    DemoMall demo;
+    const cRouteMapScope bound(g_map);
+    for (auto _ : state) benchmark::DoNotOptimize(astar_search(SX, FLOOR, SZ, TX, FLOOR, TZ));
+    if (!astar_search(SX, FLOOR, SZ, TX, FLOOR, TZ)) state.SkipWithError("no route between the corners");
+    state.counters["tiles"] = tiles_reached(FLOOR);
+}
+BENCHMARK(RouteTileSearch)->Unit(benchmark::kMicrosecond);
 
 static void PlainBfs(benchmark::State& state) {
     DemoMall demo;
     BreadthFirst bfs;
     for (auto _ : state) benchmark::DoNotOptimize(bfs.run(g_map, FLOOR, SX, SZ, TX, TZ));
     if (!bfs.run(g_map, FLOOR, SX, SZ, TX, TZ)) state.SkipWithError("no path between the corners");
+    state.counters["tiles"] = static_cast<double>(bfs.reached);
 }
 BENCHMARK(PlainBfs)->Unit(benchmark::kMicrosecond);
 

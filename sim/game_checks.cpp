@@ -1,6 +1,7 @@
 // The invariants of a running game, checked every game day, and the checksum of the game state.
 #include "sim/game_checks.h"
 
+#include "engine/platform/random.h"
 #include "sim/employee.h"
 #include "sim/event_sim.h"
 #include "sim/game_date.h"

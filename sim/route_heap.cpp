@@ -48,10 +48,13 @@ bool RouteHeap::pop(RouteNode* out) {
     unpack(nodes[1], out);
     const u64 last = nodes[count--];
     // The hole sinks to a leaf along the smaller children, then the last entry rises from there:
-    // it mostly belongs near the bottom, so this takes about half the comparisons.
+    // it mostly belongs near the bottom, so this takes about half the comparisons. The slot the
+    // last entry left holds the largest key meanwhile, so a missing right child needs no test
+    // and the smaller child is picked without a branch.
+    nodes[count + 1] = ~u64{0};
     i32 i = 1;
     for (i32 c = 2; c <= count; c = i << 1) {
-        if (c < count && nodes[c + 1] < nodes[c]) ++c;
+        c += nodes[c + 1] < nodes[c];
         nodes[i] = nodes[c];
         i = c;
     }

@@ -31,7 +31,7 @@ class RouteHeap {
     // A node in one key, f in the top 16 bits, the complement of g below it, then x and z: the
     // smaller key comes out first. h is always f - g.
     i32 count = 0;
-    u64 nodes[CAPACITY + 1]; // 1-based; position 0 is a sentinel
+    u64 nodes[CAPACITY + 2]; // 1-based; position 0 is a sentinel, count + 1 the largest key in a pop
     i32 lane_count = 0;
     u64 lane[CAPACITY];
 };

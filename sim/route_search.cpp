@@ -6,6 +6,7 @@
 #include "world/tile.h"
 
 #include <cstring>
+#include <vector>
 
 const i32 g_dir_dx[8] = {0, 1, 0, -1, -1, 1, 1, -1};
 const i32 g_dir_dz[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
@@ -48,6 +49,21 @@ constexpr u32 EXIT_WALLS[8] = {0,
                                TILE_WALL_1 | TILE_WALL_2,
                                TILE_WALL_0 | TILE_WALL_1,
                                TILE_WALL_0 | TILE_WALL_3};
+
+// What a search step needs of a tile, read from the tile once per search: the walls it holds,
+// whether it can be entered at all and whether entering it costs 2. Zero: not read yet. The
+// cells of the searched floor lie in a frame one cell wide whose cells are never open, so that
+// a step off the grid needs no test of its own.
+constexpr u8 STEP_READ = 0x80, STEP_OPEN = 0x40, STEP_COST_2 = 0x20;
+static_assert((TILE_WALLS & (STEP_READ | STEP_OPEN | STEP_COST_2)) == 0,
+              "the wall bits fit beside the marks");
+std::vector<u8> g_step_info; // (rows + 2) x (cols + 2): cell (x, z) at (x + 1, z + 1)
+
+u8 read_step_info(const cTile* t) {
+    if (!walkable(t)) return STEP_READ;
+    return static_cast<u8>(STEP_READ | STEP_OPEN | (t->has_sub_blocks ? STEP_COST_2 : 0) |
+                           (t->flags & TILE_WALLS));
+}
 
 // The cost cells of one floor, or null when the map has none for it.
 u32* cost_floor(i32 floor) {
@@ -98,8 +114,20 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         return 0;
     }
     const i32 cols = map->cols;
+    const size_t cells = static_cast<size_t>(map->rows) * cols;
     // Only this floor's cells are read by the passes that follow.
-    std::memset(field, 0xff, static_cast<size_t>(map->rows) * cols * sizeof(u32));
+    std::memset(field, 0xff, cells * sizeof(u32));
+    const i32 info_cols = cols + 2;
+    const size_t info_cells = static_cast<size_t>(map->rows + 2) * info_cols;
+    if (g_step_info.size() < info_cells) g_step_info.resize(info_cells); // grows with the map only
+    u8* const info = g_step_info.data();
+    std::memset(info, STEP_READ, static_cast<size_t>(info_cols));                          // row -1
+    std::memset(info + info_cells - info_cols, STEP_READ, static_cast<size_t>(info_cols)); // row rows
+    for (i32 x = 0; x < map->rows; ++x) {
+        u8* row = info + static_cast<size_t>(x + 1) * info_cols;
+        std::memset(row + 1, 0, static_cast<size_t>(cols));
+        row[0] = row[cols + 1] = STEP_READ; // columns -1 and cols
+    }
     u32* const start = &field[static_cast<size_t>(sx) * cols + sz];
     field[static_cast<size_t>(tx) * cols + tz] = 1;
     const i32 h = route_heuristic(sx, sz, tx, tz);
@@ -121,19 +149,25 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         // A node whose tile has since been reached more cheaply improves nothing: the cheaper
         // node came out first. Only a dropped push could have lost that node.
         if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
+        // The neighbours' offsets in the framed step cells, in direction order 0 to 3.
+        const ptrdiff_t here = static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
+        const ptrdiff_t offsets[4] = {-1, info_cols, 1, -info_cols};
         for (i32 dir = 0; dir < 4; ++dir) {
+            // route_step_cost for the four straight directions, each tile read once.
+            u8& step = info[here + offsets[dir]];
             const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
-            if (!inside(mx, mz)) continue;
+            if (!step) step = read_step_info(tile_at(mx, mz, tfloor));
+            if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) continue;
             u32& cm = field[static_cast<size_t>(mx) * cols + mz];
-            // A step costs at least 1: a tile already reached that cheaply needs no look at all.
-            if (cm <= static_cast<u32>(n.g) + 1) continue;
-            const i32 c = route_step_cost(mx, tfloor, mz, dir);
-            if (c == -1) continue;
-            const u32 ng = static_cast<u32>(n.g + c);
+            const u32 ng = static_cast<u32>(n.g) + ((step & STEP_COST_2) ? 2u : 1u);
             if (ng >= cm) continue;
-            const i32 nh = route_heuristic(sx, sz, mx, mz);
-            if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
             cm = ng;
+            const i32 nh = route_heuristic(sx, sz, mx, mz);
+            // Past the start's cost value a node could only come out to end the search, which the
+            // start's own node (of the largest g for its total) would have ended first: it stays
+            // out of the heap. The cost value above is still what the trace reads.
+            if (ng + static_cast<u32>(nh) > *start) continue;
+            if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
         }
     }
     trace_route_runs(sx, sfloor, sz);

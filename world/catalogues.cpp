@@ -112,14 +112,18 @@ void install_object_ops() {
                         (static_cast<i32>(centre->y) >> 2) + 1);
         return c;
     };
-    // Lifts, atriums, entrances and special-event objects, worth less as they age (stores are
-    // added by the stores' own code).
+    // Stores, lifts, atriums, entrances and special-event objects, each worth its cost until it
+    // is seven age units old and then less in proportion to its age. A store's age is its timer.
     ops.object_value = [](const cMall* mall) -> i32 {
+        const auto aged = [](i32 cost, f32 age) {
+            return static_cast<i32>(cost / std::max(1.0f, age * 0.14285715f));
+        };
         i32 sum = 0;
+        for (cListNode* n = mall->stores; n; n = n->next)
+            if (const cStore* s = dynamic_cast<const cStore*>(n)) sum += aged(s->cost, s->timer);
         for (cListNode* head : {mall->lifts, mall->atriums, mall->entrances, mall->event_objects})
             for (cListNode* n = head; n; n = n->next)
-                if (const cMallObject* o = dynamic_cast<const cMallObject*>(n))
-                    sum += static_cast<i32>(o->cost / std::max(1.0f, o->age * 0.14285715f));
+                if (const cMallObject* o = dynamic_cast<const cMallObject*>(n)) sum += aged(o->cost, o->age);
         return sum;
     };
     ops.footprint_of = [](const cListNode* n, Footprint* out) -> bool {

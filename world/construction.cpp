@@ -81,9 +81,8 @@ void build_floor_area(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind) {
 i32 undo_floor_area(void* target) {
     if (!g_map) return 0;
     cMap* map = g_map;
-    const i32 value = undo_int_value(target);
-    const i32 floor = value / 100000;
-    const i32 cost = value - floor * 100000;
+    const i32 floor = undo_int_floor(target);
+    const i32 cost = undo_int_amount(target);
     if (floor < 1 || floor > map->floor_count) return 0;
     if (g_mall) credit(*g_mall, cost, MONEY_CONSTRUCTION);
     for (i32 r = 0; r < MAP_SIZE && r < map->rows; ++r)

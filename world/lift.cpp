@@ -148,7 +148,12 @@ void cLift::compute_access_cells(i32 f) {
         set3(access_b, x + A[r][2], y + A[r][3], f);
         set3(access_c, access_a[0], access_a[1], f);
     } else if (lift_kind == LIFT_STAIRS) {
-        static const i32 S[4][4] = {{1, -1, 0, -1}, {-1, 0, -1, 1}, {0, 2, 1, 2}, {2, 1, 2, 0}};
+        // Rotations 2 and 3 are the half turns of 0 and 1 about the footprint: their cells lie
+        // just past its far side, so they move with its turned width w and depth d (for 2 x 2
+        // stairs: (x, y+2), (x+1, y+2) and (x+2, y+1), (x+2, y)). Fixed offsets would put them
+        // inside deeper stairs, where placing them always fails.
+        const i32 w = (r & 1) ? size_y : size_x, d = (r & 1) ? size_x : size_y;
+        const i32 S[4][4] = {{1, -1, 0, -1}, {-1, 0, -1, 1}, {w - 2, d, w - 1, d}, {w, d - 1, w, d - 2}};
         set3(access_c, x + S[r][0], y + S[r][1], f);
         set3(access_d, x + S[r][2], y + S[r][3], f + 1);
     }

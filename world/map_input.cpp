@@ -69,6 +69,8 @@ bool cMap::preview_wanted() const {
 }
 
 i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
+    bool ignored = false; // a caller that does not ask whether the message goes on
+    if (!pass_on) pass_on = &ignored;
     *pass_on = false;
     i32 tx = 0, tz = 0;
     f32 wx = 0, wz = 0;

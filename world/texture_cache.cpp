@@ -22,14 +22,14 @@ cTexture* get_texture(const char* name, u32 kind) {
     if (!name || !*name) return nullptr;
     TextureCacheNode* tail = nullptr;
     for (TextureCacheNode* n = g_tile_texture_cache; n; n = n->next) {
-        if (strcasecmp(n->name, name) == 0) return n->texture;
+        if (strcasecmp(n->name.c_str(), name) == 0) return n->texture;
         tail = n;
     }
     if (!g_display) return nullptr;
     cTexture* t = g_display->load_texture(name, 0, 0);
     if (!t) return nullptr; // not cached: a later request tries again
     TextureCacheNode* node = new TextureCacheNode;
-    std::snprintf(node->name, sizeof node->name, "%s", name);
+    node->name = name;
     node->kind = kind;
     node->texture = t;
     if (tail)
@@ -42,7 +42,7 @@ cTexture* get_texture(const char* name, u32 kind) {
 void texture_name(const cTexture* texture, char* out) {
     if (!texture || !out) return;
     for (TextureCacheNode* n = g_tile_texture_cache; n; n = n->next)
-        if (n->texture == texture) std::snprintf(out, TEXTURE_NAME_SIZE, "%s", n->name);
+        if (n->texture == texture) std::snprintf(out, TEXTURE_NAME_SIZE, "%s", n->name.c_str());
 }
 
 cList* make_texture_list(const char* prefix, cTexture* selected, i32* selected_index) {
@@ -51,7 +51,7 @@ cList* make_texture_list(const char* prefix, cTexture* selected, i32* selected_i
     const size_t len = prefix ? std::strlen(prefix) : 0;
     i32 index = 0, found = 0;
     for (TextureCacheNode* n = g_tile_texture_cache; n; n = n->next) {
-        if (len && strncasecmp(n->name, prefix, len) != 0) continue;
+        if (len && strncasecmp(n->name.c_str(), prefix, len) != 0) continue;
         list->append(n->texture, true);
         if (selected && n->texture == selected) found = index;
         ++index;

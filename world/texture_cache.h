@@ -5,16 +5,19 @@
 
 #include "engine/platform/types.h"
 
+#include <string>
+
 class cDialog;
 class cList;
 class cTexture;
 
+// The buffer texture_name fills: names longer than 259 characters arrive cut.
 constexpr u32 TEXTURE_NAME_SIZE = 260;
 
 struct TextureCacheNode {
-    u32 kind = 1;                      // 1: a texture
-    char name[TEXTURE_NAME_SIZE] = {}; // as first asked for
-    cTexture* texture = nullptr;       // owned
+    u32 kind = 1;                // 1: a texture
+    std::string name;            // as first asked for, whole: long names sharing a start differ
+    cTexture* texture = nullptr; // owned
     TextureCacheNode* next = nullptr;
 };
 

@@ -3,7 +3,7 @@
 //
 // Lifetime: an action owns a target object it took out of the game (a removed object, a
 // backup record) and deletes it when it is dropped without running; it borrows a target it put
-// into the game. Integer targets (floor * 100000 + amount) own nothing.
+// into the game. Integer targets (a floor and an amount) own nothing.
 #pragma once
 
 #include "engine/platform/types.h"
@@ -37,10 +37,21 @@ bool undo_last_action();
 void clear_undo_action();
 // Drops the pending action when its target is `target` (a handler called directly).
 void drop_undo_for(const void* target);
-// Integer targets.
+// Integer targets: the floor in the upper half of the pointer's bits and the amount in the lower
+// half, so that no amount reaches the floor.
+static_assert(sizeof(intptr_t) >= 8, "an integer undo target holds two 32-bit numbers");
 inline void* undo_int_target(i32 floor, i32 amount) {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(floor) * 100000 + amount);
+    const u64 bits = (static_cast<u64>(static_cast<u32>(floor)) << 32) | static_cast<u32>(amount);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(bits));
 }
-inline i32 undo_int_value(void* target) {
-    return static_cast<i32>(reinterpret_cast<intptr_t>(target));
+inline i32 undo_int_floor(const void* target) {
+    return static_cast<i32>(static_cast<u32>(static_cast<u64>(reinterpret_cast<uintptr_t>(target)) >> 32));
+}
+inline i32 undo_int_amount(const void* target) {
+    return static_cast<i32>(static_cast<u32>(reinterpret_cast<uintptr_t>(target)));
+}
+// floor * 100000 + amount, the one number the target used to be; exact while the amount is
+// below 100000 and the sum fits (read the parts for anything else).
+inline i32 undo_int_value(const void* target) {
+    return static_cast<i32>(static_cast<i64>(undo_int_floor(target)) * 100000 + undo_int_amount(target));
 }

@@ -39,6 +39,24 @@ class MapInput : public cConstructionTest {
     }
 };
 
+TEST_F(MapInput, ACallerMayLeaveOutThePassOnAnswer) {
+    // Every message the map handles, with no pass-on answer asked for: the stairs are placed on
+    // the release as usual.
+    walkway(1, 20, 20, 30, 30);
+    walkway(2, 20, 20, 30, 30);
+    map->held_lift = lift(1, 25, 25);
+    i32 sx = 0, sy = 0;
+    point_of(25, 25, &sx, &sy);
+    for (u32 msg : {GWM_MOUSEMOVE, GWM_LBUTTONDOWN, GWM_MOUSEMOVE, GWM_LBUTTONUP, GWM_LBUTTONDBLCLK,
+                    GWM_RBUTTONDOWN, GWM_RBUTTONUP}) {
+        SCOPED_TRACE(msg);
+        map->handle_message(msg, sx, sy, nullptr);
+    }
+    EXPECT_EQ(map->held_lift, nullptr);
+    EXPECT_EQ(cListNode::count_list(mall->lifts), 1u);
+    expect_consistent();
+}
+
 TEST_F(MapInput, StairsPlacedOnReleaseAndUndone) {
     walkway(1, 20, 20, 30, 30);
     walkway(2, 20, 20, 30, 30);

@@ -42,6 +42,18 @@ TEST_F(FloorAreas, ARectangleOfOutsideGroundAndItsUndo) {
     expect_consistent();
 }
 
+TEST_F(FloorAreas, AnUndoOfALargeAmountRefundsItOnItsOwnFloor) {
+    // An area that cost more than 100000 (the whole of a large floor) is undone on its floor with
+    // its whole cost back.
+    build_floor_area(5, 5, 7, 8, TILE_KIND_WALKWAY);
+    set_cash(0);
+    EXPECT_EQ(undo_floor_area(undo_int_target(1, 150000)), 1);
+    EXPECT_EQ(mall->cash, 150000);
+    EXPECT_EQ(kind(6, 6), TILE_KIND_OUTSIDE);
+    EXPECT_EQ(map->floor_tiles_built, 0);
+    expect_consistent();
+}
+
 TEST_F(FloorAreas, StoreInteriorsAndTheOuterRingCostNothing) {
     picture("@floor 1 5 5\nSS\nSS\n");
     build_floor_area(5, 5, 6, 6, TILE_KIND_WALKWAY);
@@ -404,6 +416,25 @@ TEST_F(Lifts, TheAddFloorQuestion) {
     EXPECT_EQ(mall->cash, 1000000);
     EXPECT_EQ(kind(10, 10, 1), TILE_KIND_WALKWAY);
     expect_consistent();
+}
+
+TEST_F(Lifts, StairsPlaceAtEveryRotation) {
+    walkway(1, 5, 5, 16, 16);
+    walkway(2, 5, 5, 16, 16);
+    for (i32 rotation = 0; rotation < 4; ++rotation) {
+        SCOPED_TRACE(rotation);
+        cLift* l = lift(1, 10, 10, rotation);
+        ASSERT_TRUE(place_lift(l));
+        EXPECT_EQ(mall->cash, 1000000 - 2500);
+        EXPECT_EQ(kind(l->access_c[0], l->access_c[1], 1), TILE_KIND_LIFT_ACCESS_C);
+        EXPECT_EQ(kind(l->access_d[0], l->access_d[1], 2), TILE_KIND_LIFT_ACCESS_C);
+        EXPECT_EQ(kind(10, 10, 1), TILE_KIND_LIFT);
+        expect_consistent();
+        ASSERT_TRUE(undo_last_action());
+        EXPECT_EQ(mall->cash, 1000000);
+        EXPECT_EQ(mall->lifts, nullptr);
+        expect_consistent();
+    }
 }
 
 TEST_F(Lifts, AFailedSiteTakesTheAddedFloorAwayAndTheTopFloorRefuses) {

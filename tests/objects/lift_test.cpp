@@ -55,6 +55,7 @@ TEST(LiftAccess, CellsByKindAndRotation) {
         l.lift_kind = c.kind;
         l.grid_x = l.grid_y = 10;
         l.rotation = c.rotation;
+        if (c.kind == LIFT_STAIRS) l.size_x = l.size_y = 2; // stairs are two lanes wide
         l.compute_access_cells(1);
         auto v = [](const i32* p) { return std::vector<i32>(p, p + 3); };
         if (!c.a.empty()) {
@@ -69,6 +70,32 @@ TEST(LiftAccess, CellsByKindAndRotation) {
         if (!c.d.empty()) {
             EXPECT_EQ(v(l.access_d), c.d);
         }
+    }
+}
+
+TEST(LiftAccess, StairsCellsLieJustOutsideTheFootprintAtEveryRotation) {
+    // 2 x 3 stairs at (10, 10): the lower cell is where the walk up starts, the upper one a tile
+    // across from it on the floor above; both touch the footprint from outside.
+    struct Case {
+        i32 rotation;
+        std::vector<i32> c, d;
+    } cases[] = {
+        {0, {11, 9, 1}, {10, 9, 2}},
+        {1, {9, 10, 1}, {9, 11, 2}},
+        {2, {10, 13, 1}, {11, 13, 2}},
+        {3, {13, 11, 1}, {13, 10, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        cLift l;
+        l.lift_kind = LIFT_STAIRS;
+        l.size_x = 2;
+        l.size_y = 3;
+        l.grid_x = l.grid_y = 10;
+        l.rotation = c.rotation;
+        l.compute_access_cells(1);
+        EXPECT_EQ(std::vector<i32>(l.access_c, l.access_c + 3), c.c);
+        EXPECT_EQ(std::vector<i32>(l.access_d, l.access_d + 3), c.d);
     }
 }
 

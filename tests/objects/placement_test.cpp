@@ -10,6 +10,7 @@
 #include "world/map.h"
 #include "world/map_object.h"
 #include "world/special.h"
+#include "world/store.h"
 #include "world/store_object.h"
 
 #include "engine/render/model.h"
@@ -18,6 +19,7 @@
 #include "world/texture_cache.h"
 #include "world/tile.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -232,6 +234,33 @@ TEST_F(PlacementTest, PlacedLiftsAtriumsAndEntrancesAddTheirAgedCostToTheMallsVa
     door->age = 3.0f; // younger than a week: full cost
     door->append_to(&mall->entrances);
     EXPECT_EQ(mall->compute_value() - bare, 1000 + 1500);
+}
+
+TEST_F(PlacementTest, StoresAddTheirAgedBuildCostToTheMallsValue) {
+    // A store counts like a lift: its build cost over a seventh of its age, never more than the
+    // cost; the upper part of a department store is a store of its own.
+    struct Case {
+        u8 type;
+        f32 age;
+        i32 added;
+    } cases[] = {
+        {STORE_DEPARTMENT, 0.0f, 1000}, {STORE_DEPARTMENT, 7.0f, 1000}, {STORE_DEPARTMENT, 14.0f, 500},
+        {STORE_DEPARTMENT, 70.0f, 100}, {STORE_BOUTIQUE, 0.0f, 100},    {STORE_BOUTIQUE, 21.0f, 33},
+        {STORE_3X6, 1000.0f, 3},
+    };
+    const i32 bare = mall->compute_value();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " age " << c.age);
+        cStore* s = new cStore;
+        s->type = c.type;
+        s->cost = std::array<i16, 4>{100, 250, 500, 1000}[c.type];
+        s->timer = c.age;
+        s->append_to(&mall->stores);
+        EXPECT_EQ(mall->compute_value() - bare, c.added);
+        EXPECT_EQ(mall->value, bare + c.added);
+        s->unlink_from(&mall->stores);
+        delete s;
+    }
 }
 
 TEST_F(PlacementTest, SpecialsMarkTheirCellsAndCountTheirGoods) {

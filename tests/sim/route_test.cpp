@@ -3,6 +3,7 @@
 // routes are continued; lifts lead to other floors; random malls are searched without reading
 // outside the grid.
 #include "route_fixture.h"
+#include "support/demo_mall.h"
 
 #include "engine/platform/random.h"
 #include "sim/route_heap.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <tuple>
 
 namespace {
 struct Case {
@@ -578,4 +580,91 @@ TEST_F(cRouteTest, FiftyRunsInOneLineOfSightStillEndAtTheirLastPoint) {
     build_route_waypoints(2);
     EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].x) >> 2, 30);
     EXPECT_EQ(static_cast<i32>(g_route_waypoints[1].y) >> 2, 30);
+}
+
+namespace {
+// The search as the route rules state it, without any shortcut: every node pushed, the open list
+// in the order of the smaller total, then the larger cost so far, then the smaller x and z, run
+// until a node's total passes the start's cost value. It leaves its cost values in the map's
+// field, where the trace reads them.
+u32 reference_search(cMap* map, i32 floor, i32 sx, i32 sz, i32 tx, i32 tz) {
+    using Node = std::tuple<i32, i32, i32, i32>; // f, -g, x, z: the smallest comes first
+    std::set<Node> open;
+    for (i32 x = 0; x < map->rows; ++x)
+        for (i32 z = 0; z < map->cols; ++z) *map->cost_cell(x, z, floor) = ROUTE_UNREACHED;
+    *map->cost_cell(tx, tz, floor) = 1;
+    open.insert({route_heuristic(sx, sz, tx, tz) + 1, -1, tx, tz});
+    const u32& start = *map->cost_cell(sx, sz, floor);
+    u32 result = 0;
+    while (!open.empty()) {
+        const auto [f, minus_g, x, z] = *open.begin();
+        open.erase(open.begin());
+        if (static_cast<u32>(f) > start) {
+            result = start;
+            break;
+        }
+        if (x == sx && z == sz && static_cast<u32>(f) == start) {
+            result = start;
+            continue;
+        }
+        for (i32 dir = 0; dir < 4; ++dir) {
+            const i32 mx = x + g_dir_dx[dir], mz = z + g_dir_dz[dir];
+            u32* cm = map->cost_cell(mx, mz, floor);
+            const i32 c = route_step_cost(mx, floor, mz, dir);
+            if (!cm || c == -1) continue;
+            const u32 ng = static_cast<u32>(-minus_g + c);
+            if (ng >= *cm) continue;
+            *cm = ng;
+            open.insert(
+                {static_cast<i32>(ng) + route_heuristic(sx, sz, mx, mz), -static_cast<i32>(ng), mx, mz});
+        }
+    }
+    return result;
+}
+
+// The runs the trace gives from the start after the search: the route as the sim gets it.
+std::vector<std::pair<i32, i32>> traced_runs(i32 floor, i32 sx, i32 sz) {
+    const u32 n = trace_route_runs(sx, floor, sz);
+    std::vector<std::pair<i32, i32>> runs;
+    for (u32 i = 0; i < n; ++i) runs.emplace_back(g_route_runs[i].steps, g_route_runs[i].dir);
+    return runs;
+}
+
+// Searches between random walkable tiles of the floor, each by the search and by the reference:
+// the same answer and the same runs.
+void expect_routes_as_stated(cMap* map, i32 floor, i32 pairs) {
+    const cRouteMapScope bound(map);
+    i32 compared = 0;
+    while (compared < pairs) {
+        const i32 sx = random_range(0, map->rows - 1), sz = random_range(0, map->cols - 1),
+                  tx = random_range(0, map->rows - 1), tz = random_range(0, map->cols - 1);
+        const cTile* s = map->tile(sx, sz, floor);
+        const cTile* t = map->tile(tx, tz, floor);
+        if (!s || !s->is_walkable() || !t || !t->is_walkable()) continue;
+        ++compared;
+        SCOPED_TRACE(testing::Message() << sx << "," << sz << " -> " << tx << "," << tz);
+        const u32 expected = reference_search(map, floor, sx, sz, tx, tz);
+        const auto expected_runs = traced_runs(floor, sx, sz);
+        EXPECT_EQ(astar_search(sx, floor, sz, tx, floor, tz), expected);
+        EXPECT_EQ(traced_runs(floor, sx, sz), expected_runs);
+    }
+}
+} // namespace
+
+TEST_F(cRouteTest, TheSearchFindsTheRoutesOfTheStatedRulesOnRandomMallsAndTheDemoMall) {
+    const i32 saved = g_random_state;
+    for (i32 seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        fresh_mall();
+        map->add_floor();
+        random_mall(map, seed, 1 + seed % 4, seed % 2 == 0);
+        expect_routes_as_stated(map, 2, 150);
+    }
+    mall = build_demo_mall_3_floors();
+    map = mall->map;
+    for (i32 floor = 1; floor <= 3; ++floor) {
+        SCOPED_TRACE(floor);
+        expect_routes_as_stated(map, floor, 150);
+    }
+    g_random_state = saved;
 }

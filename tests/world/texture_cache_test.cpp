@@ -36,6 +36,25 @@ TEST_F(TextureCache, ANameInAnyCaseIsOneTexture) {
     EXPECT_STREQ(name, "tiles/Floor_03.tex"); // as first asked for
 }
 
+TEST_F(TextureCache, LongNamesAreKeptWhole) {
+    free_texture_cache();
+    const std::string stem = "tiles/" + std::string(290, 'a');
+    const std::string first = stem + "_1.tex", second = stem + "_2.tex";
+    cTexture* a = get_texture(first.c_str(), 1);
+    cTexture* b = get_texture(second.c_str(), 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b); // the names differ only past the 259th character
+    const int before = display().count("load_texture");
+    EXPECT_EQ(get_texture(first.c_str(), 1), a); // found again, not loaded again
+    EXPECT_EQ(get_texture(second.c_str(), 1), b);
+    EXPECT_EQ(display().count("load_texture"), before);
+    EXPECT_EQ(texture_cache_size(), 2u);
+    char name[TEXTURE_NAME_SIZE] = {};
+    texture_name(b, name);
+    EXPECT_EQ(std::string(name), second.substr(0, TEXTURE_NAME_SIZE - 1)); // the buffer's share
+}
+
 TEST_F(TextureCache, AFailedNameIsTriedAgainAndNeverCached) {
     free_texture_cache();
     display().missing_files.push_back("tiles/gone.tex");

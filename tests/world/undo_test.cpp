@@ -72,6 +72,21 @@ TEST_F(Undo, IntegerTargetsArriveExactly) {
     EXPECT_EQ(undo_int_value(g_runs[0].second), 312340);
 }
 
+TEST_F(Undo, IntegerTargetsKeepTheFloorWhateverTheAmount) {
+    struct Case {
+        i32 floor, amount;
+    } cases[] = {{1, 0}, {3, 12340}, {1, 99999}, {1, 100000}, {2, 250000}, {3, 2147483647}, {1, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floor << " " << c.amount);
+        reset_log();
+        set_undo_action(undo_int_target(c.floor, c.amount), handler_a);
+        undo_last_action();
+        ASSERT_EQ(g_runs.size(), 1u);
+        EXPECT_EQ(undo_int_floor(g_runs[0].second), c.floor);
+        EXPECT_EQ(undo_int_amount(g_runs[0].second), c.amount);
+    }
+}
+
 TEST_F(Undo, AReplacedActionFreesTheObjectItOwnedAndBorrowedOnesStay) {
     reset_log();
     set_undo_action(new Removed, put_back, delete_removed);
