@@ -239,6 +239,28 @@ TEST_F(DialogTest, ClickingAButtonInAModalRunSelectsIt) {
     delete d;
 }
 
+TEST_F(DialogTest, AModalRunTakesTheInputFromAWindowHoldingTheCapture) {
+    // The map holds the capture from a press to its release, and a placement may ask its question
+    // from inside the release: the box must get the clicks, not the map.
+    cProbeWindow holder(nullptr, 0, 0, 100, 100);
+    holder.on_message = [](u32 msg, intptr_t, intptr_t) -> intptr_t {
+        if (msg == GWM_LBUTTONDOWN) g_app->post_event(0, GWM_END_LOOP, static_cast<intptr_t>(-1), 0);
+        return 0;
+    };
+    holder.take_capture();
+    cDialog* d = load("dialog\n rect 100 100 400 300\nbutton 7\n rect 10 10 50 20\n caption \"~Go\"\n");
+    app->script_click(120, 115);
+    ProcLog::reset();
+    ProcLog::answer = [](cDialog* dlg, u32 msg, intptr_t p1, intptr_t) {
+        if (msg == GWM_SELECT && p1 == 7) dlg->end_dialog(42);
+        return false;
+    };
+    EXPECT_EQ(d->run_modal(ProcLog::proc), 42);
+    EXPECT_EQ(holder.count(GWM_LBUTTONDOWN), 0);
+    EXPECT_NE(g_capture_window, &holder);
+    delete d;
+}
+
 TEST_F(DialogTest, DisabledHotkeyNotice) {
     cDialog* d = load("dialog\n rect 0 0 400 300\nbutton 1\n rect 0 0 50 20\n caption \"~Go\"\n"
                       "button 2\n rect 0 30 50 20\n caption \"~Hire\"\n style DISABLED\n");
