@@ -24,21 +24,52 @@
 // Live allocations of the whole test program: what a dialog's opening and closing leaves behind.
 namespace {
 std::atomic<long> g_live_allocations{0};
-} // namespace
 
-void* operator new(size_t n) {
+void* counted_alloc(size_t n) noexcept {
     void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    ++g_live_allocations;
+    if (p) ++g_live_allocations;
     return p;
 }
-void operator delete(void* p) noexcept {
+void counted_free(void* p) noexcept {
     if (!p) return;
     --g_live_allocations;
     std::free(p);
 }
+} // namespace
+
+// Every plain form is replaced, so that each allocation is freed by its own kind (the aligned
+// forms stay the library's, in pairs).
+void* operator new(size_t n) {
+    if (void* p = counted_alloc(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+    if (void* p = counted_alloc(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return counted_alloc(n);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return counted_alloc(n);
+}
+void operator delete(void* p) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p) noexcept {
+    counted_free(p);
+}
 void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
+    counted_free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    counted_free(p);
 }
 
 namespace {
