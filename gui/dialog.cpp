@@ -257,6 +257,14 @@ i32 cDialog::run_modal(DialogProc procedure) {
         restore_caret_state(&caret);
         return 0;
     }
+    // A window that holds the capture (the map, from a press to the release that asks a
+    // question) would take every message of the loop: the press is over once a modal dialog
+    // opens, and the dialog gets the input.
+    while (g_capture_window && g_capture_window != g_root_window) {
+        cWindow* holder = g_capture_window;
+        holder->release_capture();
+        if (g_capture_window == holder) break;
+    }
     push_focus_stack();
     set_focus_window(this);
     focused = first_focusable();
@@ -539,4 +547,101 @@ cWindow* cDialog::get_child(i32 child_id) {
 
 void cDialog::set_radio_group(i32 first_id, i32 last_id, i32 chosen_id) {
     for (i32 i = first_id; i <= last_id; ++i) send_to_child(i, GWM_SETDATA, i == chosen_id ? 1 : 0, 0);
+}
+
+namespace {
+
+// A drop-down answers for its pick list.
+cListBox* list_of(cWindow* c) {
+    if (auto* l = dynamic_cast<cListBox*>(c)) return l;
+    if (auto* d = dynamic_cast<cDropDown*>(c)) return d->list;
+    return nullptr;
+}
+
+} // namespace
+
+bool cDialog::set_text(i32 child_id, const char* t) {
+    cWindow* c = get_child(child_id);
+    if (auto* e = dynamic_cast<cEdit*>(c)) {
+        e->set_text(t ? t : "");
+        return true;
+    }
+    if (auto* b = dynamic_cast<cTextButton*>(c)) {
+        b->set_caption(t, b->multi_state() ? b->state_index : 0);
+        return true;
+    }
+    if (auto* d = dynamic_cast<cDropDown*>(c)) {
+        d->label->set_text(t);
+        return true;
+    }
+    if (auto* st = dynamic_cast<cStatic*>(c); st && !dynamic_cast<cStaticImage*>(c)) {
+        st->set_text(t);
+        return true;
+    }
+    return false;
+}
+
+std::string cDialog::text(i32 child_id) {
+    cWindow* c = get_child(child_id);
+    const char* t = nullptr;
+    if (auto* e = dynamic_cast<cEdit*>(c))
+        t = e->get_text();
+    else if (auto* b = dynamic_cast<cTextButton*>(c))
+        t = b->current_caption();
+    else if (auto* d = dynamic_cast<cDropDown*>(c))
+        t = d->label->text;
+    else if (auto* st = dynamic_cast<cStatic*>(c); st && !dynamic_cast<cStaticImage*>(c))
+        t = st->text;
+    return t ? t : "";
+}
+
+bool cDialog::set_list(i32 child_id, cList* items) {
+    cWindow* c = get_child(child_id);
+    cListBox* l = list_of(c);
+    if (!l) {
+        delete items;
+        return false;
+    }
+    // The box deletes the list it held; the drop-down also shows the first item.
+    if (auto* d = dynamic_cast<cDropDown*>(c))
+        d->handle_message(GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(items));
+    else
+        l->handle_message(GWM_SETDATA, 0, reinterpret_cast<intptr_t>(items));
+    l->owns_items = items ? 1 : 0;
+    return true;
+}
+
+cListBox* cDialog::list(i32 child_id) {
+    return list_of(get_child(child_id));
+}
+
+i32 cDialog::value(i32 child_id) {
+    cWindow* c = get_child(child_id);
+    if (auto* d = dynamic_cast<cDropDown*>(c)) return d->chosen;
+    if (auto* l = dynamic_cast<cListBox*>(c)) return l->selected;
+    if (auto* s = dynamic_cast<cScrollBar*>(c)) return s->position;
+    if (auto* b = dynamic_cast<cButton*>(c)) return b->state_index;
+    return -1;
+}
+
+bool cDialog::set_value(i32 child_id, i32 v) {
+    cWindow* c = get_child(child_id);
+    if (auto* d = dynamic_cast<cDropDown*>(c)) {
+        if (!d->list->item_text(v)) return false;
+        d->list->handle_message(GWM_SETVALUE, v, 0);
+        d->chosen = v;
+        d->label->set_text(d->item_text(v));
+        return true;
+    }
+    if (dynamic_cast<cListBox*>(c) || dynamic_cast<cScrollBar*>(c))
+        return c->handle_message(GWM_SETVALUE, v, 0) != 0;
+    if (dynamic_cast<cButton*>(c)) return c->handle_message(GWM_SETDATA, v, 0) != 0;
+    return false;
+}
+
+bool cDialog::enable(i32 child_id, bool on) {
+    cWindow* c = get_child(child_id);
+    if (!c) return false;
+    c->handle_message(on ? GWM_ENABLE : GWM_DISABLE, 0, 0);
+    return true;
 }

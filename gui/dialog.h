@@ -6,9 +6,12 @@
 #include "engine/platform/list.h"
 #include "gui/window.h"
 
+#include <string>
 #include <vector>
 
 class cDialog;
+class cList;
+class cListBox;
 struct DialogTemplate;
 class cModel;
 class cCamera;
@@ -58,6 +61,22 @@ class cDialog : public cWindow {
     void add_control(cWindow* control);
     // The procedure's answer, 0 without one.
     intptr_t call_proc(u32 msg, intptr_t p1, intptr_t p2);
+
+    // Typed access to the controls by id, in place of each widget's own use of the message
+    // parameters. A missing control, or one without the thing asked, answers false, "" or -1.
+    // The text of a static, an edit box, a text button (its caption) or a drop-down (its label).
+    bool set_text(i32 id, const char* text);
+    std::string text(i32 id);
+    // The items of a list box or a drop-down: the control owns the list from now on (null clears
+    // it) and deletes the one it had.
+    bool set_list(i32 id, cList* items);
+    // The list box of a list box or a drop-down.
+    cListBox* list(i32 id);
+    // The chosen row of a list box or a drop-down, the position of a scroll bar, the state of a
+    // button.
+    i32 value(i32 id);
+    bool set_value(i32 id, i32 value);
+    bool enable(i32 id, bool on);
 
     cList controls; // borrowed, in Tab order; the cursor stands on the focused control
     i32 result = GUI_LOOP_RUNNING;

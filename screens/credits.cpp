@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/vertex_buffer.h"
 #include "gui/font.h"
+#include "screens/dialog_registry.h"
 
 #include "dialogs/quorvane/Credits.h"
 
@@ -208,9 +209,10 @@ bool CreditsProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t) {
 }
 
 i32 run_credits() {
-    cDialog* dialog = new cDialog(nullptr, "quorvane.res", "Credits");
+    const DialogRow& row = dialog_row(DIALOG_CREDITS);
+    cDialog* dialog = new_dialog(row);
     cCreditsWindow* window = new (std::nothrow) cCreditsWindow(dialog);
-    i32 result = dialog->run_modal(CreditsProc);
+    i32 result = dialog->run_modal(row.proc);
     if (window) {
         dialog->remove_child(window);
         delete window;

@@ -12,7 +12,6 @@
 #include "gui/font.h"
 #include "screens/demo_mall.h"
 #include "screens/demo_sims.h"
-#include "screens/held_map_object.h"
 #include "screens/map_window.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
@@ -59,7 +58,6 @@ const char* tool_name(const cMap* m) {
 class cMallStandIn : public cWindow {
   public:
     cMallStandIn() : cWindow(nullptr, 0, 0, 0, 800, 600, GWS_NOFRAME, kOffWhite, kSlate) {}
-    ~cMallStandIn() override { held.drop(g_map); }
 
     void draw_self() override {
         Rect panel{656, 0, 800, 600};
@@ -91,7 +89,6 @@ class cMallStandIn : public cWindow {
 
     intptr_t handle_message(u32 msg, intptr_t p1, intptr_t p2) override {
         cMap* m = g_map;
-        held.settle(m);
         if (msg == GWM_KEYDOWN && m) return key(m, static_cast<i32>(p1 & SCAN_MASK), static_cast<i32>(p2));
         if (msg == GWM_MOUSEWHEEL && m) {
             m->set_camera_distance(m->camera_distance - static_cast<f32>(p1) / 12.0f);
@@ -102,8 +99,6 @@ class cMallStandIn : public cWindow {
 
     // A line in the log whenever the mall changes, for the end-to-end tests.
     void update(u32 dt_ms) override {
-        // A right click's cancel lets our map object go without passing the click on.
-        held.settle(g_map);
         cWindow::update(dt_ms);
         const std::string now = summary();
         if (now == last_summary) return;
@@ -136,11 +131,6 @@ class cMallStandIn : public cWindow {
     }
 
     std::string last_summary;
-    void hold_map_object(cMap* m, cMapObject* o) {
-        held.drop(m);
-        m->cancel_action();
-        held.hold(m, o);
-    }
 
     intptr_t key(cMap* m, i32 scan, i32 ch) {
         ch = std::tolower(ch);
@@ -172,56 +162,50 @@ class cMallStandIn : public cWindow {
             default:
                 break;
         }
-        auto fresh_tool = [&](i8 tool) {
-            held.drop(m);
-            m->cancel_action();
-            g_tool_mode = tool;
-        };
         switch (ch) {
             case 'f':
-                fresh_tool(TOOL_FLOOR);
+                m->set_tool(TOOL_FLOOR);
                 return 1;
             case 'w':
-                fresh_tool(TOOL_WALL);
+                m->set_tool(TOOL_WALL);
                 return 1;
             case 'x':
-                fresh_tool(TOOL_DEMOLISH);
+                m->set_tool(TOOL_DEMOLISH);
                 return 1;
             case 'n':
-                fresh_tool(TOOL_NONE);
-                m->cancel_action();
+                m->set_tool(TOOL_NONE);
                 return 1;
             case 'o': {
-                g_tool_mode = TOOL_NONE;
                 cListNode* n = last_object ? last_object->next : g_map_object_catalogue;
                 while (n &&
                        (static_cast<cMapObject*>(n)->placeholder || static_cast<cMapObject*>(n)->type >= 8))
                     n = n->next;
                 if (!n) n = g_map_object_catalogue;
                 last_object = static_cast<cMapObject*>(n);
-                if (last_object) hold_map_object(m, last_object->clone());
+                m->set_tool(TOOL_NONE, last_object ? last_object->clone() : nullptr);
                 return 1;
             }
             case 'l': {
-                fresh_tool(TOOL_NONE);
                 lift_id = lift_id % 3 + 1;
-                if (const cLift* t = find_lift_template(lift_id)) m->held_lift = t->clone();
+                const cLift* t = find_lift_template(lift_id);
+                m->set_tool(TOOL_NONE, t ? t->clone() : nullptr);
                 return 1;
             }
             case 's': {
-                fresh_tool(TOOL_NONE);
                 store_type = (store_type + 1) % STORE_TYPES;
-                m->held_store = new_store(static_cast<u8>(store_type), 0, 0, m->current_floor, 0);
+                m->set_tool(TOOL_NONE, new_store(static_cast<u8>(store_type), 0, 0, m->current_floor, 0));
                 return 1;
             }
-            case 'a':
-                fresh_tool(TOOL_NONE);
-                if (const cAtrium* t = find_atrium_template(2)) m->held_atrium = t->clone();
+            case 'a': {
+                const cAtrium* t = find_atrium_template(2);
+                m->set_tool(TOOL_NONE, t ? t->clone() : nullptr);
                 return 1;
-            case 'e':
-                fresh_tool(TOOL_NONE);
-                if (const cEntrance* t = find_entrance_template(1)) m->held_entrance = t->clone();
+            }
+            case 'e': {
+                const cEntrance* t = find_entrance_template(1);
+                m->set_tool(TOOL_NONE, t ? t->clone() : nullptr);
                 return 1;
+            }
             case 'r':
                 turn(m);
                 return 1;
@@ -262,7 +246,6 @@ class cMallStandIn : public cWindow {
         if (m->held_lift) m->held_lift->compute_access_cells(m->current_floor);
     }
 
-    cHeldMapObject held; // the map object made for the map to hold
     cMapObject* last_object = nullptr;
     i32 lift_id = 0;
     i32 store_type = -1;

@@ -13,6 +13,7 @@
 #include "gui/dispatch.h"
 #include "gui/font.h"
 #include "gui/loading_screen.h"
+#include "screens/dialog_registry.h"
 
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
@@ -44,16 +45,17 @@ cList* names(const char* stem, int n) {
     return l;
 }
 
-bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
+} // namespace
+
+bool WidgetsProc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
     switch (msg) {
         case GWM_INIT:
             if (d->backdrop) return false;
-            d->send_to_child(WIDGETS_SHOPS, GWM_SETDATA, 0, reinterpret_cast<intptr_t>(names("Shop", 20)));
-            d->send_to_child(WIDGETS_SHOPS, GWM_SETVALUE, 2, 0);
-            d->send_to_child(WIDGETS_FLOOR, GWM_GETVALUE, 0, reinterpret_cast<intptr_t>(names("Floor", 6)));
-            d->send_to_child(WIDGETS_NAME, GWM_SETVALUE, 0, reinterpret_cast<intptr_t>("Quorvane Mall"));
-            d->send_to_child(WIDGETS_NOTES, GWM_SETVALUE, 0,
-                             reinterpret_cast<intptr_t>("Open every day from nine."));
+            d->set_list(WIDGETS_SHOPS, names("Shop", 20));
+            d->set_value(WIDGETS_SHOPS, 2);
+            d->set_list(WIDGETS_FLOOR, names("Floor", 6));
+            d->set_text(WIDGETS_NAME, "Quorvane Mall");
+            d->set_text(WIDGETS_NOTES, "Open every day from nine.");
             return false;
         case GWM_PAINT:
             if (d->backdrop) return false;
@@ -76,6 +78,8 @@ bool widgets_proc(cDialog* d, u32 msg, intptr_t p1, intptr_t) {
             return false;
     }
 }
+
+namespace {
 
 // The loading picture: 12 tiles, 256 / 256 / 256 / 32 wide and 256 / 256 / 88 high.
 class cLoadingPicture : public cWindow {
@@ -123,8 +127,10 @@ bool esc_pressed() {
 
 int run_widget_stand_in(const char* entry) {
     make_root();
-    cDialog* d = new cDialog(nullptr, "test.res", entry);
-    i32 result = d->run_modal(widgets_proc);
+    const DialogRow* row = find_dialog("test.res", entry);
+    if (!row) return 1;
+    cDialog* d = new_dialog(*row);
+    i32 result = d->run_modal(row->proc);
     delete d;
     destroy_root_window();
     free_gui_font();

@@ -138,20 +138,7 @@ void install_object_ops() {
         *out = o->footprint();
         return true;
     };
-    ops.free_held_objects = [](cMap* map) {
-        delete map->held_atrium;
-        delete map->held_entrance;
-        delete map->held_lift;
-        delete map->held_event_object;
-        delete map->held_special;
-        delete map->held_store;
-        map->held_store = nullptr;
-        map->held_atrium = nullptr;
-        map->held_entrance = nullptr;
-        map->held_lift = nullptr;
-        map->held_event_object = nullptr;
-        map->held_special = nullptr;
-    };
+    ops.free_held_objects = [](cMap* map) { map->drop_held(); };
     ops.floor_added = [](cMall* mall, i32 floor) {
         extend_elevators(mall, floor);
         extend_department_stores(mall, floor);

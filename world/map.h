@@ -70,6 +70,14 @@ class cMap {
     i32 handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on);
     // Cancels what the build tools hold; false when nothing was held.
     bool cancel_action();
+    // Chooses the build tool: g_tool_mode := mode (map_input.h) and the map holds the object, an
+    // atrium, entrance, commodity, map object, lift, store, event object or special made for the
+    // tool (null: none). The map owns it from now on: it is deleted when the tool is cancelled or
+    // replaced, and handed to the mall when it is placed. Whatever was held before is deleted
+    // first. False (the object deleted) for an object of no other class.
+    bool set_tool(i8 mode, cListNode* object = nullptr);
+    // Deletes every held object.
+    void drop_held();
     void clear_anchor() { anchor_x = anchor_z = NO_ANCHOR; }
     void build_area_preview(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind);
     void build_footprint_preview(i32 x, i32 z, Vector3 tint);
@@ -174,16 +182,20 @@ class cMap {
     cCamera* camera = nullptr; // owned
     u32 extra_word = 0;
     f32 camera_tilt = 0;
-    u8* cell_block = nullptr;           // rows x cols x 6, only stored; owned
-    u32* cost_field[MAX_FLOORS] = {};   // rows x cols cells per floor; owned
-    cAtrium* held_atrium = nullptr;     // owned until placed
-    cEntrance* held_entrance = nullptr; // owned until placed
-    cCommod* held_commod = nullptr;     // a template, not owned
+    u8* cell_block = nullptr;         // rows x cols x 6, only stored; owned
+    u32* cost_field[MAX_FLOORS] = {}; // rows x cols cells per floor; owned
+    // What the build tool holds (set_tool), each owned until placed.
+    cAtrium* held_atrium = nullptr;
+    cEntrance* held_entrance = nullptr;
+    cCommod* held_commod = nullptr; // a copy of the store bar's; the store takes its own copy
     cMapObject* held_map_object = nullptr;
-    cLift* held_lift = nullptr;                // owned until placed
-    cStore* held_store = nullptr;              // owned until placed
-    cEventObject* held_event_object = nullptr; // owned until placed
-    cSpecial* held_special = nullptr;          // owned until placed
+    cLift* held_lift = nullptr;
+    cStore* held_store = nullptr;
+    cEventObject* held_event_object = nullptr;
+    cSpecial* held_special = nullptr;
+    // Counts set_tool and cancel_action: a placement whose question ran frames sees whether the
+    // tool changed meanwhile.
+    u32 tool_changes = 0;
     // Per floor, (rows + 2) x (cols + 2) cells with a null border; owned with their tiles.
     cTile** floors[MAX_FLOORS] = {};
     cTile** row_heads[MAX_FLOORS] = {};

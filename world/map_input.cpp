@@ -7,6 +7,7 @@
 #include "engine/platform/colour.h"
 #include "engine/platform/sound_manager.h"
 #include "world/atrium.h"
+#include "world/commod.h"
 #include "world/construction.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
@@ -26,6 +27,7 @@
 #include "strings/messages_ids.h"
 
 #include <algorithm>
+#include <utility>
 
 i8 g_tool_mode = TOOL_NONE;
 i32 g_map_mouse_x = 0, g_map_mouse_y = 0;
@@ -59,6 +61,21 @@ void pick(cMap* m, i32 sx, i32 sy, bool* pass_on, i32* answer) {
         return;
     }
     *pass_on = true;
+}
+
+// Places what the map holds in *field through place. A placement may ask a question, and the
+// message box's frame loop keeps the world running (the map, the sims, the timers): the map lets
+// go of the object for the time of the call, so that nothing in those frames can free it or move
+// it under the operation. A refused object is held again, unless a tool was chosen meanwhile:
+// then it is deleted.
+template <class T, class Place> void place_held(cMap* m, T*& field, Place place) {
+    T* object = std::exchange(field, nullptr);
+    const u32 changes = m->tool_changes;
+    if (place(object)) return;
+    if (m->tool_changes == changes && !field)
+        field = object;
+    else
+        delete object;
 }
 
 } // namespace
@@ -153,14 +170,15 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                 return 1;
             }
             if (held_store) {
-                if (store_site_ok(held_store) && place_store(held_store, true)) {
+                place_held(this, held_store, [](cStore* st) {
+                    if (!store_site_ok(st) || !place_store(st, true)) return false;
                     if (g_sound) g_sound->play("s\\zq_con.wav", 0, g_volume_ambient - 10000, 0);
-                    held_store = nullptr;
-                }
+                    return true;
+                });
                 return 1;
             }
             if (held_map_object) {
-                if (place_map_object(held_map_object)) held_map_object = nullptr;
+                place_held(this, held_map_object, place_map_object);
                 return 1;
             }
             *pass_on = true;
@@ -172,16 +190,16 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
             input_state &= ~2u;
             if (held_lift) {
                 // A refused lift stays held.
-                if (place_lift(held_lift)) held_lift = nullptr;
+                place_held(this, held_lift, place_lift);
                 return 1;
             }
             if (held_special) {
-                if (special_site_ok(held_special) && place_special(held_special, true))
-                    held_special = nullptr;
+                place_held(this, held_special,
+                           [](cSpecial* sp) { return special_site_ok(sp) && place_special(sp, true); });
                 return 1;
             }
             if (held_atrium) {
-                if (place_atrium(held_atrium)) held_atrium = nullptr;
+                place_held(this, held_atrium, place_atrium);
                 return 1;
             }
             if (held_entrance) {
@@ -190,13 +208,14 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                     return 1;
                 }
                 const cTile* t = in_bounds(tx, tz, true) ? tile(tx, tz, 1) : nullptr;
-                if (t && (t->flags & entrance_wall_flag(held_entrance->rotation)) &&
-                    held_entrance->valid_spot && place_entrance(held_entrance))
-                    held_entrance = nullptr;
+                const u32 wall = entrance_wall_flag(held_entrance->rotation);
+                place_held(this, held_entrance, [t, wall](cEntrance* e) {
+                    return t && (t->flags & wall) && e->valid_spot && place_entrance(e);
+                });
                 return 1;
             }
             if (held_event_object) {
-                if (place_event_object(held_event_object)) held_event_object = nullptr;
+                place_held(this, held_event_object, place_event_object);
                 return 1;
             }
             if (g_tool_mode == TOOL_WALL) {
@@ -243,20 +262,12 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
 }
 
 bool cMap::cancel_action() {
+    ++tool_changes;
     delete footprint_preview;
     footprint_preview = nullptr;
     if (g_tool_mode == TOOL_DEMOLISH) {
         g_tool_mode = TOOL_NONE;
         world_reset_cursor();
-        return true;
-    }
-    // Templates are only let go; the objects made for the tools are deleted.
-    if (held_map_object) {
-        held_map_object = nullptr;
-        return true;
-    }
-    if (held_commod) {
-        held_commod = nullptr;
         return true;
     }
     auto drop = [](auto*& held) {
@@ -265,6 +276,56 @@ bool cMap::cancel_action() {
         held = nullptr;
         return true;
     };
-    return drop(held_store) || drop(held_lift) || drop(held_atrium) || drop(held_special) ||
-           drop(held_entrance) || drop(held_event_object);
+    return drop(held_map_object) || drop(held_commod) || drop(held_store) || drop(held_lift) ||
+           drop(held_atrium) || drop(held_special) || drop(held_entrance) || drop(held_event_object);
+}
+
+void cMap::drop_held() {
+    auto drop = [](auto*& held) {
+        delete held;
+        held = nullptr;
+    };
+    drop(held_atrium);
+    drop(held_entrance);
+    drop(held_commod);
+    drop(held_map_object);
+    drop(held_lift);
+    drop(held_store);
+    drop(held_event_object);
+    drop(held_special);
+}
+
+bool cMap::set_tool(i8 mode, cListNode* object) {
+    ++tool_changes;
+    delete footprint_preview;
+    footprint_preview = nullptr;
+    clear_anchor();
+    g_wall_drag_side = -1;
+    drop_held();
+    if (g_tool_mode == TOOL_DEMOLISH && mode != TOOL_DEMOLISH && g_world_services.reset_cursor)
+        g_world_services.reset_cursor();
+    g_tool_mode = mode;
+    if (!object) return true;
+    // Each class to its own field; none of them derives from another.
+    if (auto* o = dynamic_cast<cStore*>(object))
+        held_store = o;
+    else if (auto* o = dynamic_cast<cLift*>(object))
+        held_lift = o;
+    else if (auto* o = dynamic_cast<cAtrium*>(object))
+        held_atrium = o;
+    else if (auto* o = dynamic_cast<cEntrance*>(object))
+        held_entrance = o;
+    else if (auto* o = dynamic_cast<cEventObject*>(object))
+        held_event_object = o;
+    else if (auto* o = dynamic_cast<cSpecial*>(object))
+        held_special = o;
+    else if (auto* o = dynamic_cast<cMapObject*>(object))
+        held_map_object = o;
+    else if (auto* o = dynamic_cast<cCommod*>(object))
+        held_commod = o;
+    else {
+        delete object;
+        return false;
+    }
+    return true;
 }

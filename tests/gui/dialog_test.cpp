@@ -2,6 +2,8 @@
 // handling (Tab, hotkeys, Esc, the disabled notice), pointer routing, modal runs.
 #include "dialog_fixture.h"
 #include "engine/platform/bin_file.h"
+#include "engine/platform/files.h"
+#include "engine/platform/list.h"
 #include "gui/drop_down.h"
 #include "gui/edit.h"
 #include "gui/image_button.h"
@@ -239,6 +241,28 @@ TEST_F(DialogTest, ClickingAButtonInAModalRunSelectsIt) {
     delete d;
 }
 
+TEST_F(DialogTest, AModalRunTakesTheInputFromAWindowHoldingTheCapture) {
+    // The map holds the capture from a press to its release, and a placement may ask its question
+    // from inside the release: the box must get the clicks, not the map.
+    cProbeWindow holder(nullptr, 0, 0, 100, 100);
+    holder.on_message = [](u32 msg, intptr_t, intptr_t) -> intptr_t {
+        if (msg == GWM_LBUTTONDOWN) g_app->post_event(0, GWM_END_LOOP, static_cast<intptr_t>(-1), 0);
+        return 0;
+    };
+    holder.take_capture();
+    cDialog* d = load("dialog\n rect 100 100 400 300\nbutton 7\n rect 10 10 50 20\n caption \"~Go\"\n");
+    app->script_click(120, 115);
+    ProcLog::reset();
+    ProcLog::answer = [](cDialog* dlg, u32 msg, intptr_t p1, intptr_t) {
+        if (msg == GWM_SELECT && p1 == 7) dlg->end_dialog(42);
+        return false;
+    };
+    EXPECT_EQ(d->run_modal(ProcLog::proc), 42);
+    EXPECT_EQ(holder.count(GWM_LBUTTONDOWN), 0);
+    EXPECT_NE(g_capture_window, &holder);
+    delete d;
+}
+
 TEST_F(DialogTest, DisabledHotkeyNotice) {
     cDialog* d = load("dialog\n rect 0 0 400 300\nbutton 1\n rect 0 0 50 20\n caption \"~Go\"\n"
                       "button 2\n rect 0 30 50 20\n caption \"~Hire\"\n style DISABLED\n");
@@ -334,4 +358,76 @@ TEST_F(DialogTest, ModelessDialogDrawsWithItsPaintPasses) {
     EXPECT_EQ(ProcLog::count(GWM_CLOSING, 0), 1);
     EXPECT_EQ(g_root_window->first_child, nullptr);
     ProcLog::reset();
+}
+
+namespace {
+
+cList* items(std::initializer_list<const char*> texts) {
+    cList* l = new cList();
+    for (const char* t : texts) l->append(str_dup(t), false);
+    return l;
+}
+
+} // namespace
+
+TEST_F(DialogTest, TypedControlAccessReadsAndWritesEachKindAndRefusesTheRest) {
+    std::unique_ptr<cDialog> d(
+        load("dialog\n rect 0 0 500 400\n"
+             "static 1\n rect 0 0 80 20\n text \"Label\"\n"
+             "edit 2\n rect 0 30 200 20\n max 8\n"
+             "button 3\n rect 0 60 80 20\n caption \"One\"\n"
+             "button 4\n rect 0 90 80 20\n style 0x01\n caption \"On\"\n caption2 \"Off\"\n"
+             "scrollbar 5\n rect 300 0 16 100\n range 11\n page 3\n"
+             "list 6\n rect 0 120 200 100\n"
+             "dropdown 7\n rect 220 120 150 80\n"
+             "image 8\n rect 0 230 32 32\n file \"pic.tex\"\n"));
+    d->show_modeless(nullptr);
+    // Texts: each kind keeps its own, an edit box cut at its length; an image has none.
+    struct TextCase {
+        i32 id;
+        const char* set;
+        bool ok;
+        const char* want;
+    } texts[] = {
+        {1, "Name", true, "Name"}, {2, "Quorvane Mall", true, "Quorvane"},
+        {3, "Two", true, "Two"},   {4, "Yes", true, "Yes"},
+        {8, "x", false, ""},       {99, "x", false, ""},
+    };
+    for (const TextCase& c : texts) {
+        EXPECT_EQ(d->set_text(c.id, c.set), c.ok) << c.id;
+        EXPECT_EQ(d->text(c.id), c.want) << c.id;
+    }
+    // Lists: the control owns them (the leak check of the dev preset holds it to that).
+    EXPECT_TRUE(d->set_list(6, items({"a", "b", "c"})));
+    EXPECT_TRUE(d->set_list(6, items({"d", "e", "f", "g"}))); // the first is deleted
+    EXPECT_TRUE(d->set_list(7, items({"red", "green", "blue"})));
+    EXPECT_EQ(d->text(7), "red");
+    EXPECT_FALSE(d->set_list(5, items({"x"}))); // refused, and deleted
+    EXPECT_EQ(d->list(6), d->get_child(6));
+    EXPECT_EQ(d->list(7), static_cast<cDropDown*>(d->get_child(7))->list);
+    EXPECT_EQ(d->list(1), nullptr);
+    // Values: rows, positions and states, each in its range.
+    struct ValueCase {
+        i32 id;
+        i32 set;
+        bool ok;
+        i32 want;
+    } values[] = {
+        {6, 2, true, 2},   {6, 9, false, 2}, {7, 2, true, 2},  {7, 5, false, 2},  {5, 4, true, 4},
+        {5, 50, true, 10}, {4, 1, true, 1},  {3, 1, false, 0}, {1, 1, false, -1}, {99, 1, false, -1},
+    };
+    for (const ValueCase& c : values) {
+        EXPECT_EQ(d->set_value(c.id, c.set), c.ok) << c.id << " := " << c.set;
+        EXPECT_EQ(d->value(c.id), c.want) << c.id << " := " << c.set;
+    }
+    EXPECT_EQ(d->text(7), "blue");
+    EXPECT_EQ(d->text(4), "Off"); // the second state's caption
+    // Enable: every kind, through its own handling.
+    for (i32 id : {1, 2, 3, 5, 6, 7}) {
+        EXPECT_TRUE(d->enable(id, false)) << id;
+        EXPECT_EQ(d->get_child(id)->style & GWS_DISABLED, GWS_DISABLED) << id;
+        EXPECT_TRUE(d->enable(id, true)) << id;
+        EXPECT_EQ(d->get_child(id)->style & GWS_DISABLED, 0u) << id;
+    }
+    EXPECT_FALSE(d->enable(99, true));
 }

@@ -126,6 +126,17 @@ TEST(DialogIds, NamedControlsBecomeConstantsOfTheDialog) {
     EXPECT_NE(header.find("constexpr int HIRE_OK = 10;\n"), std::string::npos) << header;
     EXPECT_NE(header.find("constexpr int HIRE_SHOP_NAME_2 = 12;\n"), std::string::npos) << header;
     EXPECT_EQ(header.find("= 11;"), std::string::npos) << "unnamed controls get no constant";
+    EXPECT_NE(header.find("HIRE_CONTROL_TABLE[][2] = {\n    {HIRE_OK, 1},\n    {HIRE_SHOP_NAME_2, 3},\n};"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("HIRE_CONTROL_COUNT = 2;"), std::string::npos) << header;
+
+    // Without a named control the table still compiles, empty.
+    DialogSource bare;
+    ASSERT_TRUE(parse_dialog_source("dialog\nstatic 11\n", bare, error)) << error;
+    ASSERT_TRUE(dialog_ids_header(bare, "Bare", header, error)) << error;
+    EXPECT_NE(header.find("BARE_CONTROL_TABLE[1][2] = {};"), std::string::npos) << header;
+    EXPECT_NE(header.find("BARE_CONTROL_COUNT = 0;"), std::string::npos) << header;
 }
 
 TEST(DialogIds, RefusesNamesThatClashOrMakeNoIdentifier) {
@@ -136,6 +147,8 @@ TEST(DialogIds, RefusesNamesThatClashOrMakeNoIdentifier) {
         {"dialog\nbutton 10\n    name \"ok\"\nbutton 11\n    name \"OK\"\n", "Hire"},
         {"dialog\nbutton 10\n    name \"a-b\"\nbutton 11\n    name \"a b\"\n", "Hire"},
         {"dialog\nbutton 10\n    name \"ok\"\n", "2nd"},
+        {"dialog\nbutton 10\n    name \"control table\"\n", "Hire"},
+        {"dialog\nbutton 10\n    name \"Control-Count\"\n", "Hire"},
         {"dialog\n", ""},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,47 @@
+// Every dialog the game opens from a dialog entry of a .res archive, one row each: the archive,
+// the entry, its procedure, whether it runs modally, and the generated table of its named
+// controls. Screens open their dialogs through their rows (new_dialog), so that the table is the
+// list of what the game opens; tests/screens/dialog_registry_test.cpp loads every row's entry
+// from the built data, holds it to the generated ids and kinds, and opens and closes it headless.
+//
+// A new screen adds its row:
+//   1. its source content/dialogs/<archive stem>/<Entry>.dialog, listed in that folder's
+//      qv_res_entries; the build writes "dialogs/<archive stem>/<Entry>.h" with its control ids;
+//   2. its procedure declared in the screen's header;
+//   3. an id before DIALOG_COUNT below and its row at that place in dialog_registry.cpp,
+//      DIALOG_ROW(archive, Entry, PREFIX, procedure, modal) with PREFIX the header's prefix;
+//   4. the screen opens it with new_dialog(dialog_row(id)) and runs it with the row's procedure.
+// The registry test then covers it with no more code; a screen whose dialog needs more than its
+// procedure to open (a child window, data) still opens with the procedure alone there.
+#pragma once
+
+#include "gui/dialog.h"
+
+#include <span>
+
+enum DialogId : u8 {
+    DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
+    DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
+    DIALOG_CREDITS,  // the credits screen
+    DIALOG_COUNT
+};
+
+struct DialogRow {
+    DialogId id;
+    const char* archive; // in the data folder
+    const char* entry;
+    DialogProc proc;
+    bool modal; // run_modal, else show_modeless
+    // The generated <PREFIX>_CONTROL_TABLE: {control id, control type of the entry}.
+    const int (*controls)[2];
+    int control_count;
+};
+
+// The rows, in DialogId order.
+std::span<const DialogRow> dialog_registry();
+const DialogRow& dialog_row(DialogId id);
+// The row of an archive's entry (names compared without case), or null.
+const DialogRow* find_dialog(const char* archive, const char* entry);
+// The row's dialog, built from its entry with no parent (a missing entry is fatal, as for any
+// dialog); the caller runs it with the row's procedure.
+cDialog* new_dialog(const DialogRow& row);
