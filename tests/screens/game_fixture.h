@@ -16,7 +16,10 @@
 #include "screens/demo_sims.h"
 #include "screens/map_window.h"
 #include "sim/sim.h"
-#include "state_checksum.h"
+#include "sim/game_checks.h"
+#include "sim/game_clock.h"
+#include "sim/game_date.h"
+#include "sim/game_loop.h"
 
 class cGameTest : public cConstructionTest {
   protected:
@@ -30,7 +33,11 @@ class cGameTest : public cConstructionTest {
         g_root_window->set_rect(&full);
         ASSERT_NE(load_gui_font(), nullptr);
         view = new cWindow(nullptr, 0, 0, 0, 800, 600, GWS_NOFRAME, Vector3(1, 1, 1), Vector3(0, 0, 0));
+        // The simulation's services as the game installs them; the world's fakes of the boxes and
+        // news stay, being the screens' members.
+        install_game_services();
         ASSERT_NE(build_demo_mall(view), nullptr);
+        g_game_speed = SPEED_NORMAL;
         mall = g_mall;
         map = g_map;
         set_cash(mall->cash);

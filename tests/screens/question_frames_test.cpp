@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "gui/dialog.h"
 #include "gui/text_button.h"
+#include "strings/messages_ids.h"
 #include "world/floor_tools.h"
 #include "world/map_input.h"
 
@@ -137,7 +138,7 @@ TEST_F(QuestionFrames, TheWorldMovesUnderTheAddFloorQuestionAndTheStairsArePlace
     };
     g_map_mouse_x = g_map_mouse_y = -1;
     click_map();
-    ASSERT_EQ(g_box.texts, std::vector<i32>{TEXT_ADD_FLOOR_QUESTION});
+    ASSERT_EQ(g_box.texts, std::vector<i32>{MSG_ADD_FLOOR_QUESTION});
     // The box had the pointer: the map saw none of its moves and clicks.
     EXPECT_EQ(g_map_mouse_x, -1);
     EXPECT_FALSE(map->captured);
