@@ -391,10 +391,12 @@ u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id) {
     u32 stored = 0;
     failed += rec_read(f, &stored);
     *id = static_cast<i32>(stored);
-    // The largest id would leave the next one past the counter's range: a damaged file.
-    if (*id == INT32_MAX) return failed + 1;
+    if (stored > static_cast<u32>(MAX_SAVED_ID)) return failed + 1;
     if (*id >= *next_id) *next_id = *id + 1;
     return failed;
+}
+i32 take_next_id(i32* counter) {
+    return *counter < INT32_MAX ? (*counter)++ : *counter;
 }
 u32 rec_write(cBinFile* f, u8 v) {
     return write_raw(f, v);

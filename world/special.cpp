@@ -22,7 +22,7 @@ cSpecial::~cSpecial() {
 }
 
 void cSpecial::init() {
-    id = g_next_special_id++;
+    id = take_next_id(&g_next_special_id);
     replace_text(&name, nullptr);
     special_floor = 1;
     price = 0;
