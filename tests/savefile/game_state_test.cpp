@@ -217,6 +217,7 @@ struct OldFile : RecordBytes {
         i32 janitors = 1;      // more than one: only the count, with padding
         u32 janitor_id = 305;
         std::vector<std::pair<i32, i32>> loans; // amount, interest owed
+        bool atrium = false;                    // a garden atrium at (20, 20) with no decoration
     } k;
     // The map section: 50 x 50, one floor and no tiles at all.
     OldFile& empty_map(i32 version) {
@@ -343,8 +344,16 @@ struct OldFile : RecordBytes {
         } else {
             i32v(0);
         }
-        for (int i = 0; i < 4; ++i) i32v(0); // lifts, atriums, entrances, event objects
-        if (version >= 1440) i32v(0);        // specials
+        i32v(0); // lifts
+        if (k.atrium) {
+            i32v(1).base("gardenatrium.mod", version, 20, 20, 1).str("Garden Atrium");
+            if (version >= 1540) i32v(0);
+            if (version >= 1350) u8v(0);
+        } else {
+            i32v(0);
+        }
+        i32v(0).i32v(0);              // entrances, event objects
+        if (version >= 1440) i32v(0); // specials
         if (people) {
             u8v(1);
             population(version);
@@ -804,4 +813,22 @@ TEST_F(GameStateTest, ASaveRemovesTheTemporaryFilesOfSavesKilledPartWay) {
     write_bytes(left, "half a save");
     remove_stale_save_files(std::filesystem::path(left).parent_path().string().c_str(), ".scn");
     EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+TEST_F(GameStateTest, AtriumsOfFilesWithoutDecorationsShowACentrepiece) {
+    for (i32 version : {1300, 1540}) {
+        SCOPED_TRACE(version);
+        OldFile f;
+        f.k.atrium = true;
+        ASSERT_EQ(refusal(scratch("atrium.scn"), f.scenario(version).s), "");
+        ASSERT_EQ(count(g_mall->atriums), 1);
+        const auto* a = static_cast<const cAtrium*>(g_mall->atriums);
+        if (version < 1350) {
+            ASSERT_NE(a->decoration, nullptr); // files before decorations were kept
+            EXPECT_GE(a->decoration->id, FIRST_CENTREPIECE_ID);
+            EXPECT_LT(a->decoration->id, FIRST_CENTREPIECE_ID + CENTREPIECE_COUNT);
+        } else {
+            EXPECT_EQ(a->decoration, nullptr); // the file says it has none
+        }
+    }
 }
