@@ -279,6 +279,8 @@ i32 cStore::load(cBinFile* f, i32 version) {
     };
     if (failed) return refuse("truncated");
     if (!store_record_fits(this)) return refuse("type, size or place out of range");
+    if (!tallies_in_range({month_sales, total_sales, month_items, total_items, month_visits, total_visits}))
+        return refuse("sales, items or visits out of range");
     if (count > static_cast<u32>(slots) || count > f->bytes_left() / MIN_COMMOD_RECORD)
         return refuse("goods count out of range");
 
