@@ -22,6 +22,7 @@
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/scenario.h"
+#include "world/special.h"
 #include "world/store.h"
 #include "world/commod.h"
 #include "world/world_globals.h"
@@ -217,6 +218,7 @@ struct OldFile : RecordBytes {
         i32 janitors = 1;      // more than one: only the count, with padding
         u32 janitor_id = 305;
         std::vector<std::pair<i32, i32>> loans; // amount, interest owed
+        bool special = false;                   // a photo booth, at the older place before 1440
         bool atrium = false;                    // a garden atrium at (20, 20) with no decoration
     } k;
     // The map section: 50 x 50, one floor and no tiles at all.
@@ -308,6 +310,22 @@ struct OldFile : RecordBytes {
         }
         return *this;
     }
+    // A photo booth on the ground floor; its opening date (from 1240) is 5 June 2001.
+    OldFile& special(i32 version) {
+        base("photobooth.mod", version).str("Photo Booth").i32v(100123).u8v(0).u16v(25);
+        for (int i = 0; i < 3; ++i) i32v(-1).u8v(2).u8v(2);
+        u8v(1);
+        if (version >= 1230) {
+            if (version <= 1250) u8v(0);
+            i32v(30).i32v(30);
+        }
+        if (version >= 1240) {
+            i32v(70).i32v(700).i32v(3).i32v(30);
+            if (version >= 1430) i32v(3).i32v(33);
+            u16v(500).i32v(35).f32v(0.1f).i32v(0).i32v(6).i32v(5).i32v(2001);
+        }
+        return *this;
+    }
     // A population of only men, member 3 in the mall as a shopper, the cursor at 10.
     OldFile& population(i32 version) {
         i32v(1024).i32v(338).i32v(338).i32v(338).i32v(338).i32v(40).i32v(10);
@@ -352,8 +370,11 @@ struct OldFile : RecordBytes {
         } else {
             i32v(0);
         }
-        i32v(0).i32v(0);              // entrances, event objects
-        if (version >= 1440) i32v(0); // specials
+        i32v(0).i32v(0);       // entrances, event objects
+        if (version >= 1440) { // specials
+            i32v(k.special ? 1 : 0);
+            if (k.special) special(version);
+        }
         if (people) {
             u8v(1);
             population(version);
@@ -394,7 +415,10 @@ struct OldFile : RecordBytes {
             }
         }
         if (version >= 1200) i32v(77);
-        if (version >= 1220 && version < 1440) i32v(0);
+        if (version >= 1220 && version < 1440) {
+            i32v(k.special ? 1 : 0);
+            if (k.special) special(version);
+        }
         if (version >= 1470) i32v(0);
         if (version >= 1490) u8v(0);
         if (version >= 1510) u8v(0);
@@ -830,5 +854,28 @@ TEST_F(GameStateTest, AtriumsOfFilesWithoutDecorationsShowACentrepiece) {
         } else {
             EXPECT_EQ(a->decoration, nullptr); // the file says it has none
         }
+    }
+}
+
+TEST_F(GameStateTest, OldSpecialsOpenOnTheFilesDate) {
+    struct Case {
+        i32 version;
+        i32 opened_month, opened_day, opened_year;
+    } cases[] = {
+        {1235, 6, 5, 1961}, // no opening date: the file's
+        {1300, 6, 5, 2001}, // the record's own
+        {1540, 6, 5, 2001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        set_game_date(2, 3, 1990);
+        OldFile f;
+        f.k.special = true;
+        ASSERT_EQ(refusal(scratch("special.scn"), f.scenario(c.version).s), "");
+        ASSERT_EQ(count(g_mall->specials), 1);
+        const auto* s = static_cast<const cSpecial*>(g_mall->specials);
+        EXPECT_EQ(s->opened_month, c.opened_month);
+        EXPECT_EQ(s->opened_day, c.opened_day);
+        EXPECT_EQ(s->opened_year, c.opened_year);
     }
 }
