@@ -32,6 +32,7 @@
 #include "screens/store_stand_in.h"
 #include "screens/widget_stand_in.h"
 #include "world/catalogues.h"
+#include "world/mall.h"
 
 #include <SDL.h>
 
@@ -90,6 +91,8 @@ int game_main(int, char**) {
         return run_gui_stand_in();
     }
 
+    // Saves killed part-way leave their temporary files in the working folder, where saves go.
+    remove_stale_save_files(".", ".scn");
     // The catalogues of everything the player can place; a missing table ends the program.
     load_catalogues_or_exit();
 

@@ -18,12 +18,15 @@
 #include "sim/sim_setup.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
+#include "sim/loans.h"
 #include "world/atrium.h"
 #include "world/mall.h"
+#include "world/map.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
 
 #include <new>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -31,6 +34,19 @@ namespace {
 constexpr u32 MIN_RECORD_BYTES = 8;
 // More technologies than any table of the game holds.
 constexpr i32 MAX_TECHS = 1000;
+// What a game holds, so that a count the bytes left allow still cannot ask for more time or
+// memory than any game needs. A mall gets one statement a month from its start; no calendar
+// holds more months than those of years 0 to MAX_GAME_YEAR.
+constexpr i32 MAX_STATEMENTS = 12 * (MAX_GAME_YEAR + 1);
+// The player buys campaigns and books events one at a time; one of each medium (or event) a day
+// for a whole year is more than any game runs at once.
+constexpr i32 MAX_CAMPAIGNS = 6 * 366;
+// The bank lends LOAN_AMOUNT at a time while the debt stays within the mall's value, which
+// stays within MAX_MONEY.
+constexpr i32 MAX_LOANS = MAX_MONEY / LOAN_AMOUNT;
+// A sim stands on a cell of the map: more sims than the cells of a full map (every floor) is a
+// crowd no game makes. The bound is on all the sims of a file together.
+constexpr i32 MAX_SIMS = MAP_SIZE * MAP_SIZE * MAX_FLOORS;
 
 struct PendingSimState {
     bool has_date = false;
@@ -40,12 +56,20 @@ struct PendingSimState {
     bool has_techs = false;
     std::vector<cTech> techs;
     u8 tech_enabled = 1;
-    // The sims read, kept out of g_sims until the read is put into play.
+    // From the date item on, g_date is the file's date, so that what the rest of the file makes
+    // (stores and specials of versions that keep no opening date, sims) sees the file's day;
+    // the date in play comes back when the read is not put into play.
+    bool date_swapped = false;
+    GameDate date_in_play;
+    // The sims read, kept out of g_sims until the read is put into play, their count as the
+    // file's counts give it and their ids.
     cListNode* sims = nullptr;
+    i32 sims_counted = 0;
+    std::unordered_set<i32> sim_ids;
 };
 PendingSimState s_pending;
 
-bool read_count(cBinFile* f, i32* n, const char* what, std::string* error) {
+bool read_count(cBinFile* f, i32* n, const char* what, i32 most, std::string* error) {
     if (f->read_dword(n) != 4) {
         *error = std::string("the file ends in the ") + what;
         return false;
@@ -53,6 +77,11 @@ bool read_count(cBinFile* f, i32* n, const char* what, std::string* error) {
     if (*n < 0) *n = 0;
     if (static_cast<u32>(*n) > f->bytes_left() / MIN_RECORD_BYTES) {
         *error = std::string("the ") + what + " count " + std::to_string(*n) + " is more than the file holds";
+        return false;
+    }
+    if (*n > most) {
+        *error = std::string("the ") + what + " count " + std::to_string(*n) +
+                 " is more than a mall holds (" + std::to_string(most) + ")";
         return false;
     }
     return true;
@@ -64,17 +93,41 @@ i32 fail(cBinFile* f, std::string* error, const std::string& why) {
     return 1;
 }
 
-i32 read_clock(cBinFile* f, i32 version, std::string* error) {
+void stage_date(const GameDate& d) {
+    s_pending.has_date = true;
+    s_pending.date = d;
+    if (g_date) {
+        if (!s_pending.date_swapped) s_pending.date_in_play = *g_date;
+        s_pending.date_swapped = true;
+        *g_date = d;
+        g_date->day_clock = 0;
+    }
+}
+
+// A file without a date item (before 1010) is on the mall's start date: the first of its start
+// month, in its start year (both checked by the mall's reader).
+void stage_start_date(const cMall* mall) {
+    GameDate d;
+    d.month = mall && mall->start_month >= 1 && mall->start_month <= 12 ? mall->start_month : 1;
+    d.day = 1;
+    d.year = mall && mall->start_year >= 0 && mall->start_year <= MAX_GAME_YEAR ? mall->start_year : 1950;
+    stage_date(d);
+}
+
+i32 read_clock(const cMall* mall, cBinFile* f, i32 version, std::string* error) {
+    if (!f) {
+        if (!s_pending.has_date) stage_start_date(mall);
+        return 0;
+    }
     if (version >= 1010) {
         GameDate d;
         if (f->read_dword(&d.month) != 4 || f->read_dword(&d.day) != 4 || f->read_dword(&d.year) != 4)
             return fail(f, error, "the file ends in the date");
-        if (d.month < 1 || d.month > 12 || !is_valid_date(d) || d.year < 0 || d.year > 100000)
+        if (d.month < 1 || d.month > 12 || !is_valid_date(d) || d.year < 0 || d.year > MAX_GAME_YEAR)
             return fail(f, error,
                         "the date " + std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
                             std::to_string(d.day) + " is no calendar day");
-        s_pending.has_date = true;
-        s_pending.date = d;
+        stage_date(d);
     }
     u8 speed = 0;
     if (f->read_byte(&speed) != 1) return fail(f, error, "the file ends in the game speed");
@@ -87,14 +140,14 @@ i32 read_clock(cBinFile* f, i32 version, std::string* error) {
 
 i32 read_records(cMall* mall, cBinFile* f, i32 version, std::string* error) {
     i32 n = 0;
-    if (!read_count(f, &n, "statements", error)) return fail(f, error, *error);
+    if (!read_count(f, &n, "statements", MAX_STATEMENTS, error)) return fail(f, error, *error);
     for (i32 i = 0; i < n; ++i) {
         auto* s = new cMonthlyStatement(f, version);
         mall->add_statement(s);
         if (s->failed() || f->error()) return fail(f, error, "a monthly statement is broken");
     }
     if (version >= 1040) {
-        if (!read_count(f, &n, "campaigns", error)) return fail(f, error, *error);
+        if (!read_count(f, &n, "campaigns", MAX_CAMPAIGNS, error)) return fail(f, error, *error);
         for (i32 i = 0; i < n; ++i) {
             auto* c = new cMarketingCampaign(f, version, false);
             const bool listed = c->medium != MEDIUM_NONE;
@@ -104,7 +157,7 @@ i32 read_records(cMall* mall, cBinFile* f, i32 version, std::string* error) {
         }
     }
     if (version >= 1050) {
-        if (!read_count(f, &n, "booked events", error)) return fail(f, error, *error);
+        if (!read_count(f, &n, "booked events", MAX_CAMPAIGNS, error)) return fail(f, error, *error);
         for (i32 i = 0; i < n; ++i) {
             auto* e = new cSpecialEvent(f, version);
             const bool listed = e->bit() != -1;
@@ -118,13 +171,28 @@ i32 read_records(cMall* mall, cBinFile* f, i32 version, std::string* error) {
 
 i32 read_loans(cMall* mall, cBinFile* f, i32 version, std::string* error) {
     i32 n = 0;
-    if (!read_count(f, &n, "loans", error)) return fail(f, error, *error);
+    if (!read_count(f, &n, "loans", MAX_LOANS, error)) return fail(f, error, *error);
+    i64 debt = 0;
     for (i32 i = 0; i < n; ++i) {
         auto* l = new cLoan(f, version);
         mall->add_loan(l);
         if (f->error()) return fail(f, error, "a loan is broken");
+        // Amounts, interest and rates the bank never gives would carry the debt and the yearly
+        // interest past the i32 limits.
+        if (l->amount < 0 || l->amount > MAX_MONEY || l->interest_owed < 0 || l->interest_owed > MAX_MONEY ||
+            !(l->rate >= 0.0f && l->rate <= 1.0f))
+            return fail(f, error, "a loan's amount, interest or rate is out of range");
+        debt += l->debt();
+        if (debt > MAX_MONEY)
+            return fail(f, error, "the loans' debt is more than " + std::to_string(MAX_MONEY));
     }
     return 0;
+}
+
+// A sim's id names it to the others (targets, the selection): two with one id are no mall the
+// game made.
+bool claim_sim_id(const cSim* s) {
+    return s_pending.sim_ids.insert(s->id).second;
 }
 
 // Fewer bytes than the smallest sim record of any version.
@@ -139,18 +207,12 @@ class cSimsBeingRead {
         // A sim read that finds no way posts no news and plays no voice into the game in play.
         g_sim_services.post_news = nullptr;
         g_sim_services.play_sound = nullptr;
-        if (g_date && s_pending.has_date) {
-            m_date = *g_date;
-            *g_date = s_pending.date;
-            m_swapped = true;
-        }
     }
     ~cSimsBeingRead() {
         s_pending.sims = g_sims;
         g_sims = m_live;
         g_sim_services.post_news = m_news;
         g_sim_services.play_sound = m_sound;
-        if (m_swapped) *g_date = m_date;
     }
     cSimsBeingRead(const cSimsBeingRead&) = delete;
     cSimsBeingRead& operator=(const cSimsBeingRead&) = delete;
@@ -159,8 +221,6 @@ class cSimsBeingRead {
     cListNode* m_live;
     decltype(g_sim_services.post_news) m_news;
     decltype(g_sim_services.play_sound) m_sound;
-    GameDate m_date{};
-    bool m_swapped = false;
 };
 
 i32 read_population(cMall* mall, cBinFile* f, i32 version, std::string* error) {
@@ -169,6 +229,12 @@ i32 read_population(cMall* mall, cBinFile* f, i32 version, std::string* error) {
     // The mall owns it at once, so that it goes with the mall whatever happens next.
     mall->population = new cPopulation(f, version, &why);
     if (f->error()) return fail(f, error, why.empty() ? "the population is broken" : why);
+    // The population's shoppers are the first sims of the file.
+    for (cListNode* n = g_sims; n; n = n->next) {
+        ++s_pending.sims_counted;
+        if (!claim_sim_id(static_cast<cSim*>(n)))
+            return fail(f, error, "two shoppers of the population have the id " + std::to_string(n->id));
+    }
     return 0;
 }
 
@@ -181,6 +247,8 @@ bool read_sims(cBinFile* f, i32 version, i32 n, const char* what, Make make, Che
         cSim* s = make();
         const i32 r = s->load(f, version);
         const char* bad = f->error() ? nullptr : check(s);
+        if (!bad && !f->error() && r != SIM_LOAD_REJECTED && !claim_sim_id(s))
+            bad = "its id is that of another sim";
         if (f->error() || bad) {
             const char* reason = bad ? bad : g_sim_load_error;
             fail(f, error,
@@ -206,6 +274,13 @@ bool read_sim_count(cBinFile* f, i32* n, const char* what, std::string* error) {
                  ") is more than the file holds");
         return false;
     }
+    if (*n > MAX_SIMS - s_pending.sims_counted) {
+        fail(f, error,
+             std::string("the count of ") + what + " (" + std::to_string(*n) +
+                 ") is more than a mall holds (" + std::to_string(MAX_SIMS) + " sims in all)");
+        return false;
+    }
+    s_pending.sims_counted += *n;
     return true;
 }
 
@@ -369,7 +444,7 @@ i32 read_sim_state(cMall* mall, cBinFile* f, i32 version, i32 part, std::string*
     i32 failed = 0;
     switch (part) {
         case SIM_STATE_CLOCK:
-            failed = read_clock(f, version, &why);
+            failed = read_clock(mall, f, version, &why);
             break;
         case SIM_STATE_RECORDS:
             failed = read_records(mall, f, version, &why);
@@ -475,6 +550,7 @@ void commit_sim_state(bool apply) {
         delete_all_sims();
         g_sims = live;
         s_pending.sims = nullptr;
+        if (s_pending.date_swapped && g_date) *g_date = s_pending.date_in_play;
     }
     if (apply) {
         // The sims of the game that went went with its mall; any left belonged to no mall.

@@ -4,6 +4,9 @@
 #include "engine/platform/bin_file.h"
 #include "sim/special_event.h"
 #include "sim/table_reader.h"
+#include "world/mall.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -125,9 +128,11 @@ void cMarketingCampaign::read_campaign(cBinFile* file, i32 version, bool is_even
 
 void cMarketingCampaign::read_common_columns(const std::vector<std::string>& f) {
     if (f.size() > 1) name = f[1];
+    // Effects are percentages of a group's pull and the cost is money; beyond those ranges the
+    // sums over campaigns and the cash would pass the i32 limits.
     for (size_t i = 0; i < 6; ++i)
-        if (f.size() > 2 + i) effects[i] = table_number(f[2 + i]);
-    if (f.size() > 8) cost = table_number(f[8]);
+        if (f.size() > 2 + i) effects[i] = std::clamp(table_number(f[2 + i]), -MAX_EFFECT, MAX_EFFECT);
+    if (f.size() > 8) cost = std::clamp(table_number(f[8]), 0, MAX_MONEY);
 }
 
 i32 cMarketingCampaign::csv_load(cBinFile* file) {

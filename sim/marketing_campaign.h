@@ -10,6 +10,8 @@
 
 class cBinFile;
 
+// A campaign's or event's effect on a group, in percent, read from the tables within +-MAX_EFFECT.
+inline constexpr i32 MAX_EFFECT = 100;
 inline constexpr i32 MEDIUM_NONE = -1;
 inline constexpr i32 MEDIUM_TELEVISION = 1;
 inline constexpr i32 MEDIUM_RADIO = 2;

@@ -61,19 +61,23 @@ i32 cPeopleTextureSet::parse(cBinFile* file) {
         const i32 h = cTableReader::to_int(f[3]);
         const i32 x = cTableReader::to_int(f[4]);
         const i32 y = cTableReader::to_int(f[5]);
-        // Only the forty entries of the table exist; a picture without height has no proportions.
+        // Only the forty entries of the table exist; a picture without height has no proportions,
+        // and every picture lies in a texture of PEOPLE_TEXTURE_SIZE pixels a side.
+        auto in_texture = [](i32 v) { return v >= 0 && v <= PEOPLE_TEXTURE_SIZE; };
         if (angle < 0 || angle % 45 != 0 || angle / 45 >= PEOPLE_VIEWS || frame < 0 ||
-            frame >= PEOPLE_FRAMES || h <= 0) {
+            frame >= PEOPLE_FRAMES || h <= 0 || !in_texture(w) || !in_texture(h) || !in_texture(x) ||
+            !in_texture(y)) {
             cLog::printf(app_log(), "People table line for view %d, frame %d ignored\n", angle, frame);
             continue;
         }
         cTexture* tex = get_texture(("people\\" + f[7]).c_str(), 1);
         if (!tex) continue;
         PoseEntry& e = poses[angle / 45][frame];
-        e.tex_left = x / 256.0f;
-        e.tex_top = y / 256.0f;
-        e.tex_right = (x + w) / 256.0f;
-        e.tex_bottom = (y + h) / 256.0f;
+        constexpr f32 SIZE = PEOPLE_TEXTURE_SIZE;
+        e.tex_left = x / SIZE;
+        e.tex_top = y / SIZE;
+        e.tex_right = (x + w) / SIZE;
+        e.tex_bottom = (y + h) / SIZE;
         e.quad_left = -static_cast<f32>(w) / h;
         e.quad_bottom = 0.0f;
         e.quad_right = static_cast<f32>(w) / h;

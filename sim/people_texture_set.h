@@ -11,6 +11,8 @@ class cVertexBuffer;
 
 constexpr i32 PEOPLE_VIEWS = 5;
 constexpr i32 PEOPLE_FRAMES = 8;
+// The side of a people texture in pixels: the tables place every picture inside it.
+constexpr i32 PEOPLE_TEXTURE_SIZE = 256;
 constexpr i32 PEOPLE_SETS = 12;
 constexpr i32 EXTRA_PEOPLE_SETS = 9;
 

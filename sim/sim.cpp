@@ -7,6 +7,7 @@
 #include "sim/event_sim.h"
 #include "sim/people_texture_set.h"
 #include "world/mall.h"
+#include "world/mall_object.h"
 #include "world/map.h"
 #include "world/special.h"
 #include "world/tile.h"
@@ -15,7 +16,7 @@
 #include <cmath>
 
 cListNode* g_sims = nullptr;
-u32 g_next_sim_id = 100;
+u32 g_next_sim_id = FIRST_SIM_ID;
 cSim* g_selected_sim = nullptr;
 
 namespace {
@@ -59,6 +60,27 @@ cPeopleTextureSet* event_look(i32 subtype) {
     }
 }
 
+// g_sims' head and last sim as the last append left them, so that a new sim joins in constant
+// time. The readers swap g_sims for a list of their own; a head that differs, or a tail that is
+// no longer last, sends the append on a walk instead. A sim that goes clears them.
+cListNode* s_sims_head = nullptr;
+cListNode* s_sims_tail = nullptr;
+
+void append_sim(cListNode* s) {
+    s->next = nullptr;
+    if (!g_sims) {
+        g_sims = s;
+        s->prev = nullptr;
+    } else {
+        cListNode* tail = g_sims == s_sims_head && s_sims_tail && !s_sims_tail->next ? s_sims_tail : g_sims;
+        while (tail->next) tail = tail->next;
+        tail->next = s;
+        s->prev = tail;
+    }
+    s_sims_head = g_sims;
+    s_sims_tail = s;
+}
+
 cListNode* find_in(cListNode* list, u32 id) {
     for (cListNode* n = list; n; n = n->next)
         if (static_cast<u32>(n->id) == id) return n;
@@ -85,7 +107,9 @@ cSim::cSim(u8 kind_, i32 subtype) {
 
 void cSim::init(u8 kind_) {
     position = direction = waypoint = target_point = Vector3();
-    id = static_cast<i32>(g_next_sim_id++);
+    // At the top of the ids' range the counter stays put rather than wrap.
+    id = static_cast<i32>(g_next_sim_id);
+    if (g_next_sim_id < u32(INT32_MAX)) ++g_next_sim_id;
     kind = kind_;
     frame = 0;
     frame_timer = 0;
@@ -104,11 +128,12 @@ void cSim::init(u8 kind_) {
     for (Vector3& v : vertical_path) v = Vector3();
     world_transform = Transform();
     create_draw_buffer();
-    append_to(&g_sims);
+    append_sim(this);
 }
 
 cSim::~cSim() {
     if (!m_dead) kill();
+    if (this == s_sims_head || this == s_sims_tail) s_sims_head = s_sims_tail = nullptr;
     unlink_from(&g_sims);
     delete quad;
 }
@@ -244,9 +269,11 @@ i32 cSim::load(cBinFile* f, i32 version) {
     u32 v32 = 0;
     r32(&v32);
     id = static_cast<i32>(v32);
-    // Ids are signed and the counter hands out the next one: the largest ones would wrap.
-    if (!f->error() && v32 >= u32(INT32_MAX)) refuse("its id is out of range");
-    if (v32 >= g_next_sim_id && v32 < u32(INT32_MAX)) g_next_sim_id = v32 + 1;
+    // The counter starts at FIRST_SIM_ID and goes on from the largest id read: ids outside that
+    // range are none the game made.
+    const bool id_in_range = v32 >= FIRST_SIM_ID && v32 <= u32(MAX_SAVED_ID);
+    if (!f->error() && !id_in_range) refuse("its id is out of range");
+    if (id_in_range && v32 >= g_next_sim_id) g_next_sim_id = v32 + 1;
     const u8 made_as = kind;
     failed += f->read_byte(&kind) != 1;
     // The kind chose the class the reader made; another one would be read as the wrong class.

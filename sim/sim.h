@@ -156,6 +156,8 @@ class cSim : public cListNode, public SimRoute {
 };
 
 extern cListNode* g_sims;
+// The first id a sim is given; the counter hands out the ids in turn and never passes INT32_MAX.
+constexpr u32 FIRST_SIM_ID = 100;
 extern u32 g_next_sim_id;
 extern cSim* g_selected_sim;
 

@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "sim/game_date.h"
 #include "sim/table_reader.h"
+#include "world/mall.h"
 
 #include <cctype>
 #include <climits>
@@ -27,6 +28,21 @@ void repair(cTech& t, i32 count) {
         cLog::printf(sim_log(), "Technology %d has no cost; it completes on its first week.\n", t.id);
         t.total_cost = 1;
         if (t.cost_left > t.total_cost) t.cost_left = t.total_cost;
+    }
+    // Costs are money and years are calendar years: beyond their ranges the weekly spending and
+    // the year tests would pass the i32 limits.
+    if (t.total_cost > MAX_MONEY) {
+        cLog::printf(sim_log(), "Technology %d costs %d; taken as %d.\n", t.id, t.total_cost, MAX_MONEY);
+        t.total_cost = MAX_MONEY;
+    }
+    if (t.cost_left < -MAX_MONEY || t.cost_left > t.total_cost) {
+        cLog::printf(sim_log(), "Technology %d has %d of its cost left; taken as its cost.\n", t.id,
+                     t.cost_left);
+        t.cost_left = t.total_cost;
+    }
+    if (t.year < 0 || t.year > MAX_GAME_YEAR) {
+        cLog::printf(sim_log(), "Technology %d has the year %d; taken as no year.\n", t.id, t.year);
+        t.year = 0;
     }
     for (i32& p : t.prerequisites)
         if (p >= 0 && p < 900 && p >= count) {

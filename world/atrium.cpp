@@ -66,9 +66,10 @@ i32 cAtrium::csv_load(cBinFile* file) {
         a->set_name(c.text());
         a->set_model_name(c.text());
         a->set_anim_name(c.text());
-        c.number(&a->size_x);
-        c.number(&a->size_y);
-        c.number(&a->cost);
+        c.number(&a->size_x, 1, MAP_SIZE);
+        c.number(&a->size_y, 1, MAP_SIZE);
+        c.number(&a->cost, 0, MAX_CATALOGUE_COST);
+        log_clamped_line(c, "atriums.csv", a->id);
         a->model = a->model_file ? load_model_from("atriums", a->model_file) : nullptr;
         add_to_catalogue(a);
     }

@@ -101,9 +101,9 @@ i32 cCommod::csv_load(cBinFile* file) {
         c.number(&o->group);
         o->set_model_name(c.text());
         o->set_anim_name(c.text());
-        c.number(&o->price);
-        for (u8& a : o->appeal) c.number(&a);
-        c.number(&o->cost);
+        c.number(&o->price, 0, MAX_CATALOGUE_COST);
+        for (u8& a : o->appeal) c.number(&a, 0, 255);
+        c.number(&o->cost, 0, MAX_CATALOGUE_COST);
         for (i32& t : o->tech) c.number(&t);
         for (int i = 0; i < COMMOD_LOOKS; ++i)
             if (const char* s = c.text()) o->set_floor_tex(prefixed("tiles/", s).c_str(), i);
@@ -111,6 +111,7 @@ i32 cCommod::csv_load(cBinFile* file) {
             if (const char* s = c.text()) o->set_shell_tex(prefixed("tiles/", s).c_str(), i);
         for (i32& s : o->storefront) c.number(&s);
         for (i32& f : o->fixture) c.number(&f);
+        log_clamped_line(c, "commods.csv", o->id);
         if (const char* s = c.text()) {
             std::string path = prefixed("tex/commods/", s);
             replace_text(&o->icon_name, path.c_str());

@@ -63,9 +63,10 @@ i32 cEntrance::csv_load(cBinFile* file) {
         e->set_name(c.text());
         e->set_model_name(c.text());
         e->set_anim_name(c.text());
-        c.number(&e->size_x);
-        c.number(&e->size_y);
-        c.number(&e->cost);
+        c.number(&e->size_x, 1, MAP_SIZE);
+        c.number(&e->size_y, 1, MAP_SIZE);
+        c.number(&e->cost, 0, MAX_CATALOGUE_COST);
+        log_clamped_line(c, "entrances.csv", e->id);
         e->model = e->model_file ? load_model_from("entrances", e->model_file) : nullptr;
         add_to_catalogue(e);
     }

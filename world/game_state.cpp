@@ -20,13 +20,28 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+
+#include <unistd.h>
 
 namespace {
 constexpr u32 CELL_BLOCK_BYTES = 6;
 // Fewer bytes than any record of an object list, statement, campaign or loan takes: a count
 // above bytes left / this cannot be honest.
 constexpr u32 MIN_RECORD_BYTES = 8;
+
+// What a game can hold, so that a count that the bytes left allow still cannot ask for more
+// time or memory than any game needs. Every placed object claims at least one cell of its own
+// on one of the map's floors; a store claims at least the 3 x 3 cells of its smallest type.
+constexpr i32 MAP_CELLS = MAP_SIZE * MAP_SIZE * MAX_FLOORS;
+constexpr i32 MAX_PLACED_OBJECTS = MAP_CELLS;
+constexpr i32 MAX_STORES = MAP_CELLS / 9;
+// Tile records of old files name their floor texture by an index into the texture-name table:
+// a table with more names than there are tiles to name them is none a game wrote.
+constexpr u32 MAX_TEXTURE_NAMES = MAP_CELLS;
+// Counters that the game raises one at a time (visitors, stores built) stay in 0 to this.
+constexpr i32 MAX_TALLY = MAX_MONEY;
 
 // The game-wide values of a section being read, put into play only when the whole read
 // succeeds.
@@ -98,14 +113,24 @@ class cReader {
         *out = s;
         return true;
     }
-    // A list count: 0 or less is no records; more than the bytes left can hold is refused.
-    bool count(i32* n, const char* what) {
+    // A list count: 0 or less is no records; more than the bytes left can hold, or than a game
+    // holds (most), is refused.
+    bool count(i32* n, const char* what, i32 most) {
         if (!dword(n, what)) return false;
         if (*n < 0) *n = 0;
         if (static_cast<u32>(*n) > m_file->bytes_left() / MIN_RECORD_BYTES)
             return fail(std::string("the ") + what + " count " + std::to_string(*n) +
                         " is more than the file holds");
+        if (*n > most)
+            return fail(std::string("the ") + what + " count " + std::to_string(*n) +
+                        " is more than a mall holds (" + std::to_string(most) + ")");
         return true;
+    }
+    // A value read must lie in lo to hi.
+    bool within(i32 v, i32 lo, i32 hi, const char* what) {
+        if (!ok() || (v >= lo && v <= hi)) return ok();
+        return fail(std::string("the ") + what + " " + std::to_string(v) + " is not " + std::to_string(lo) +
+                    " to " + std::to_string(hi));
     }
     cBinFile* file() const { return m_file; }
 
@@ -125,9 +150,11 @@ void push_head(cListNode** head, cListNode* node) {
 
 // count + records of one object class, each pushed at the head. A record that fails still joins
 // the list, so that the mall frees it with the rest.
-template <class T> bool read_objects(cReader& r, i32 version, cListNode** head, const char* what) {
+template <class T>
+bool read_objects(cReader& r, i32 version, cListNode** head, const char* what,
+                  i32 most = MAX_PLACED_OBJECTS) {
     i32 n = 0;
-    if (!r.count(&n, what)) return false;
+    if (!r.count(&n, what, most)) return false;
     for (i32 i = 0; i < n; ++i) {
         T* obj = new (std::nothrow) T();
         if (!obj) return r.fail("out of memory");
@@ -240,6 +267,9 @@ i32 cMap::load(cBinFile* file, i32 version, cListNode** map_objects, std::string
         r.dword(&n, "texture names");
         if (r.ok() && n > file->bytes_left() / 2)
             r.fail("the texture-name count is more than the file holds");
+        if (r.ok() && n > MAX_TEXTURE_NAMES)
+            r.fail("the texture-name count " + std::to_string(n) + " is more than a map's tiles can name (" +
+                   std::to_string(MAX_TEXTURE_NAMES) + ")");
         legacy_texture_names.clear();
         for (u32 i = 0; i < n && r.ok(); ++i) {
             char* s = nullptr;
@@ -280,6 +310,8 @@ i32 cMap::load(cBinFile* file, i32 version, cListNode** map_objects, std::string
     const u32 block = static_cast<u32>(rows) * cols * CELL_BLOCK_BYTES;
     if (r.ok() && file->read(cell_block, 1, block) != block) r.fail("the file ends in the cell block");
     if (version >= 1130) r.dword(&floor_tiles_built, "map");
+    // The count of built floor tiles is raised one tile at a time: no more than the map's cells.
+    r.within(floor_tiles_built, 0, rows * cols * MAX_FLOORS, "count of built floor tiles");
     if (version >= 1170) {
         for (i32 i = 0; i < BOOKMARK_COUNT && r.ok(); ++i) {
             r.vector3(&bookmark_targets[i], "bookmarks");
@@ -378,7 +410,25 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
         r.dword(&s_pending.month_research, "month's totals");
     }
     if (version >= 1360) r.dword(&rating_bonus, "mall");
+    // Money near the i32 limits would pass them with the first days' takings or costs.
+    r.within(cash, -MAX_MONEY, MAX_MONEY, "cash");
+    r.within(sales_total, -MAX_MONEY, MAX_MONEY, "sales total");
+    r.within(sales_total_2, -MAX_MONEY, MAX_MONEY, "sales total");
+    r.within(value, -MAX_MONEY, MAX_MONEY, "mall value");
+    r.within(rating_bonus, -MAX_MONEY, MAX_MONEY, "rating bonus");
+    for (i32 v : {s_pending.month_marketing, s_pending.month_construction, s_pending.month_other,
+                  s_pending.month_events, s_pending.month_research})
+        r.within(v, 0, MAX_MONEY, "month's total");
+    r.within(visitors, 0, MAX_TALLY, "visitor count");
+    r.within(stores_built, 0, MAX_TALLY, "count of stores built");
+    r.within(start_year, 0, MAX_GAME_YEAR, "start year");
+    r.within(start_month, 0, 12, "start month");
     if (!r.ok()) return r.failed();
+    // A file without a date item is on its start date.
+    if (version < 1010 && g_world_services.read_sim_state) {
+        std::string why;
+        if (g_world_services.read_sim_state(this, nullptr, version, SIM_STATE_CLOCK, &why)) r.fail(why);
+    }
 
     map = new cMap(nullptr, 0, 0, 656, 600, MAP_SIZE, MAP_SIZE);
     std::string map_error;
@@ -393,10 +443,13 @@ i32 cMall::load(cBinFile* file, i32 version, std::string* error) {
     cScopedGlobal lift_map(cLift::s_loading_map, map);
     cScopedGlobal special_map(cSpecial::s_loading_map, map);
 
-    if (read_objects<cStore>(r, version, &stores, "stores"))
+    if (read_objects<cStore>(r, version, &stores, "stores", MAX_STORES))
         for (cListNode* s = stores; s; s = s->next) static_cast<cStore*>(s)->update_transform();
     if (read_objects<cLift>(r, version, &lifts, "lifts")) link_elevator_stacks(lifts);
-    read_objects<cAtrium>(r, version, &atriums, "atriums");
+    // Atriums before 1350 keep no decoration: each shows its centrepiece, as a placed one does.
+    if (read_objects<cAtrium>(r, version, &atriums, "atriums") && version < 1350)
+        for (cListNode* a = atriums; a; a = a->next)
+            if (!static_cast<cAtrium*>(a)->decoration) static_cast<cAtrium*>(a)->restore_centrepiece(map);
     read_objects<cEntrance>(r, version, &entrances, "entrances");
     read_objects<cEventObject>(r, version, &event_objects, "special-event objects");
     if (version >= 1440) read_objects<cSpecial>(r, version, &specials, "specials");
@@ -518,13 +571,30 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     return mall;
 }
 
+void remove_stale_save_files(const char* dir, const char* extension) {
+    // Without an extension the sweep would take every temporary file of the folder.
+    if (!extension || !*extension) return;
+    std::error_code ec;
+    const std::string ending = std::string(extension) + SAVE_TEMP_SUFFIX;
+    for (const auto& e : std::filesystem::directory_iterator(dir && *dir ? dir : ".", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0 && e.is_regular_file(ec))
+            std::filesystem::remove(e.path(), ec);
+    }
+}
+
 bool write_file_safely(const char* path, bool (*write)(cBinFile* file, void* context), void* context,
                        std::string* error) {
     if (!path || !*path) {
         if (error) *error = "no file name";
         return false;
     }
-    const std::string temp = std::string(path) + ".tmp";
+    const std::string temp = std::string(path) + SAVE_TEMP_SUFFIX;
+    // Saves killed part-way left their temporary files beside this one.
+    const std::filesystem::path target(path);
+    remove_stale_save_files(target.has_parent_path() ? target.parent_path().string().c_str() : ".",
+                            target.extension().string().c_str());
     bool ok = false;
     {
         cBinFile f(temp.c_str(), 1);
@@ -533,6 +603,9 @@ bool write_file_safely(const char* path, bool (*write)(cBinFile* file, void* con
             return false;
         }
         ok = write(&f, context) && !f.error();
+        // On the disk before the rename, so that a crash after it cannot leave the name on a
+        // file whose bytes never arrived.
+        ok = ok && std::fflush(f.stream()) == 0 && ::fsync(::fileno(f.stream())) == 0;
         ok = f.close() && ok;
     }
     if (!ok) {

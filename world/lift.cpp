@@ -6,6 +6,7 @@
 #include "engine/render/anim_player.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
+#include "world/map.h"
 #include "world/table_reader.h"
 #include "world/world_services.h"
 
@@ -119,9 +120,10 @@ i32 cLift::csv_load(cBinFile* file) {
         l->lift_kind = static_cast<u8>(kind_from_keyword(c.text()));
         l->set_model_name(c.text());
         l->set_anim_name(c.text());
-        c.number(&l->size_x);
-        c.number(&l->size_y);
-        c.number(&l->cost);
+        c.number(&l->size_x, 1, MAP_SIZE);
+        c.number(&l->size_y, 1, MAP_SIZE);
+        c.number(&l->cost, 0, MAX_CATALOGUE_COST);
+        log_clamped_line(c, "lifts.csv", l->id);
         l->model = l->model_file ? load_model_from("lifts", l->model_file) : nullptr;
         l->build_paths();
         add_to_catalogue(l);

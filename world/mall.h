@@ -155,6 +155,13 @@ class cMall {
 // new game's cash (open_ledger).
 void replace_mall(cMall* mall);
 
+// The ranges a game-state file's values are held to. A mall's money (cash, debt, takings) stays
+// within a thousand times a new mall's cash, far above any game played and far enough below the
+// i32 limits that a year of play cannot carry it past them. Dates and start years run from year
+// 0 to MAX_GAME_YEAR.
+constexpr i32 MAX_MONEY = 1000 * NEW_MALL_CASH;
+constexpr i32 MAX_GAME_YEAR = 100000;
+
 constexpr i32 GAME_STATE_VERSION = 1540;
 constexpr i32 OLDEST_GAME_STATE_VERSION = 1000;
 // Reads a game state of that version into a new mall. On success the new mall replaces the
@@ -163,5 +170,12 @@ constexpr i32 OLDEST_GAME_STATE_VERSION = 1000;
 cMall* read_game_state(cBinFile* file, i32 version, std::string* error);
 // Writes a file under a temporary name and renames it over path only when every write
 // succeeded, so that a failed save keeps the previous file. False with the reason in *error.
+// The file goes to disk (fsync) before the rename; temporary files of earlier saves killed
+// part-way in the same folder go first.
 bool write_file_safely(const char* path, bool (*write)(cBinFile* file, void* context), void* context,
                        std::string* error);
+// What a save's file is written as until it is complete: its name and this suffix.
+constexpr const char* SAVE_TEMP_SUFFIX = ".tmp";
+// Removes the temporary files of saves killed part-way in dir: the regular files whose names end
+// in extension (".scn": those of saved games) and SAVE_TEMP_SUFFIX; none without an extension.
+void remove_stale_save_files(const char* dir, const char* extension);

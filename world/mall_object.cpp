@@ -13,6 +13,7 @@
 #include "engine/render/hierarchy.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_node.h"
+#include "world/mall.h"
 #include "world/map.h"
 #include "world/placement_transform.h"
 #include "world/world_globals.h"
@@ -391,10 +392,17 @@ u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id) {
     u32 stored = 0;
     failed += rec_read(f, &stored);
     *id = static_cast<i32>(stored);
-    // The largest id would leave the next one past the counter's range: a damaged file.
-    if (*id == INT32_MAX) return failed + 1;
+    if (stored > static_cast<u32>(MAX_SAVED_ID)) return failed + 1;
     if (*id >= *next_id) *next_id = *id + 1;
     return failed;
+}
+bool tallies_in_range(std::initializer_list<i32> tallies) {
+    for (i32 v : tallies)
+        if (v < 0 || v > MAX_MONEY) return false;
+    return true;
+}
+i32 take_next_id(i32* counter) {
+    return *counter < INT32_MAX ? (*counter)++ : *counter;
 }
 u32 rec_write(cBinFile* f, u8 v) {
     return write_raw(f, v);

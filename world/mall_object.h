@@ -9,6 +9,8 @@
 #include "world/list_node.h"
 #include "world/object_ops.h"
 
+#include <initializer_list>
+
 class cBinFile;
 class cModel;
 
@@ -114,8 +116,18 @@ u32 rec_read(cBinFile* f, u32* v);
 u32 rec_read(cBinFile* f, f32* v);
 // A string into an owned text (replacing the old one; delete[]).
 u32 rec_read_string(cBinFile* f, char** text);
-// A name, then an id as 32 bits, raising *next_id above the id read.
+// Ids in files lie in 0 to MAX_SAVED_ID. A game hands out one id per object it makes, far fewer
+// than a billion; the rest of the range leaves the counters room to go on from the largest id read.
+constexpr i32 MAX_SAVED_ID = 1 << 30;
+// A name, then an id as 32 bits, raising *next_id above the id read; an id outside 0 to
+// MAX_SAVED_ID counts as a failed read and leaves *next_id alone.
 u32 rec_read_name_and_id(cBinFile* f, char** name, i32* id, i32* next_id);
+// Whether every tally of sales, items or visits read lies in 0 to MAX_MONEY: each sale adds to
+// them, and one near the i32 limit would pass it.
+bool tallies_in_range(std::initializer_list<i32> tallies);
+// The counter's id, moving the counter on; at the top of its range it stays there, so that it
+// never wraps.
+i32 take_next_id(i32* counter);
 u32 rec_write(cBinFile* f, u8 v);
 u32 rec_write(cBinFile* f, i16 v);
 u32 rec_write(cBinFile* f, u16 v);

@@ -150,8 +150,9 @@ i32 cMapObject::csv_load(cBinFile* file) {
         c.number(&o->type);
         o->set_model_name(c.text());
         o->set_anim_name(c.text());
-        c.number(&o->appeal);
-        c.number(&o->cost);
+        c.number(&o->appeal, -MAX_CATALOGUE_APPEAL, MAX_CATALOGUE_APPEAL);
+        c.number(&o->cost, 0, MAX_CATALOGUE_COST);
+        log_clamped_line(c, "mapobjects.csv", o->id);
         if (const char* kw = c.text()) o->category = category_from_keyword(kw);
         for (int i = 0; i < 6; ++i) {
             i32 code = -1;

@@ -22,7 +22,7 @@ cSpecial::~cSpecial() {
 }
 
 void cSpecial::init() {
-    id = g_next_special_id++;
+    id = take_next_id(&g_next_special_id);
     replace_text(&name, nullptr);
     special_floor = 1;
     price = 0;
@@ -167,6 +167,11 @@ i32 cSpecial::load(cBinFile* f, i32 version) {
         failed += rec_read(f, &opened_month);
         failed += rec_read(f, &opened_day);
         failed += rec_read(f, &opened_year);
+        if (!f->error() && !tallies_in_range({month_sales, total_sales, month_items, total_items,
+                                              month_visits, total_visits})) {
+            f->set_error();
+            ++failed;
+        }
     }
     anchor_dx = anchor_dz = counter_x = counter_z = 0;
     mark_tiles(s_loading_map, anchor_x, anchor_z);

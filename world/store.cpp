@@ -83,7 +83,7 @@ cStore::~cStore() {
 }
 
 void cStore::init() {
-    id = g_next_store_id++;
+    id = take_next_id(&g_next_store_id);
     char text[32];
     std::snprintf(text, sizeof text, "Store #%d", id);
     replace_text(&name, text);
@@ -278,6 +278,8 @@ i32 cStore::load(cBinFile* f, i32 version) {
     };
     if (failed) return refuse("truncated");
     if (!store_record_fits(this)) return refuse("type, size or place out of range");
+    if (!tallies_in_range({month_sales, total_sales, month_items, total_items, month_visits, total_visits}))
+        return refuse("sales, items or visits out of range");
     if (count > static_cast<u32>(slots) || count > f->bytes_left() / MIN_COMMOD_RECORD)
         return refuse("goods count out of range");
 
@@ -286,7 +288,8 @@ i32 cStore::load(cBinFile* f, i32 version) {
         if (!read) return refuse("out of memory");
         failed += static_cast<u32>(read->load(f, version));
         // The record names a catalogue entry; goods the catalogue no longer has are dropped.
-        if (!cCommod::find_template(read->id)) {
+        // Records before 1150 name none: they are all goods 100, kept as read.
+        if (version >= 1150 && !cCommod::find_template(read->id)) {
             cLog::printf(app_log(), "Store %d: goods %d not in the catalogue, dropped\n", id, read->id);
         } else {
             add_commod(read, false, false, false);

@@ -1,7 +1,9 @@
 // The data tables' line and field rules.
 #include "world/table_reader.h"
 
+#include "engine/platform/application.h"
 #include "engine/platform/bin_file.h"
+#include "engine/platform/log.h"
 #include "world/world_services.h"
 
 #include <climits>
@@ -64,4 +66,11 @@ bool cTableReader::next(std::vector<std::string>* fields) {
 const char* cFieldCursor::text() {
     if (!more()) return nullptr;
     return m_fields[m_next++].c_str();
+}
+
+void log_clamped_line(const cFieldCursor& c, const char* table, i32 id) {
+    if (c.clamped() > 0)
+        cLog::printf(g_app ? g_app->log : nullptr,
+                     "%s: the entry %d has %d numbers out of range, taken at their bounds\n", table, id,
+                     c.clamped());
 }

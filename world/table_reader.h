@@ -50,8 +50,29 @@ class cFieldCursor {
         *v = static_cast<T>(cTableReader::to_int(m_fields[m_next++]));
         return true;
     }
+    // The same, a value outside lo to hi taken at the nearer bound (and counted in clamped()).
+    template <class T> bool number(T* v, i32 lo, i32 hi) {
+        if (!more()) return false;
+        const i32 read = cTableReader::to_int(m_fields[m_next++]);
+        const i32 kept = read < lo ? lo : read > hi ? hi : read;
+        if (kept != read) ++m_clamped;
+        *v = static_cast<T>(kept);
+        return true;
+    }
+    // Numbers of the line taken at a bound of their range.
+    i32 clamped() const { return m_clamped; }
 
   private:
     const std::vector<std::string>& m_fields;
     size_t m_next = 0;
+    i32 m_clamped = 0;
 };
+
+// Logs a line of the table whose numbers were taken at a bound of their range.
+void log_clamped_line(const cFieldCursor& c, const char* table, i32 id);
+
+// The ranges of the catalogues' numbers: a footprint lies within the map, costs and prices are
+// whole dollars that fit their i16 fields and never pay the player, and an object's appeal adds
+// to ratings summed over every object of the map.
+constexpr i32 MAX_CATALOGUE_COST = 32767;
+constexpr i32 MAX_CATALOGUE_APPEAL = 1000;

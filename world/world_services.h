@@ -117,9 +117,10 @@ struct WorldServices {
     i32 (*total_debt)(const cMall* mall);
     // Reads one part of the simulation's game state of that version: records into the mall
     // being read, the game-wide values (date, speed, research) kept aside until
-    // commit_sim_state. A null file asks for the research table of a file that has none. Answers
-    // the failed reads, the first reason in *error. Null: the date and speed are read and
-    // dropped, and any record refuses the file.
+    // commit_sim_state; from the date on, the date is the file's until then. A null file asks
+    // for the research table, or the date (the mall's start date), of a file that has none.
+    // Answers the failed reads, the first reason in *error. Null: the date and speed are read
+    // and dropped, and any record refuses the file.
     i32 (*read_sim_state)(cMall* mall, cBinFile* file, i32 version, i32 part, std::string* error);
     // Writes one part; answers the failed writes. Null: the empty forms (1 January 2000, speed 0,
     // no records).

@@ -205,20 +205,47 @@ TEST_F(RecordTest, SpecialsAtTheirVersionGates) {
     EXPECT_EQ(g_next_special_id, next); // a stored 5 leaves the counter alone
 }
 
-TEST_F(RecordTest, TheLargestIdIsRefusedAndLeavesTheCounter) {
-    for (i32 stored : {INT32_MAX, INT32_MAX - 1}) {
-        SCOPED_TRACE(stored);
+TEST_F(RecordTest, IdsOutOfRangeAreRefusedAndLeaveTheCounter) {
+    struct Case {
+        u32 stored;
+        bool refused;
+        i32 next;
+    } cases[] = {
+        {u32(INT32_MAX), true, 100},
+        {u32(INT32_MAX - 1), true, 100}, // the next object made would pass the counter's range
+        {u32(MAX_SAVED_ID) + 1, true, 100},
+        {0xffffffffu, true, 100},
+        {u32(MAX_SAVED_ID), false, MAX_SAVED_ID + 1},
+        {5, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         RecordBytes b;
-        b.str("Kiosk").i32v(stored);
+        b.str("Kiosk").i32v(static_cast<i32>(c.stored));
         b.write(path);
         cBinFile f(path.c_str(), 0);
         char* name = nullptr;
         i32 id = 0, next = 100;
         const u32 failed = rec_read_name_and_id(&f, &name, &id, &next);
         delete[] name;
-        EXPECT_EQ(failed, stored == INT32_MAX ? 1u : 0u);
-        EXPECT_EQ(next, stored == INT32_MAX ? 100 : INT32_MAX);
+        EXPECT_EQ(failed, c.refused ? 1u : 0u);
+        EXPECT_EQ(next, c.next);
     }
+}
+
+TEST_F(RecordTest, CountersAtTheTopOfTheirRangeStayThere) {
+    const i32 next_special = g_next_special_id;
+    g_next_special_id = INT32_MAX - 1;
+    {
+        cSpecial a, b;
+        EXPECT_EQ(a.id, INT32_MAX - 1);
+        EXPECT_EQ(b.id, INT32_MAX);
+        EXPECT_EQ(g_next_special_id, INT32_MAX);
+    }
+    g_next_special_id = next_special;
+    i32 counter = INT32_MAX;
+    EXPECT_EQ(take_next_id(&counter), INT32_MAX);
+    EXPECT_EQ(counter, INT32_MAX);
 }
 
 TEST_F(RecordTest, SpecialsSellAndCountTheirGoods) {

@@ -6,6 +6,8 @@
 #include "world/commod.h"
 #include "world/entrance.h"
 #include "world/lift.h"
+#include "world/map.h"
+#include "world/table_reader.h"
 #include "world/store_object.h"
 
 #include "engine/render/model.h"
@@ -115,4 +117,22 @@ TEST_F(TablesTest, AtriumEntranceAndLiftReadersCountTheirLines) {
     EXPECT_EQ(find_lift_template(2)->lift_kind, LIFT_ESCALATOR);
     EXPECT_EQ(find_lift_template(2)->cost, 0); // a short line keeps the defaults
     EXPECT_EQ(find_lift_template(2)->size_x, 1);
+}
+
+TEST_F(TablesTest, NumbersOutOfTheirRangeAreTakenAtTheBoundWithALogLine) {
+    cBinFile atriums(table("7,Wide,gardenatrium.mod,-,0,300,-5\n").c_str(), 0);
+    EXPECT_EQ(cAtrium::csv_load(&atriums), 1);
+    const cAtrium* a = find_atrium_template(7);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->size_x, 1);        // a footprint has a cell at least
+    EXPECT_EQ(a->size_y, MAP_SIZE); // and fits the map
+    EXPECT_EQ(a->cost, 0);          // building never pays
+    cBinFile lifts(table("9,Lift,TYPE_ESCALATOR,escalator.mod,-,1,2,99999\n").c_str(), 0);
+    EXPECT_EQ(cLift::csv_load(&lifts), 1);
+    EXPECT_EQ(find_lift_template(9)->cost, MAX_CATALOGUE_COST); // not wrapped into the i16
+    cBinFile goods(table("105,Odd,1,mensapparel.mod,-,-40,1,2,3,4,5,6,900\n").c_str(), 0);
+    EXPECT_EQ(cCommod::csv_load(&goods), 1);
+    EXPECT_EQ(cCommod::find_template(105)->price, 0);
+    EXPECT_NE(log().find("atriums.csv: the entry 7 has 3 numbers out of range"), std::string::npos);
+    EXPECT_NE(log().find("commods.csv: the entry 105 has 1 numbers out of range"), std::string::npos);
 }

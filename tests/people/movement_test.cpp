@@ -347,3 +347,40 @@ TEST_F(Movement, TheSimsGoWithTheGameThoughTheyCountOnItsTiles) {
     map = nullptr;
     EXPECT_EQ(g_sims, nullptr);
 }
+
+TEST_F(Movement, NewSimsJoinTheTailWhateverLeftOrSwappedTheList) {
+    walkway(1, 6, 6, 16, 16);
+    auto links_hold = [] {
+        const cListNode* prev = nullptr;
+        for (const cListNode* n = g_sims; n; n = n->next) {
+            if (n->prev != prev) return false;
+            prev = n;
+        }
+        return true;
+    };
+    cTestSim* a = sim_at(6, 6);
+    cTestSim* b = sim_at(7, 6);
+    cTestSim* c = sim_at(8, 6);
+    delete c; // the last one goes: the next joins after b
+    cTestSim* d = sim_at(9, 6);
+    EXPECT_EQ(last_sim(), d);
+    EXPECT_EQ(d->prev, b);
+    delete a; // the first one goes
+    cTestSim* e = sim_at(10, 6);
+    EXPECT_EQ(last_sim(), e);
+    // Another list in play for a while (as a reader's), then this one again.
+    cListNode* const kept = g_sims;
+    g_sims = nullptr;
+    cTestSim* other = sim_at(11, 6);
+    EXPECT_EQ(g_sims, other);
+    cListNode* const others = g_sims;
+    g_sims = kept;
+    cTestSim* f = sim_at(12, 6);
+    EXPECT_EQ(f->prev, e);
+    EXPECT_TRUE(links_hold());
+    EXPECT_EQ(cListNode::count_list(g_sims), 4u);
+    g_sims = others;
+    delete other;
+    EXPECT_EQ(g_sims, nullptr);
+    g_sims = kept;
+}

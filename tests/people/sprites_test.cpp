@@ -54,12 +54,14 @@ TEST_F(People, ATableReadsOnlyItsFortyEntriesAndLaterLinesReplace) {
     {
         std::ofstream t("people/odd.csv");
         t << "// comment\n"
-             "0,0,32,64,0,0,0,man.tex\n"       // 1.0 wide, 2.0 high
-             "0,0,16,64,32,0,0,man.tex\n"      // replaces the line above
-             "225,0,32,48,0,0,0,man.tex\n"     // no view 5
-             "45,8,32,48,0,0,0,man.tex\n"      // no frame 8
-             "90,1,32,48,0,0,0\n"              // too short
-             "90,2,32,48,0,0,0,nothere.tex\n"; // no picture
+             "0,0,32,64,0,0,0,man.tex\n"          // 1.0 wide, 2.0 high
+             "0,0,16,64,32,0,0,man.tex\n"         // replaces the line above
+             "225,0,32,48,0,0,0,man.tex\n"        // no view 5
+             "45,8,32,48,0,0,0,man.tex\n"         // no frame 8
+             "90,1,32,48,0,0,0\n"                 // too short
+             "90,3,2147483647,48,9,0,0,man.tex\n" // wider than the texture
+             "90,4,32,48,0,-5,0,man.tex\n"        // above it
+             "90,2,32,48,0,0,0,nothere.tex\n";    // no picture
     }
     display().missing_files.push_back("people\\nothere.tex");
     cPeopleTextureSet s("odd.whatever");

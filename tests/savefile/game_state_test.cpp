@@ -24,11 +24,15 @@
 #include "world/map.h"
 #include "world/scenario.h"
 #include "world/special.h"
+#include "world/store.h"
+#include "world/commod.h"
 #include "world/world_globals.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 class GameStateTest : public cSaveFileTest {
@@ -208,13 +212,30 @@ TEST_F(GameStateTest, FlippedCountsAndIndicesAreRefusedOrReadWithoutHarm) {
 
 // Section bytes as an older writer wrote them.
 struct OldFile : RecordBytes {
+    // What the file holds where the defaults below are not enough.
+    struct Knobs {
+        i32 cash = 4321;
+        i32 month_marketing = 1;
+        i32 start_year = 1960;
+        u32 texture_names = 1; // the floor's name, then empty ones
+        bool store = false;    // a 3 x 3 store at (5, 5) with one goods record
+        i32 store_count = -1;  // else the store count written, with that many bytes of padding
+        i32 janitors = 1;      // more than one: only the count, with padding
+        u32 janitor_id = 305;
+        std::vector<std::pair<i32, i32>> loans; // amount, interest owed
+        bool special = false;                   // a photo booth, at the older place before 1440
+        bool atrium = false;                    // a garden atrium at (20, 20) with no decoration
+    } k;
     // The map section: 50 x 50, one floor and no tiles at all.
     OldFile& empty_map(i32 version) {
         i32v(0).u16v(50).u16v(50).u8v(1).u8v(1).u8v(1);
         for (int i = 0; i < 6; ++i) f32v(0);
         f32v(0).f32v(0).f32v(100);
         i32v(0);
-        if (version < 1380) i32v(1).str("tiles/floor_03.tex");
+        if (version < 1380) {
+            i32v(static_cast<i32>(k.texture_names)).str("tiles/floor_03.tex");
+            for (u32 i = 1; i < k.texture_names; ++i) str("");
+        }
         for (int r = 0; r < 50; ++r) u16v(50).u16v(0);
         s.append(50 * 50 * 6, '\xff');
         if (version >= 1130) i32v(0);
@@ -262,6 +283,54 @@ struct OldFile : RecordBytes {
         }
         return *this;
     }
+    // A 3 x 3 store at (5, 5) with a goods record of Books (an id only from 1150).
+    OldFile& store(i32 version) {
+        str("Old").i32v(150).i32v(5).i32v(5).u8v(1).u8v(0).u8v(0).u8v(3).u8v(3).u8v(1);
+        i32v(1).i32v(2).i32v(3).i32v(4);
+        if (version >= 1430) i32v(5).i32v(6);
+        u16v(100).i32v(55).i32v(6).i32v(8);
+        if (version >= 1040) f32v(0.3f);
+        i32v(1);
+        base("books.mod", version);
+        if (version >= 1150) i32v(301);
+        if (version >= 1070) str("Books").u8v(3);
+        i32v(1).i32v(0).u8v(1);
+        if (version >= 1070) u16v(15);
+        for (int i = 0; i < 6; ++i) u8v(static_cast<u8>(i + 1));
+        for (int i = 0; i < 3 && version >= 1150; ++i) {
+            i32v(-1);
+            if (version >= 1420) i32v(-1);
+        }
+        if (version >= 1460) i32v(-1);
+        if (version >= 1030) f32v(2.5f);
+        if (version >= 1110) i32v(7).i32v(4).i32v(2001);
+        if (version >= 1180) i32v(0).i32v(0).i32v(0);
+        if (version >= 1190) i32v(0);
+        if (version >= 1280) str("");
+        if (version >= 1400) i32v(-1);
+        if (version >= 1500) {
+            for (int i = 0; i < 36; ++i) u8v(0);
+            for (int i = 0; i < 36; ++i) str("");
+            str("").str("").u8v(0);
+        }
+        return *this;
+    }
+    // A photo booth on the ground floor; its opening date (from 1240) is 5 June 2001.
+    OldFile& special(i32 version) {
+        base("photobooth.mod", version).str("Photo Booth").i32v(100123).u8v(0).u16v(25);
+        for (int i = 0; i < 3; ++i) i32v(-1).u8v(2).u8v(2);
+        u8v(1);
+        if (version >= 1230) {
+            if (version <= 1250) u8v(0);
+            i32v(30).i32v(30);
+        }
+        if (version >= 1240) {
+            i32v(70).i32v(700).i32v(3).i32v(30);
+            if (version >= 1430) i32v(3).i32v(33);
+            u16v(500).i32v(35).f32v(0.1f).i32v(0).i32v(6).i32v(5).i32v(2001);
+        }
+        return *this;
+    }
     // A population of only men, member 3 in the mall as a shopper, the cursor at 10.
     OldFile& population(i32 version) {
         i32v(1024).i32v(338).i32v(338).i32v(338).i32v(338).i32v(40).i32v(10);
@@ -281,14 +350,36 @@ struct OldFile : RecordBytes {
         if (version >= 1320) u8v(2);
         if (version >= 1010) i32v(6).i32v(5).i32v(1961);
         u8v(1).str("Old Mall").str("Old Manager");
-        i32v(1).i32v(2).i32v(3).i32v(4321).i32v(5).i32v(1960);
+        i32v(1).i32v(2).i32v(3).i32v(k.cash).i32v(5).i32v(k.start_year);
         u8v(4);
         i32v(10).i32v(20).i32v(30).i32v(40).i32v(50);
-        if (version >= 1040) i32v(1).i32v(2).i32v(3).i32v(4).i32v(5);
+        if (version >= 1040) i32v(k.month_marketing).i32v(2).i32v(3).i32v(4).i32v(5);
         if (version >= 1360) i32v(9);
         empty_map(version);
-        for (int i = 0; i < 5; ++i) i32v(0); // stores, lifts, atriums, entrances, event objects
-        if (version >= 1440) i32v(0);        // specials
+        if (k.store_count >= 0) {
+            i32v(k.store_count);
+            s.append(8 * static_cast<size_t>(k.store_count) + 64, '\0');
+            return *this;
+        }
+        if (k.store) {
+            i32v(1);
+            store(version);
+        } else {
+            i32v(0);
+        }
+        i32v(0); // lifts
+        if (k.atrium) {
+            i32v(1).base("gardenatrium.mod", version, 20, 20, 1).str("Garden Atrium");
+            if (version >= 1540) i32v(0);
+            if (version >= 1350) u8v(0);
+        } else {
+            i32v(0);
+        }
+        i32v(0).i32v(0);       // entrances, event objects
+        if (version >= 1440) { // specials
+            i32v(k.special ? 1 : 0);
+            if (k.special) special(version);
+        }
         if (people) {
             u8v(1);
             population(version);
@@ -304,9 +395,13 @@ struct OldFile : RecordBytes {
             if (version >= 1410) i32v(1);
             event_sim(version, 301, 1, 5, 5).event_sim(version, 302, 2, 6, 5);
             if (version >= 1410) event_sim(version, 303, 4, 7, 5);
-            i32v(1).i32v(1).i32v(1);
+            i32v(1).i32v(k.janitors).i32v(1);
+            if (k.janitors != 1) {
+                s.append(17 * static_cast<size_t>(k.janitors) + 64, '\0');
+                return *this;
+            }
             employee(version, 304, 4, 8, 5)
-                .employee(version, 305, 0x400, 9, 5)
+                .employee(version, k.janitor_id, 0x400, 9, 5)
                 .employee(version, 306, 0x100, 10, 5);
             if (version >= 1150) {
                 i32v(1).i32v(1);
@@ -318,9 +413,17 @@ struct OldFile : RecordBytes {
             i32v(0).i32v(0).i32v(0);
             if (version >= 1150) i32v(0).i32v(0);
         }
-        if (version >= 1240) i32v(0);
+        if (version >= 1240) {
+            i32v(static_cast<i32>(k.loans.size()));
+            for (auto [amount, interest] : k.loans) {
+                i32v(amount).f32v(0.1f).i32v(interest).i32v(3).i32v(4).i32v(1960);
+            }
+        }
         if (version >= 1200) i32v(77);
-        if (version >= 1220 && version < 1440) i32v(0);
+        if (version >= 1220 && version < 1440) {
+            i32v(k.special ? 1 : 0);
+            if (k.special) special(version);
+        }
         if (version >= 1470) i32v(0);
         if (version >= 1490) u8v(0);
         if (version >= 1510) u8v(0);
@@ -603,3 +706,181 @@ TEST_F(GameStateTest, GoalsWinAndLoseAtTheirEdges) {
     EXPECT_EQ(cash.check_goals(), 0);
 }
 } // namespace
+
+namespace {
+// Reads the file's bytes as a scenario; answers the reason when it is refused, "" when it reads.
+std::string refusal(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    cScenario s;
+    std::string why;
+    return s.load(path.c_str(), &why) ? std::string() : why;
+}
+} // namespace
+
+TEST_F(GameStateTest, CountsAboveWhatAMallHoldsAreRefusedBeforeTheyAreRead) {
+    // Each count passes the bytes-left check (the padding), but no game holds that many.
+    OldFile names;
+    names.k.texture_names = 7501; // two bytes a name
+    OldFile janitors;
+    janitors.k.janitors = 7501;
+    OldFile stores;
+    stores.k.store_count = 834;
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {names.scenario(1370).s, "texture-name count 7501 is more than a map's tiles can name (7500)"},
+        {janitors.scenario(1540, 0, true).s, "count of janitors (7501) is more than a mall holds"},
+        {stores.scenario(1540).s, "stores count 834 is more than a mall holds (833)"},
+    };
+    cMall* const in_play = g_mall;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string why = refusal(scratch("big.scn"), c.bytes);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(g_mall, in_play);
+        EXPECT_EQ(g_sims, nullptr);
+    }
+    // At the bounds the files read.
+    OldFile most_names;
+    most_names.k.texture_names = 7500;
+    EXPECT_EQ(refusal(scratch("big.scn"), most_names.scenario(1370).s), "");
+}
+
+TEST_F(GameStateTest, ValuesThatPlayCannotCarryAreRefusedWithTheirReason) {
+    set_game_date(2, 3, 1990);
+    auto file = [](auto&& set, bool people = false) {
+        OldFile f;
+        set(f.k);
+        return f.scenario(1540, 0, people).s;
+    };
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {file([](auto& k) { k.cash = INT32_MIN; }), "cash -2147483648 is not"},
+        {file([](auto& k) { k.cash = MAX_MONEY + 1; }), "cash 1000000001 is not"},
+        {file([](auto& k) { k.month_marketing = -1; }), "month's total -1 is not"},
+        {file([](auto& k) { k.start_year = -1; }), "start year -1 is not"},
+        {file([](auto& k) {
+             k.loans = {{INT32_MAX, 0}};
+         }),
+         "loan's amount, interest or rate is out of range"},
+        {file([](auto& k) {
+             k.loans = {{1000, -5}};
+         }),
+         "loan's amount, interest or rate is out of range"},
+        {file([](auto& k) {
+             k.loans = {{600000000, 0}, {600000000, 0}};
+         }),
+         "loans' debt is more than"},
+        {file([](auto& k) { k.janitor_id = 304; }, true),
+         "janitor 1 of 1 is broken: its id is that of another sim"},
+        {file([](auto& k) { k.janitor_id = 99; }, true), "its id is out of range"},
+    };
+    cMall* const in_play = g_mall;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string why = refusal(scratch("bad.scn"), c.bytes);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(g_mall, in_play);
+        EXPECT_EQ(g_sims, nullptr);
+        // The file's date was in force while the file was read; the game's came back.
+        EXPECT_EQ(g_date->year, 1990);
+        EXPECT_EQ(g_date->day, 3);
+    }
+}
+
+TEST_F(GameStateTest, OldStoresKeepTheirGoodsAndOpenOnTheFilesDate) {
+    struct Case {
+        i32 version;
+        i32 goods_id;
+        i32 opened_month, opened_day, opened_year;
+    } cases[] = {
+        {1100, 100, 6, 5, 1961}, // no id, no opening date: goods 100, opened on the file's date
+        {1110, 100, 7, 4, 2001}, // the record's own date
+        {1540, 301, 7, 4, 2001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        set_game_date(2, 3, 1990);
+        OldFile f;
+        f.k.store = true;
+        ASSERT_EQ(refusal(scratch("store.scn"), f.scenario(c.version).s), "");
+        ASSERT_EQ(count(g_mall->stores), 1);
+        const auto* s = static_cast<const cStore*>(g_mall->stores);
+        ASSERT_EQ(s->commod_count(), 1);
+        EXPECT_EQ(static_cast<const cCommod*>(s->goods)->id, c.goods_id);
+        EXPECT_EQ(s->opened_month, c.opened_month);
+        EXPECT_EQ(s->opened_day, c.opened_day);
+        EXPECT_EQ(s->opened_year, c.opened_year);
+        EXPECT_EQ(g_date->year, 1961);
+    }
+}
+
+TEST_F(GameStateTest, AFileWithoutADateIsOnItsStartDateAndSavesAndReadsBack) {
+    set_game_date(2, 3, 1990);
+    OldFile f;
+    ASSERT_EQ(refusal(scratch("v1000.scn"), f.scenario(1000).s), "");
+    EXPECT_EQ(g_date->month, 4); // the start month of the file
+    EXPECT_EQ(g_date->day, 1);
+    EXPECT_EQ(g_date->year, 1960);
+    save(scratch("again.scn"));
+    std::string why;
+    EXPECT_TRUE(load(scratch("again.scn"), &why)) << why;
+}
+
+TEST_F(GameStateTest, ASaveRemovesTheTemporaryFilesOfSavesKilledPartWay) {
+    const std::string left = scratch("killed.scn.tmp"), other = scratch("notes.txt.tmp");
+    write_bytes(left, "half a save");
+    write_bytes(other, "not a save");
+    std::string why;
+    ASSERT_TRUE(write_file_safely(scratch("next.scn").c_str(), small_writer, nullptr, &why)) << why;
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(read_bytes(scratch("next.scn")), std::string("\x09\0\0\0", 4));
+    write_bytes(left, "half a save");
+    remove_stale_save_files(std::filesystem::path(left).parent_path().string().c_str(), ".scn");
+    EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+TEST_F(GameStateTest, AtriumsOfFilesWithoutDecorationsShowACentrepiece) {
+    for (i32 version : {1300, 1540}) {
+        SCOPED_TRACE(version);
+        OldFile f;
+        f.k.atrium = true;
+        ASSERT_EQ(refusal(scratch("atrium.scn"), f.scenario(version).s), "");
+        ASSERT_EQ(count(g_mall->atriums), 1);
+        const auto* a = static_cast<const cAtrium*>(g_mall->atriums);
+        if (version < 1350) {
+            ASSERT_NE(a->decoration, nullptr); // files before decorations were kept
+            EXPECT_GE(a->decoration->id, FIRST_CENTREPIECE_ID);
+            EXPECT_LT(a->decoration->id, FIRST_CENTREPIECE_ID + CENTREPIECE_COUNT);
+        } else {
+            EXPECT_EQ(a->decoration, nullptr); // the file says it has none
+        }
+    }
+}
+
+TEST_F(GameStateTest, OldSpecialsOpenOnTheFilesDate) {
+    struct Case {
+        i32 version;
+        i32 opened_month, opened_day, opened_year;
+    } cases[] = {
+        {1235, 6, 5, 1961}, // no opening date: the file's
+        {1300, 6, 5, 2001}, // the record's own
+        {1540, 6, 5, 2001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        set_game_date(2, 3, 1990);
+        OldFile f;
+        f.k.special = true;
+        ASSERT_EQ(refusal(scratch("special.scn"), f.scenario(c.version).s), "");
+        ASSERT_EQ(count(g_mall->specials), 1);
+        const auto* s = static_cast<const cSpecial*>(g_mall->specials);
+        EXPECT_EQ(s->opened_month, c.opened_month);
+        EXPECT_EQ(s->opened_day, c.opened_day);
+        EXPECT_EQ(s->opened_year, c.opened_year);
+    }
+}

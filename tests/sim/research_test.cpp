@@ -125,6 +125,25 @@ TEST_F(Research, ATechnologyWithoutCostCompletesOnItsFirstWeek) {
     EXPECT_TRUE(g_techs[0].researched());
 }
 
+TEST_F(Research, TableNumbersOutOfTheirRangesAreTakenAtSaneValues) {
+    // A year no calendar has would overflow the year tests; costs beyond money, the weekly sums.
+    game.write("tech.csv", "0,ADDON,Old,None,-1,-1,-1,300,1,0,-2147483648\n"
+                           "1,ADDON,Dear,None,-1,-1,-1,2147483647,2,0,2147483647\n"
+                           "2,ADDON,Fine,None,-1,-1,-1,300,4,0,1960\n");
+    cBinFile file(game.file("tech.csv").c_str(), 0);
+    ASSERT_TRUE(file.is_open());
+    parse_tech_csv(&file);
+    ASSERT_EQ(g_techs.size(), 3u);
+    EXPECT_EQ(g_techs[0].year, 0);
+    EXPECT_EQ(g_techs[1].year, 0);
+    EXPECT_EQ(g_techs[1].total_cost, MAX_MONEY);
+    EXPECT_EQ(g_techs[1].cost_left, MAX_MONEY);
+    EXPECT_EQ(g_techs[2].year, 1960);
+    set_game_date(1, 1, 1950);
+    EXPECT_TRUE(g_techs[0].is_available());
+    EXPECT_FALSE(g_techs[2].is_available());
+}
+
 TEST_F(Research, PrerequisitesAndYears) {
     g_techs.clear();
     for (i32 i = 0; i < 3; ++i) {

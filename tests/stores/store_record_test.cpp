@@ -213,6 +213,26 @@ std::string old_record(i32 version, u32 rent, f32 share) {
     return b.s;
 }
 
+TEST_F(StoreRecordTest, TalliesNearTheLimitAreRefused) {
+    // The month's sales (the first tally) at the i32 limit: the next sale would pass it.
+    std::string bytes = old_record(1430, 55, 0.3f);
+    const size_t sales = 2 + 3 + 4 + 4 + 4 + 6;
+    for (int k = 0; k < 4; ++k) bytes[sales + k] = k == 3 ? '\x7f' : '\xff';
+    cStore* r = nullptr;
+    bool error = false;
+    EXPECT_EQ(read(old_record(1430, 55, 0.3f), 1430, &r), 0); // as written, it reads
+    delete r;
+    g_next_store_id = 100;
+    for (i32 i = 4; i < 10; ++i)
+        for (i32 j = 4; j < 10; ++j) {
+            map->tile(i, j, 1)->owner_store = nullptr;
+            map->tile(i, j, 1)->kind = TILE_KIND_WALKWAY;
+        }
+    EXPECT_GT(read(bytes, 1430, &r, &error), 0);
+    EXPECT_TRUE(error);
+    delete r;
+}
+
 TEST_F(StoreRecordTest, OlderVersionsReadWithTheirDefaults) {
     struct {
         i32 version;
