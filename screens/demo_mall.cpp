@@ -5,6 +5,7 @@
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
+#include "world/ledger.h"
 #include "world/lift.h"
 #include "world/lift_tools.h"
 #include "world/mall.h"
@@ -79,6 +80,7 @@ cMall* build_demo_mall(cWindow* parent) {
     cMall* mall = start_new_game(parent);
     if (!mall) return nullptr;
     mall->cash = 50000000;
+    open_ledger(*mall); // a cash set, not earned
     cMap* map = mall->map;
     // The atrium first: the floors above leave its opening free.
     map->current_floor = 1;

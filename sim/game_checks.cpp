@@ -5,7 +5,7 @@
 #include "sim/employee.h"
 #include "sim/event_sim.h"
 #include "sim/game_date.h"
-#include "sim/ledger.h"
+#include "world/ledger.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
 #include "sim/monthly_statement.h"
@@ -50,7 +50,7 @@ struct Hash {
 
 std::string check_invariants(const cMall& mall, GameCheckBaseline& base, bool month_ended) {
     if (!is_valid_date(*g_date)) return "the date is a calendar day";
-    if (static_cast<i64>(mall.cash) != base.opening_cash + g_ledger.net)
+    if (static_cast<i64>(mall.cash) != g_ledger.opening + g_ledger.net)
         return "money ledger: cash equals the opening cash plus the ledger";
     i32 n = 0;
     if (!list_is_sound(mall.statements, &n)) return "statement list links";

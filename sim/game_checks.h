@@ -9,9 +9,9 @@
 
 class cMall;
 
-// What the checks compare against: the cash when the ledger opened and the statements seen.
+// What the checks compare against besides the ledger (whose opening is the cash the game began
+// with): the statements seen.
 struct GameCheckBaseline {
-    i64 opening_cash = 0;
     i32 statements = 0;
     // A game read from a file starts inside a month whose income the file does not carry: its
     // first statement is not compared with the ledger.

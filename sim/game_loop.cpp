@@ -142,7 +142,6 @@ cMall* start_new_game(cWindow* map_parent, cPopulation* population) {
     mall->map->new_empty_mall();
     reset_all_techs();
     s_baseline = GameCheckBaseline{};
-    s_baseline.opening_cash = mall->cash;
     return mall;
 }
 
@@ -151,7 +150,6 @@ bool start_loaded_game() {
     if (!mall || !mall->map) return false;
     g_map = mall->map;
     s_baseline = GameCheckBaseline{};
-    s_baseline.opening_cash = mall->cash;
     for (const cMonthlyStatement* st = mall->statements; st; st = st->next) ++s_baseline.statements;
     s_baseline.partial_month = true;
     return true;

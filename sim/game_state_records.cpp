@@ -8,7 +8,7 @@
 #include "sim/marketing_campaign.h"
 #include "sim/atrium_decoration.h"
 #include "sim/employee.h"
-#include "sim/ledger.h"
+#include "world/ledger.h"
 #include "sim/event_sim.h"
 #include "sim/monthly_statement.h"
 #include "sim/population.h"

@@ -12,7 +12,7 @@
 #include "sim/game_clock.h"
 #include "sim/game_loop.h"
 #include "sim/game_date.h"
-#include "sim/ledger.h"
+#include "world/ledger.h"
 #include "sim/loan.h"
 #include "sim/marketing_campaign.h"
 #include "sim/monthly_statement.h"
