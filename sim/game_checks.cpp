@@ -249,13 +249,15 @@ std::string check_people(const cMall& mall) {
             standing3 += v->subtype == 3;
         }
     if (counted0 != standing0 || counted3 != standing3) return "per-tile event counts = the event sims there";
-    // Every store can be visited: once a month, a route from the way in reaches each door.
-    if (g_date->day == 1)
-        for (const cListNode* n = mall.stores; n; n = n->next)
-            if (!door_reached(static_cast<const cStore*>(n))) return "a route reaches every store's door";
     // The sim list is consistent both ways.
     const cListNode* prev = nullptr;
     for (const cListNode* n = g_sims; n; prev = n, n = n->next)
         if (n->prev != prev) return "the sim list links both ways";
+    return {};
+}
+
+std::string check_store_doors(const cMall& mall) {
+    for (const cListNode* n = mall.stores; n; n = n->next)
+        if (!door_reached(static_cast<const cStore*>(n))) return "a route reaches every store's door";
     return {};
 }

@@ -22,5 +22,9 @@ struct GameCheckBaseline {
 std::string check_invariants(const cMall& mall, GameCheckBaseline& base, bool month_ended);
 // The first broken invariant of the sims against the mall's counters, or empty.
 std::string check_people(const cMall& mall);
+// Whether a route from a ground-floor corner, where shoppers arrive, reaches every store's door:
+// the first store none reaches, or empty. Not a rule of every game (a player may wall a store
+// off), but of a mall laid out to be visited, as the soak's demo mall is.
+std::string check_store_doors(const cMall& mall);
 // A checksum of the game state.
 u64 state_checksum(const cMall& mall);

@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
         statements += day.month_ended ? 1 : 0;
         std::string broken = day.broken;
         if (broken.empty()) broken = s_missing;
+        // The demo mall is laid out so that every store is visited; a game read from a file may not be.
+        if (broken.empty() && !files.load && g_date->day == 1) broken = check_store_doors(*mall);
         if (!broken.empty()) {
             std::printf("%04d-%02d-%02d broken invariant: %s\n", g_date->year, g_date->month, g_date->day,
                         broken.c_str());
