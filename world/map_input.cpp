@@ -302,8 +302,7 @@ bool cMap::set_tool(i8 mode, cListNode* object) {
     clear_anchor();
     g_wall_drag_side = -1;
     drop_held();
-    if (g_tool_mode == TOOL_DEMOLISH && mode != TOOL_DEMOLISH && g_world_services.reset_cursor)
-        g_world_services.reset_cursor();
+    if (g_tool_mode == TOOL_DEMOLISH && mode != TOOL_DEMOLISH) world_reset_cursor();
     g_tool_mode = mode;
     if (!object) return true;
     // Each class to its own field; none of them derives from another.

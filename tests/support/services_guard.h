@@ -4,14 +4,9 @@
 //     g_gui_services.dialog_notice = fake_notice;
 #pragma once
 
-template <class Services> class cServicesGuard {
-  public:
-    explicit cServicesGuard(Services& record) : m_record(record), m_saved(record) {}
-    ~cServicesGuard() { m_record = m_saved; }
-    cServicesGuard(const cServicesGuard&) = delete;
-    cServicesGuard& operator=(const cServicesGuard&) = delete;
+#include "engine/platform/scoped_global.h"
 
-  private:
-    Services& m_record;
-    Services m_saved;
+template <class Services> class cServicesGuard : public cScopedGlobal<Services> {
+  public:
+    explicit cServicesGuard(Services& record) : cScopedGlobal<Services>(record, record) {}
 };
