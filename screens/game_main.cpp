@@ -5,6 +5,8 @@
 //   QV_EVENT_LOG=<file>  appends every event taken from the application's ring to <file>, one
 //                        "target message param1 param2" line each, and "exit" from the exit
 //                        callback;
+//   QV_CHECK_GAME=1      checks the game's invariants every game day; the log names the first
+//                        one a game breaks;
 //   QV_MODE=<w>x<h>      the display mode to use (32-bit) instead of the options.ini choice;
 //   QV_WINDOWED=1        a centred window instead of desktop full screen (host/window.cpp);
 //   QV_GUI_STAND_IN=1    runs the GUI toolkit's stand-in scene (screens/gui_stand_in.h)
@@ -17,6 +19,8 @@
 //                        =stores the stores of every size and turn (screens/store_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
+
+#include "sim/game_loop.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/app_messages.h"
@@ -32,6 +36,7 @@
 #include "screens/store_stand_in.h"
 #include "screens/widget_stand_in.h"
 #include "world/catalogues.h"
+#include "world/texture_cache.h"
 #include "world/mall.h"
 
 #include <SDL.h>
@@ -77,6 +82,7 @@ int game_main(int, char**) {
     if (draw_test_scene) g_app->add_exit_callback(free_display_test_scene);
 
     if (const char* path = std::getenv("QV_EVENT_LOG")) g_event_record = std::fopen(path, "a");
+    if (const char* check = std::getenv("QV_CHECK_GAME")) g_check_game = *check == '1';
     g_app->add_exit_callback(record_exit);
 
     if (const char* stand_in = std::getenv("QV_GUI_STAND_IN")) {
@@ -95,6 +101,11 @@ int game_main(int, char**) {
     remove_stale_save_files(".", ".scn");
     // The catalogues of everything the player can place; a missing table ends the program.
     load_catalogues_or_exit();
+    // Every way out runs the exit callbacks: the catalogues' models and textures go with them.
+    g_app->add_exit_callback([] {
+        free_catalogues();
+        free_texture_cache();
+    });
 
     for (;;) {
         uintptr_t target;

@@ -16,6 +16,7 @@ struct GameCheckBaseline {
     // A game read from a file starts inside a month whose income the file does not carry: its
     // first statement is not compared with the ledger.
     bool partial_month = false;
+    bool reported = false; // the log has named a broken invariant of this game
 };
 
 // The name of the first invariant of the game's records the day broke, or empty.

@@ -1,6 +1,9 @@
 // The game's one loop: its services, its start, its frame and its end.
 #include "sim/game_loop.h"
 
+#include "engine/platform/application.h"
+#include "engine/platform/log.h"
+
 #include "sim/game_checks.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
@@ -175,6 +178,11 @@ GameAdvance advance_game(u32 ms) {
     if (out.day_passed && g_check_game) {
         out.broken = check_invariants(*mall, s_baseline, out.month_ended);
         if (out.broken.empty()) out.broken = check_people(*mall);
+        if (!out.broken.empty() && !s_baseline.reported) {
+            s_baseline.reported = true;
+            cLog::printf(g_app ? g_app->log : nullptr, "Game check failed on %04d-%02d-%02d: %s\n",
+                         g_date->year, g_date->month, g_date->day, out.broken.c_str());
+        }
     }
     check_scenario_end();
     return out;

@@ -48,5 +48,6 @@ GameAdvance advance_game(u32 ms);
 // simulation's game state is reset; the settings and the tables stay.
 void finish_game();
 
-// 1: advance_game checks the game's invariants after every game day (the soak run sets it).
+// 1: advance_game checks the game's invariants after every game day, and the log names the first
+// one a game breaks (the soak run sets it; the game with QV_CHECK_GAME=1).
 extern u8 g_check_game;

@@ -189,6 +189,8 @@ TEST(GameInput, KeysReachTheRingAsScanCodesWithModifiersAndCharacters) {
     bool exit_seen = false;
     game.events(&exit_seen);
     EXPECT_TRUE(exit_seen);
+    // The catalogues the game loaded went with the exit callbacks.
+    EXPECT_NE(game.log().find("All DX surfaces freed!"), std::string::npos) << game.log();
 }
 
 // Caps Lock and Num Lock latched on the X server for the life of this object (the server
@@ -298,6 +300,7 @@ TEST(GameInput, FullScreenModeScalesThePointerAndClosingEndsWithStatusZero) {
     std::string text = game.log();
     EXPECT_NE(text.find("Log file opened at: "), std::string::npos);
     EXPECT_EQ(text.find("Log file closed cleanly"), std::string::npos);
+    EXPECT_NE(text.find("All DX surfaces freed!"), std::string::npos) << text;
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -146,6 +148,14 @@ TEST_F(GameLoopTest, TheChecksRunEveryDayUnderTheSetting) {
     EXPECT_EQ(advance_game(2000).broken, "money ledger: cash equals the opening cash plus the ledger");
     mall->cash -= 5;
     EXPECT_EQ(advance_game(2000).broken, "");
+    // The log names the first broken invariant of a game once, not every day it is broken.
+    mall->cash += 5;
+    for (i32 i = 0; i < 3; ++i) EXPECT_NE(advance_game(2000).broken, "");
+    std::ifstream in(game.file("log.txt"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string line = "Game check failed on 1950-01-03: money ledger";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("Game check failed", log.find(line) + 1), std::string::npos) << log;
 }
 
 TEST_F(GameLoopTest, NoGameNoFrame) {
