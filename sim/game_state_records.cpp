@@ -1,6 +1,7 @@
 // The simulation's parts of the game-state section: the date and speed, the statements,
 // campaigns and booked events, the loans and the research table. Records go straight into the
 // mall being read; the game-wide values wait until the whole section has been read.
+#include "engine/platform/scoped_global.h"
 #include "engine/platform/bin_file.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
@@ -202,25 +203,16 @@ constexpr u32 MIN_SIM_BYTES = 17;
 // the date of the file being read.
 class cSimsBeingRead {
   public:
-    cSimsBeingRead() : m_live(g_sims), m_news(g_sim_services.post_news), m_sound(g_sim_services.play_sound) {
-        g_sims = s_pending.sims;
-        // A sim read that finds no way posts no news and plays no voice into the game in play.
-        g_sim_services.post_news = nullptr;
-        g_sim_services.play_sound = nullptr;
-    }
-    ~cSimsBeingRead() {
-        s_pending.sims = g_sims;
-        g_sims = m_live;
-        g_sim_services.post_news = m_news;
-        g_sim_services.play_sound = m_sound;
-    }
+    cSimsBeingRead() = default;
+    ~cSimsBeingRead() { s_pending.sims = g_sims; }
     cSimsBeingRead(const cSimsBeingRead&) = delete;
     cSimsBeingRead& operator=(const cSimsBeingRead&) = delete;
 
   private:
-    cListNode* m_live;
-    decltype(g_sim_services.post_news) m_news;
-    decltype(g_sim_services.play_sound) m_sound;
+    cScopedGlobal<cListNode*> m_sims{g_sims, s_pending.sims};
+    // A sim read that finds no way posts no news and plays no voice into the game in play.
+    cScopedGlobal<decltype(g_sim_services.post_news)> m_news{g_sim_services.post_news, nullptr};
+    cScopedGlobal<decltype(g_sim_services.play_sound)> m_sound{g_sim_services.play_sound, nullptr};
 };
 
 i32 read_population(cMall* mall, cBinFile* f, i32 version, std::string* error) {
@@ -545,20 +537,18 @@ void restore_running_event(cMall& mall) {
 void commit_sim_state(bool apply) {
     if (!apply) {
         // The sims read go with the mall they were read into (the caller has made it g_mall).
-        cListNode* live = g_sims;
-        g_sims = s_pending.sims;
-        delete_all_sims();
-        g_sims = live;
+        {
+            cScopedGlobal read(g_sims, s_pending.sims);
+            delete_all_sims();
+        }
         s_pending.sims = nullptr;
         if (s_pending.date_swapped && g_date) *g_date = s_pending.date_in_play;
     }
     if (apply) {
         // The sims of the game that went went with its mall; any left belonged to no mall.
         if (g_sims) {
-            cMall* const mall = g_mall;
-            g_mall = nullptr;
+            cScopedGlobal no_mall(g_mall, nullptr);
             delete_all_sims();
-            g_mall = mall;
         }
         g_sims = s_pending.sims;
         s_pending.sims = nullptr;

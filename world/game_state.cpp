@@ -524,8 +524,6 @@ i32 cMall::save(cBinFile* file) {
 }
 
 cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
-    cMall* const old_mall = g_mall;
-    cMap* const old_map = g_map;
     const i32 old_dirt = g_dirt_count;
     const i32 next_store_id = g_next_store_id;
     const i32 next_special_id = g_next_special_id;
@@ -536,16 +534,17 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
         if (why.empty()) why = "the file is broken";
         // The people read go first, with the mall they were read into (their destructors lower
         // its counters and free its members' marks, never those of the game in play).
-        g_mall = mall;
-        g_map = nullptr;
-        world_commit_sim_state(false);
+        {
+            cScopedGlobal in_mall(g_mall, mall);
+            cScopedGlobal no_map(g_map, nullptr);
+            world_commit_sim_state(false);
+        }
         // The new mall's objects go with no map in play, so that none of them reaches the map of
         // the game in play.
-        g_mall = old_mall;
-        g_map = nullptr;
-        delete mall;
-        g_mall = old_mall;
-        g_map = old_map;
+        {
+            cScopedGlobal no_map(g_map, nullptr);
+            delete mall;
+        }
         g_dirt_count = old_dirt;
         g_next_store_id = next_store_id;
         g_next_special_id = next_special_id;
