@@ -14,6 +14,7 @@ const i32 g_dir_dz[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
 RouteRun g_route_runs[ROUTE_MAX_RUNS];
 u32 g_route_run_count = 0;
 cMap* g_route_map = nullptr;
+RouteStepCells g_route_step_cells;
 
 i32 diagonal_of(i32 sx, i32 sz) {
     if (sx > 0) return sz > 0 ? 6 : 5;
@@ -50,14 +51,11 @@ constexpr u32 EXIT_WALLS[8] = {0,
                                TILE_WALL_0 | TILE_WALL_1,
                                TILE_WALL_0 | TILE_WALL_3};
 
-// What a search step needs of a tile, read from the tile once per search: the walls it holds,
-// whether it can be entered at all and whether entering it costs 2. Zero: not read yet. The
-// cells of the searched floor lie in a frame one cell wide whose cells are never open, so that
-// a step off the grid needs no test of its own.
-constexpr u8 STEP_READ = 0x80, STEP_OPEN = 0x40, STEP_COST_2 = 0x20;
+constexpr u8 STEP_READ = RouteStepCells::READ, STEP_OPEN = RouteStepCells::OPEN,
+             STEP_COST_2 = RouteStepCells::COST_2;
 static_assert((TILE_WALLS & (STEP_READ | STEP_OPEN | STEP_COST_2)) == 0,
               "the wall bits fit beside the marks");
-std::vector<u8> g_step_info; // (rows + 2) x (cols + 2): cell (x, z) at (x + 1, z + 1)
+std::vector<u8> g_step_info; // the storage of g_route_step_cells; grows with the map only
 
 u8 read_step_info(const cTile* t) {
     if (!walkable(t)) return STEP_READ;
@@ -91,6 +89,24 @@ bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir) {
     return route_step_cost(x, floor, z, dir) == -1;
 }
 
+u8 route_step_cell_read(i32 x, i32 z) {
+    RouteStepCells& s = g_route_step_cells;
+    u8& c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
+    c = read_step_info(tile_at(x, z, s.floor));
+    return c;
+}
+
+bool route_step_cells_blocked(i32 x, i32 z, i32 dir) {
+    const u8 t = route_step_cell(x, z);
+    if (!(t & STEP_OPEN) || (t & ENTRY_WALLS[dir])) return true;
+    if (dir < 4) return false;
+    const i32 dx = g_dir_dx[dir], dz = g_dir_dz[dir];
+    const i32 ox = x - dx, oz = z - dz;
+    const u8 o = route_step_cell(ox, oz);
+    return !(o & STEP_OPEN) || (o & EXIT_WALLS[dir]) || !(route_step_cell(x, oz) & STEP_OPEN) ||
+           !(route_step_cell(ox, z) & STEP_OPEN);
+}
+
 i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2) {
     const i32 ax = x1 > x2 ? x1 - x2 : x2 - x1;
     const i32 az = z1 > z2 ? z1 - z2 : z2 - z1;
@@ -109,6 +125,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     u32* field = cost_floor(tfloor);
     const cMap* map = g_route_map;
     const auto inside = [map](i32 x, i32 z) { return x >= 0 && z >= 0 && x < map->rows && z < map->cols; };
+    g_route_step_cells.floor = 0;
     if (!field || !inside(tx, tz) || !inside(sx, sz)) {
         trace_route_runs(sx, sfloor, sz);
         return 0;
@@ -121,6 +138,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     const size_t info_cells = static_cast<size_t>(map->rows + 2) * info_cols;
     if (g_step_info.size() < info_cells) g_step_info.resize(info_cells); // grows with the map only
     u8* const info = g_step_info.data();
+    g_route_step_cells = RouteStepCells{info, info_cols, map->rows, cols, tfloor};
     std::memset(info, STEP_READ, static_cast<size_t>(info_cols));                          // row -1
     std::memset(info + info_cells - info_cols, STEP_READ, static_cast<size_t>(info_cols)); // row rows
     for (i32 x = 0; x < map->rows; ++x) {
@@ -170,7 +188,28 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
             if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
         }
     }
-    trace_route_runs(sx, sfloor, sz);
+    if (sfloor != tfloor) {
+        trace_route_runs(sx, sfloor, sz);
+        return result;
+    }
+    // The trace of trace_route_runs, reading the cost cells and the step cells directly.
+    const i32 rows = map->rows;
+    const auto cost_at = [field, rows, cols](i32 x, i32 z) {
+        return x < 0 || z < 0 || x >= rows || z >= cols ? ROUTE_UNREACHED
+                                                        : field[static_cast<size_t>(x) * cols + z];
+    };
+    const auto blocked = [info, info_cols](i32 x, i32 z, i32 dir) {
+        // Inside the frame: a neighbour of a tile of the grid.
+        u8& step = info[static_cast<ptrdiff_t>(x + 1) * info_cols + z + 1];
+        if (!step) step = read_step_info(tile_at(x, z, g_route_step_cells.floor));
+        return !(step & STEP_OPEN) || (step & ENTRY_WALLS[dir]);
+    };
+    const u32 count = trace_runs(g_route_runs, sx, sz, [&](i32 x, i32 z, i32 previous) {
+        const u32 c = cost_at(x, z);
+        if (c == 1 || c == ROUTE_UNREACHED) return -1;
+        return downhill_direction(x, z, c, previous, cost_at, blocked);
+    });
+    for (u32 i = count; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{};
     return result;
 }
 

@@ -28,12 +28,31 @@ extern RouteRun g_route_runs[ROUTE_MAX_RUNS]; // not reset: scratch of one route
 extern u32 g_route_run_count; // not reset: scratch of one route search; shared with the sub-cell trace
 extern cMap* g_route_map;     // the map the passes read; null outside a route being built
 
+// What a step needs of each tile of the floor searched last, read from the tile once: the wall
+// bits (TILE_WALLS), whether it can be entered and whether entering it costs 2; zero when not read
+// yet. The cells lie in a frame one cell wide that is never open, so a step off the grid needs no
+// test of its own. They hold for the floor of the last search while its map scope lasts: the map
+// is not edited while a route is built.
+struct RouteStepCells {
+    static constexpr u8 READ = 0x80, OPEN = 0x40, COST_2 = 0x20;
+    u8* cells = nullptr; // (rows + 2) x (cols + 2): tile (x, z) at (x + 1) * stride + z + 1
+    i32 stride = 0, rows = 0, cols = 0;
+    i32 floor = 0; // 0: none holds
+};
+extern RouteStepCells g_route_step_cells;
+
 // Binds the map the passes read for the life of the scope, so that no pointer to a map outlives
 // the route (a new game or a load deletes the map).
 class cRouteMapScope {
   public:
-    explicit cRouteMapScope(cMap* map) : previous(g_route_map) { g_route_map = map; }
-    ~cRouteMapScope() { g_route_map = previous; }
+    explicit cRouteMapScope(cMap* map) : previous(g_route_map) {
+        g_route_map = map;
+        g_route_step_cells.floor = 0;
+    }
+    ~cRouteMapScope() {
+        g_route_map = previous;
+        g_route_step_cells.floor = 0;
+    }
     cRouteMapScope(const cRouteMapScope&) = delete;
     cRouteMapScope& operator=(const cRouteMapScope&) = delete;
 
@@ -88,6 +107,21 @@ template <class Next> u32 trace_runs(RouteRun* runs, i32 x, i32 z, Next&& next) 
 // a partly covered tile, -1 when blocked.
 i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir);
 bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir);
+// The step cell of tile (x, z), read from the tile when not read yet; (x, z) lies inside the
+// frame.
+u8 route_step_cell_read(i32 x, i32 z);
+inline u8 route_step_cell(i32 x, i32 z) {
+    const RouteStepCells& s = g_route_step_cells;
+    if (x < -1 || z < -1 || x > s.rows || z > s.cols) return RouteStepCells::READ;
+    const u8 c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
+    return c ? c : route_step_cell_read(x, z);
+}
+// route_step_blocked on the floor of the step cells, read through them.
+bool route_step_cells_blocked(i32 x, i32 z, i32 dir);
+// Whether the step cells hold for the floor.
+inline bool route_step_cells_hold(i32 floor) {
+    return floor >= 1 && g_route_step_cells.floor == floor;
+}
 i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2);
 // The cost value of a tile; ROUTE_UNREACHED outside the grid.
 u32 route_cost_at(i32 x, i32 floor, i32 z);

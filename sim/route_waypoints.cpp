@@ -38,6 +38,9 @@ void clear_route_lists() {
 }
 
 bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez) {
+    if (route_step_cells_hold(floor))
+        return thick_line_clear(ax, az, ex, ez, true,
+                                [](i32 x, i32 z, i32 dir) { return route_step_cells_blocked(x, z, dir); });
     return thick_line_clear(ax, az, ex, ez, true,
                             [floor](i32 x, i32 z, i32 dir) { return route_step_blocked(x, floor, z, dir); });
 }
