@@ -107,14 +107,6 @@ bool route_step_cells_blocked(i32 x, i32 z, i32 dir) {
            !(route_step_cell(ox, z) & STEP_OPEN);
 }
 
-i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2) {
-    const i32 ax = x1 > x2 ? x1 - x2 : x2 - x1;
-    const i32 az = z1 > z2 ? z1 - z2 : z2 - z1;
-    if (ax == 0) return az;
-    if ((x2 != 0 && z2 > z1) || (x2 == 0 && z2 < z1)) return ax + az - 1;
-    return ax + az + 1;
-}
-
 u32 route_cost_at(i32 x, i32 floor, i32 z) {
     const u32* field = cost_floor(floor);
     if (!field || x < 0 || z < 0 || x >= g_route_map->rows || z >= g_route_map->cols) return ROUTE_UNREACHED;

@@ -122,7 +122,13 @@ bool route_step_cells_blocked(i32 x, i32 z, i32 dir);
 inline bool route_step_cells_hold(i32 floor) {
     return floor >= 1 && g_route_step_cells.floor == floor;
 }
-i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2);
+inline i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2) {
+    const i32 ax = x1 > x2 ? x1 - x2 : x2 - x1;
+    const i32 az = z1 > z2 ? z1 - z2 : z2 - z1;
+    if (ax == 0) return az;
+    if ((x2 != 0 && z2 > z1) || (x2 == 0 && z2 < z1)) return ax + az - 1;
+    return ax + az + 1;
+}
 // The cost value of a tile; ROUTE_UNREACHED outside the grid.
 u32 route_cost_at(i32 x, i32 floor, i32 z);
 // The search from the target back to the start, ending with the trace; the start's cost value
