@@ -6,6 +6,7 @@
 #include "world/tile.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 const i32 g_dir_dx[8] = {0, 1, 0, -1, -1, 1, 1, -1};
@@ -159,26 +160,33 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         // A node whose tile has since been reached more cheaply improves nothing: the cheaper
         // node came out first. Only a dropped push could have lost that node.
         if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
-        // The neighbours' offsets in the framed step cells, in direction order 0 to 3.
-        const ptrdiff_t here = static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
-        const ptrdiff_t offsets[4] = {-1, info_cols, 1, -info_cols};
-        for (i32 dir = 0; dir < 4; ++dir) {
-            // route_step_cost for the four straight directions, each tile read once.
-            u8& step = info[here + offsets[dir]];
-            const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
+        // route_step_cost for the four straight directions, each tile read once, in direction
+        // order 0 to 3; the offsets are the neighbour's in the framed step cells and in the costs.
+        u8* const here_step = info + static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
+        u32* const here_cost = field + static_cast<ptrdiff_t>(n.x) * cols + n.z;
+        const u32 g = static_cast<u32>(n.g);
+        const auto relax = [&](auto dir_constant, ptrdiff_t step_offset, ptrdiff_t cost_offset) {
+            constexpr i32 dir = decltype(dir_constant)::value;
+            constexpr i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {-1, 0, 1, 0};
+            const i32 mx = n.x + DX[dir], mz = n.z + DZ[dir];
+            u8& step = here_step[step_offset];
             if (!step) step = read_step_info(tile_at(mx, mz, tfloor));
-            if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) continue;
-            u32& cm = field[static_cast<size_t>(mx) * cols + mz];
-            const u32 ng = static_cast<u32>(n.g) + ((step & STEP_COST_2) ? 2u : 1u);
-            if (ng >= cm) continue;
+            if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) return;
+            u32& cm = here_cost[cost_offset];
+            const u32 ng = g + ((step & STEP_COST_2) ? 2u : 1u);
+            if (ng >= cm) return;
             cm = ng;
             const i32 nh = route_heuristic(sx, sz, mx, mz);
             // Past the start's cost value a node could only come out to end the search, which the
             // start's own node (of the largest g for its total) would have ended first: it stays
             // out of the heap. The cost value above is still what the trace reads.
-            if (ng + static_cast<u32>(nh) > *start) continue;
+            if (ng + static_cast<u32>(nh) > *start) return;
             if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
-        }
+        };
+        relax(std::integral_constant<i32, 0>{}, -1, -1);
+        relax(std::integral_constant<i32, 1>{}, info_cols, cols);
+        relax(std::integral_constant<i32, 2>{}, 1, 1);
+        relax(std::integral_constant<i32, 3>{}, -info_cols, -cols);
     }
     if (sfloor != tfloor) {
         trace_route_runs(sx, sfloor, sz);
