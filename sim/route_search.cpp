@@ -59,7 +59,9 @@ static_assert((TILE_WALLS & (STEP_READ | STEP_OPEN | STEP_COST_2)) == 0,
 std::vector<u8> g_step_info; // the storage of g_route_step_cells; grows with the map only
 
 u8 read_step_info(const cTile* t) {
-    if (!walkable(t)) return STEP_READ;
+    if (!t) return STEP_READ;
+    // The walls of a tile that cannot be entered still bound its neighbours' walks.
+    if (!t->is_walkable()) return static_cast<u8>(STEP_READ | (t->flags & TILE_WALLS));
     return static_cast<u8>(STEP_READ | STEP_OPEN | (t->has_sub_blocks ? STEP_COST_2 : 0) |
                            (t->flags & TILE_WALLS));
 }
@@ -88,6 +90,10 @@ i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir) {
 
 bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir) {
     return route_step_cost(x, floor, z, dir) == -1;
+}
+
+u8 route_step_cell_of(const cTile* tile) {
+    return read_step_info(tile);
 }
 
 u8 route_step_cell_read(i32 x, i32 z) {

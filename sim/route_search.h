@@ -7,6 +7,7 @@
 #include "engine/platform/types.h"
 
 class cMap;
+class cTile;
 
 constexpr i32 ROUTE_MAX_RUNS = 50;
 constexpr u32 ROUTE_UNREACHED = 0xFFFFFFFFu;
@@ -28,7 +29,7 @@ extern RouteRun g_route_runs[ROUTE_MAX_RUNS]; // not reset: scratch of one route
 extern u32 g_route_run_count; // not reset: scratch of one route search; shared with the sub-cell trace
 extern cMap* g_route_map;     // the map the passes read; null outside a route being built
 
-// What a step needs of each tile of the floor searched last, read from the tile once: the wall
+// What a step needs of each tile of the floor searched last, read from the tile once: its wall
 // bits (TILE_WALLS), whether it can be entered and whether entering it costs 2; zero when not read
 // yet. The cells lie in a frame one cell wide that is never open, so a step off the grid needs no
 // test of its own. They hold for the floor of the last search while its map scope lasts: the map
@@ -107,6 +108,8 @@ template <class Next> u32 trace_runs(RouteRun* runs, i32 x, i32 z, Next&& next) 
 // a partly covered tile, -1 when blocked.
 i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir);
 bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir);
+// The step cell of a tile (null: none): what route_step_cell reads from it.
+u8 route_step_cell_of(const cTile* tile);
 // The step cell of tile (x, z), read from the tile when not read yet; (x, z) lies inside the
 // frame.
 u8 route_step_cell_read(i32 x, i32 z);
