@@ -138,6 +138,9 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     if (g_step_info.size() < info_cells) g_step_info.resize(info_cells); // grows with the map only
     u8* const info = g_step_info.data();
     g_route_step_cells = RouteStepCells{info, info_cols, map->rows, cols, tfloor};
+    // The map's tiles of the floor lie in the same frame (a null border), so a step cell and its
+    // tile share an offset.
+    cTile* const* const tiles = map->floors[tfloor - 1];
     std::memset(info, STEP_READ, static_cast<size_t>(info_cols));                          // row -1
     std::memset(info + info_cells - info_cols, STEP_READ, static_cast<size_t>(info_cols)); // row rows
     for (i32 x = 0; x < map->rows; ++x) {
@@ -168,7 +171,8 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
         // route_step_cost for the four straight directions, each tile read once, in direction
         // order 0 to 3; the offsets are the neighbour's in the framed step cells and in the costs.
-        u8* const here_step = info + static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
+        const ptrdiff_t here = static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
+        u8* const here_step = info + here;
         u32* const here_cost = field + static_cast<ptrdiff_t>(n.x) * cols + n.z;
         const u32 g = static_cast<u32>(n.g);
         const auto relax = [&](auto dir_constant, ptrdiff_t step_offset, ptrdiff_t cost_offset) {
@@ -176,7 +180,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
             constexpr i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {-1, 0, 1, 0};
             const i32 mx = n.x + DX[dir], mz = n.z + DZ[dir];
             u8& step = here_step[step_offset];
-            if (!step) step = read_step_info(tile_at(mx, mz, tfloor));
+            if (!step) step = read_step_info(tiles ? tiles[here + step_offset] : nullptr);
             if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) return;
             u32& cm = here_cost[cost_offset];
             const u32 ng = g + ((step & STEP_COST_2) ? 2u : 1u);

@@ -40,7 +40,7 @@ struct RouteStepCells {
     i32 stride = 0, rows = 0, cols = 0;
     i32 floor = 0; // 0: none holds
 };
-extern RouteStepCells g_route_step_cells;
+extern RouteStepCells g_route_step_cells; // not reset: scratch of one route, dropped with its map scope
 
 // Binds the map the passes read for the life of the scope, so that no pointer to a map outlives
 // the route (a new game or a load deletes the map).
