@@ -31,26 +31,11 @@ inline bool walkable(const cTile* t) {
     return t && t->is_walkable();
 }
 
-// The wall bits of the entered tile that block each direction.
-constexpr u32 ENTRY_WALLS[8] = {
-    TILE_WALL_0,
-    TILE_WALL_3,
-    TILE_WALL_2,
-    TILE_WALL_1,
-    TILE_WALL_0 | TILE_WALL_1,
-    TILE_WALL_0 | TILE_WALL_3,
-    TILE_WALL_2 | TILE_WALL_3,
-    TILE_WALL_2 | TILE_WALL_1,
-};
-// The wall bits of the tile left by a diagonal step.
-constexpr u32 EXIT_WALLS[8] = {0,
-                               0,
-                               0,
-                               0,
-                               TILE_WALL_2 | TILE_WALL_3,
-                               TILE_WALL_1 | TILE_WALL_2,
-                               TILE_WALL_0 | TILE_WALL_1,
-                               TILE_WALL_0 | TILE_WALL_3};
+static_assert(TILE_WALL_0 == route_wall_bit(0) && TILE_WALL_1 == route_wall_bit(1) &&
+                  TILE_WALL_2 == route_wall_bit(2) && TILE_WALL_3 == route_wall_bit(3),
+              "the step cells hold the tiles' wall bits");
+constexpr const u32* ENTRY_WALLS = ROUTE_ENTRY_WALLS;
+constexpr const u32* EXIT_WALLS = ROUTE_EXIT_WALLS;
 
 constexpr u8 STEP_READ = RouteStepCells::READ, STEP_OPEN = RouteStepCells::OPEN,
              STEP_COST_2 = RouteStepCells::COST_2;
@@ -101,17 +86,6 @@ u8 route_step_cell_read(i32 x, i32 z) {
     u8& c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
     c = read_step_info(tile_at(x, z, s.floor));
     return c;
-}
-
-bool route_step_cells_blocked(i32 x, i32 z, i32 dir) {
-    const u8 t = route_step_cell(x, z);
-    if (!(t & STEP_OPEN) || (t & ENTRY_WALLS[dir])) return true;
-    if (dir < 4) return false;
-    const i32 dx = g_dir_dx[dir], dz = g_dir_dz[dir];
-    const i32 ox = x - dx, oz = z - dz;
-    const u8 o = route_step_cell(ox, oz);
-    return !(o & STEP_OPEN) || (o & EXIT_WALLS[dir]) || !(route_step_cell(x, oz) & STEP_OPEN) ||
-           !(route_step_cell(ox, z) & STEP_OPEN);
 }
 
 u32 route_cost_at(i32 x, i32 floor, i32 z) {

@@ -119,8 +119,41 @@ inline u8 route_step_cell(i32 x, i32 z) {
     const u8 c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
     return c ? c : route_step_cell_read(x, z);
 }
+// The wall bit of side s of a tile, as the tiles and the step cells hold it.
+constexpr u32 route_wall_bit(i32 side) {
+    return 2u << side;
+}
+// The wall bits of the entered tile that block each direction.
+inline constexpr u32 ROUTE_ENTRY_WALLS[8] = {
+    route_wall_bit(0),
+    route_wall_bit(3),
+    route_wall_bit(2),
+    route_wall_bit(1),
+    route_wall_bit(0) | route_wall_bit(1),
+    route_wall_bit(0) | route_wall_bit(3),
+    route_wall_bit(2) | route_wall_bit(3),
+    route_wall_bit(2) | route_wall_bit(1),
+};
+// The wall bits of the tile left by a diagonal step.
+inline constexpr u32 ROUTE_EXIT_WALLS[8] = {0,
+                                            0,
+                                            0,
+                                            0,
+                                            route_wall_bit(2) | route_wall_bit(3),
+                                            route_wall_bit(1) | route_wall_bit(2),
+                                            route_wall_bit(0) | route_wall_bit(1),
+                                            route_wall_bit(0) | route_wall_bit(3)};
 // route_step_blocked on the floor of the step cells, read through them.
-bool route_step_cells_blocked(i32 x, i32 z, i32 dir);
+inline bool route_step_cells_blocked(i32 x, i32 z, i32 dir) {
+    const u8 t = route_step_cell(x, z);
+    if (!(t & RouteStepCells::OPEN) || (t & ROUTE_ENTRY_WALLS[dir])) return true;
+    if (dir < 4) return false;
+    const i32 ox = x - g_dir_dx[dir], oz = z - g_dir_dz[dir];
+    const u8 o = route_step_cell(ox, oz);
+    return !(o & RouteStepCells::OPEN) || (o & ROUTE_EXIT_WALLS[dir]) ||
+           !(route_step_cell(x, oz) & RouteStepCells::OPEN) ||
+           !(route_step_cell(ox, z) & RouteStepCells::OPEN);
+}
 // Whether the step cells hold for the floor.
 inline bool route_step_cells_hold(i32 floor) {
     return floor >= 1 && g_route_step_cells.floor == floor;
