@@ -7,4 +7,5 @@ void RouteHeap::clear() {
     count = 0;
     lane_count = 0;
     nodes[0] = 0;
+    nodes[1] = EMPTY;
 }

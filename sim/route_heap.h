@@ -29,10 +29,14 @@ class RouteHeap {
 
   private:
     static void unpack(u64 key, RouteNode* out);
+    // Above every node: the top of an empty heap, so a comparison with it needs no test of the
+    // count.
+    static constexpr u64 EMPTY = ~u64{0};
     // A node in one key, f in the top 16 bits, the complement of g below it, then x and z: the
     // smaller key comes out first. h is always f - g.
     i32 count = 0;
-    u64 nodes[CAPACITY + 2]; // 1-based; position 0 is a sentinel, count + 1 the largest key in a pop
+    u64 nodes[CAPACITY + 2]; // 1-based; position 0 is a sentinel, count + 1 the largest key in a pop,
+                             // position 1 EMPTY while the heap is empty
     i32 lane_count = 0;
     u64 lane[CAPACITY];
 };
@@ -47,7 +51,7 @@ inline bool RouteHeap::push(i32 f, i32 g, i32 h, i32 x, i32 z) {
         return false;
     const u64 n = (static_cast<u64>(f) << 48) | (static_cast<u64>(0xFFFF - g) << 32) |
                   (static_cast<u64>(x) << 8) | static_cast<u64>(z);
-    if ((lane_count == 0 || n <= lane[lane_count - 1]) && (count == 0 || n <= nodes[1])) {
+    if ((lane_count == 0 || n <= lane[lane_count - 1]) && n <= nodes[1]) {
         lane[lane_count++] = n;
         return true;
     }
@@ -69,18 +73,22 @@ inline void RouteHeap::unpack(u64 key, RouteNode* out) {
 }
 
 inline bool RouteHeap::pop(RouteNode* out) {
-    if (lane_count > 0 && (count == 0 || lane[lane_count - 1] <= nodes[1])) {
+    if (lane_count > 0 && lane[lane_count - 1] <= nodes[1]) {
         unpack(lane[--lane_count], out);
         return true;
     }
     if (count <= 0) return false;
     unpack(nodes[1], out);
     const u64 last = nodes[count--];
+    if (count == 0) {
+        nodes[1] = EMPTY;
+        return true;
+    }
     // The hole sinks to a leaf along the smaller children, then the last entry rises from there:
     // it mostly belongs near the bottom, so this takes about half the comparisons. The slot the
     // last entry left holds the largest key meanwhile, so a missing right child needs no test
     // and the smaller child is picked without a branch.
-    nodes[count + 1] = ~u64{0};
+    nodes[count + 1] = EMPTY;
     i32 i = 1;
     for (i32 c = 2; c <= count; c = i << 1) {
         c += nodes[c + 1] < nodes[c];
