@@ -6,6 +6,7 @@
 #include "world/tile.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 const i32 g_dir_dx[8] = {0, 1, 0, -1, -1, 1, 1, -1};
@@ -14,6 +15,7 @@ const i32 g_dir_dz[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
 RouteRun g_route_runs[ROUTE_MAX_RUNS];
 u32 g_route_run_count = 0;
 cMap* g_route_map = nullptr;
+RouteStepCells g_route_step_cells;
 
 i32 diagonal_of(i32 sx, i32 sz) {
     if (sx > 0) return sz > 0 ? 6 : 5;
@@ -29,38 +31,22 @@ inline bool walkable(const cTile* t) {
     return t && t->is_walkable();
 }
 
-// The wall bits of the entered tile that block each direction.
-constexpr u32 ENTRY_WALLS[8] = {
-    TILE_WALL_0,
-    TILE_WALL_3,
-    TILE_WALL_2,
-    TILE_WALL_1,
-    TILE_WALL_0 | TILE_WALL_1,
-    TILE_WALL_0 | TILE_WALL_3,
-    TILE_WALL_2 | TILE_WALL_3,
-    TILE_WALL_2 | TILE_WALL_1,
-};
-// The wall bits of the tile left by a diagonal step.
-constexpr u32 EXIT_WALLS[8] = {0,
-                               0,
-                               0,
-                               0,
-                               TILE_WALL_2 | TILE_WALL_3,
-                               TILE_WALL_1 | TILE_WALL_2,
-                               TILE_WALL_0 | TILE_WALL_1,
-                               TILE_WALL_0 | TILE_WALL_3};
+static_assert(TILE_WALL_0 == route_wall_bit(0) && TILE_WALL_1 == route_wall_bit(1) &&
+                  TILE_WALL_2 == route_wall_bit(2) && TILE_WALL_3 == route_wall_bit(3),
+              "the step cells hold the tiles' wall bits");
+constexpr const u32* ENTRY_WALLS = ROUTE_ENTRY_WALLS;
+constexpr const u32* EXIT_WALLS = ROUTE_EXIT_WALLS;
 
-// What a search step needs of a tile, read from the tile once per search: the walls it holds,
-// whether it can be entered at all and whether entering it costs 2. Zero: not read yet. The
-// cells of the searched floor lie in a frame one cell wide whose cells are never open, so that
-// a step off the grid needs no test of its own.
-constexpr u8 STEP_READ = 0x80, STEP_OPEN = 0x40, STEP_COST_2 = 0x20;
+constexpr u8 STEP_READ = RouteStepCells::READ, STEP_OPEN = RouteStepCells::OPEN,
+             STEP_COST_2 = RouteStepCells::COST_2;
 static_assert((TILE_WALLS & (STEP_READ | STEP_OPEN | STEP_COST_2)) == 0,
               "the wall bits fit beside the marks");
-std::vector<u8> g_step_info; // (rows + 2) x (cols + 2): cell (x, z) at (x + 1, z + 1)
+std::vector<u8> g_step_info; // the storage of g_route_step_cells; grows with the map only
 
 u8 read_step_info(const cTile* t) {
-    if (!walkable(t)) return STEP_READ;
+    if (!t) return STEP_READ;
+    // The walls of a tile that cannot be entered still bound its neighbours' walks.
+    if (!t->is_walkable()) return static_cast<u8>(STEP_READ | (t->flags & TILE_WALLS));
     return static_cast<u8>(STEP_READ | STEP_OPEN | (t->has_sub_blocks ? STEP_COST_2 : 0) |
                            (t->flags & TILE_WALLS));
 }
@@ -91,12 +77,15 @@ bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir) {
     return route_step_cost(x, floor, z, dir) == -1;
 }
 
-i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2) {
-    const i32 ax = x1 > x2 ? x1 - x2 : x2 - x1;
-    const i32 az = z1 > z2 ? z1 - z2 : z2 - z1;
-    if (ax == 0) return az;
-    if ((x2 != 0 && z2 > z1) || (x2 == 0 && z2 < z1)) return ax + az - 1;
-    return ax + az + 1;
+u8 route_step_cell_of(const cTile* tile) {
+    return read_step_info(tile);
+}
+
+u8 route_step_cell_read(i32 x, i32 z) {
+    RouteStepCells& s = g_route_step_cells;
+    u8& c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
+    c = read_step_info(tile_at(x, z, s.floor));
+    return c;
 }
 
 u32 route_cost_at(i32 x, i32 floor, i32 z) {
@@ -109,6 +98,7 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     u32* field = cost_floor(tfloor);
     const cMap* map = g_route_map;
     const auto inside = [map](i32 x, i32 z) { return x >= 0 && z >= 0 && x < map->rows && z < map->cols; };
+    g_route_step_cells.floor = 0;
     if (!field || !inside(tx, tz) || !inside(sx, sz)) {
         trace_route_runs(sx, sfloor, sz);
         return 0;
@@ -121,6 +111,10 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
     const size_t info_cells = static_cast<size_t>(map->rows + 2) * info_cols;
     if (g_step_info.size() < info_cells) g_step_info.resize(info_cells); // grows with the map only
     u8* const info = g_step_info.data();
+    g_route_step_cells = RouteStepCells{info, info_cols, map->rows, cols, tfloor};
+    // The map's tiles of the floor lie in the same frame (a null border), so a step cell and its
+    // tile share an offset.
+    cTile* const* const tiles = map->floors[tfloor - 1];
     std::memset(info, STEP_READ, static_cast<size_t>(info_cols));                          // row -1
     std::memset(info + info_cells - info_cols, STEP_READ, static_cast<size_t>(info_cols)); // row rows
     for (i32 x = 0; x < map->rows; ++x) {
@@ -149,28 +143,57 @@ u32 astar_search(i32 sx, i32 sfloor, i32 sz, i32 tx, i32 tfloor, i32 tz) {
         // A node whose tile has since been reached more cheaply improves nothing: the cheaper
         // node came out first. Only a dropped push could have lost that node.
         if (!dropped && static_cast<u32>(n.g) > field[static_cast<size_t>(n.x) * cols + n.z]) continue;
-        // The neighbours' offsets in the framed step cells, in direction order 0 to 3.
+        // route_step_cost for the four straight directions, each tile read once, in direction
+        // order 0 to 3; the offsets are the neighbour's in the framed step cells and in the costs.
         const ptrdiff_t here = static_cast<ptrdiff_t>(n.x + 1) * info_cols + n.z + 1;
-        const ptrdiff_t offsets[4] = {-1, info_cols, 1, -info_cols};
-        for (i32 dir = 0; dir < 4; ++dir) {
-            // route_step_cost for the four straight directions, each tile read once.
-            u8& step = info[here + offsets[dir]];
-            const i32 mx = n.x + g_dir_dx[dir], mz = n.z + g_dir_dz[dir];
-            if (!step) step = read_step_info(tile_at(mx, mz, tfloor));
-            if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) continue;
-            u32& cm = field[static_cast<size_t>(mx) * cols + mz];
-            const u32 ng = static_cast<u32>(n.g) + ((step & STEP_COST_2) ? 2u : 1u);
-            if (ng >= cm) continue;
+        u8* const here_step = info + here;
+        u32* const here_cost = field + static_cast<ptrdiff_t>(n.x) * cols + n.z;
+        const u32 g = static_cast<u32>(n.g);
+        const auto relax = [&](auto dir_constant, ptrdiff_t step_offset, ptrdiff_t cost_offset) {
+            constexpr i32 dir = decltype(dir_constant)::value;
+            constexpr i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {-1, 0, 1, 0};
+            const i32 mx = n.x + DX[dir], mz = n.z + DZ[dir];
+            u8& step = here_step[step_offset];
+            if (!step) step = read_step_info(tiles ? tiles[here + step_offset] : nullptr);
+            if (!(step & STEP_OPEN) || (step & ENTRY_WALLS[dir])) return;
+            u32& cm = here_cost[cost_offset];
+            const u32 ng = g + ((step & STEP_COST_2) ? 2u : 1u);
+            if (ng >= cm) return;
             cm = ng;
             const i32 nh = route_heuristic(sx, sz, mx, mz);
             // Past the start's cost value a node could only come out to end the search, which the
             // start's own node (of the largest g for its total) would have ended first: it stays
             // out of the heap. The cost value above is still what the trace reads.
-            if (ng + static_cast<u32>(nh) > *start) continue;
+            if (ng + static_cast<u32>(nh) > *start) return;
             if (!heap.push(static_cast<i32>(ng) + nh, static_cast<i32>(ng), nh, mx, mz)) dropped = true;
-        }
+        };
+        relax(std::integral_constant<i32, 0>{}, -1, -1);
+        relax(std::integral_constant<i32, 1>{}, info_cols, cols);
+        relax(std::integral_constant<i32, 2>{}, 1, 1);
+        relax(std::integral_constant<i32, 3>{}, -info_cols, -cols);
     }
-    trace_route_runs(sx, sfloor, sz);
+    if (sfloor != tfloor) {
+        trace_route_runs(sx, sfloor, sz);
+        return result;
+    }
+    // The trace of trace_route_runs, reading the cost cells and the step cells directly.
+    const i32 rows = map->rows;
+    const auto cost_at = [field, rows, cols](i32 x, i32 z) {
+        return x < 0 || z < 0 || x >= rows || z >= cols ? ROUTE_UNREACHED
+                                                        : field[static_cast<size_t>(x) * cols + z];
+    };
+    const auto blocked = [info, info_cols](i32 x, i32 z, i32 dir) {
+        // Inside the frame: a neighbour of a tile of the grid.
+        u8& step = info[static_cast<ptrdiff_t>(x + 1) * info_cols + z + 1];
+        if (!step) step = read_step_info(tile_at(x, z, g_route_step_cells.floor));
+        return !(step & STEP_OPEN) || (step & ENTRY_WALLS[dir]);
+    };
+    const u32 count = trace_runs(g_route_runs, sx, sz, [&](i32 x, i32 z, i32 previous) {
+        const u32 c = cost_at(x, z);
+        if (c == 1 || c == ROUTE_UNREACHED) return -1;
+        return downhill_direction(x, z, c, previous, cost_at, blocked);
+    });
+    for (u32 i = count; i < ROUTE_MAX_RUNS; ++i) g_route_runs[i] = RouteRun{};
     return result;
 }
 

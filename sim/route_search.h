@@ -7,6 +7,7 @@
 #include "engine/platform/types.h"
 
 class cMap;
+class cTile;
 
 constexpr i32 ROUTE_MAX_RUNS = 50;
 constexpr u32 ROUTE_UNREACHED = 0xFFFFFFFFu;
@@ -28,12 +29,31 @@ extern RouteRun g_route_runs[ROUTE_MAX_RUNS]; // not reset: scratch of one route
 extern u32 g_route_run_count; // not reset: scratch of one route search; shared with the sub-cell trace
 extern cMap* g_route_map;     // the map the passes read; null outside a route being built
 
+// What a step needs of each tile of the floor searched last, read from the tile once: its wall
+// bits (TILE_WALLS), whether it can be entered and whether entering it costs 2; zero when not read
+// yet. The cells lie in a frame one cell wide that is never open, so a step off the grid needs no
+// test of its own. They hold for the floor of the last search while its map scope lasts: the map
+// is not edited while a route is built.
+struct RouteStepCells {
+    static constexpr u8 READ = 0x80, OPEN = 0x40, COST_2 = 0x20;
+    u8* cells = nullptr; // (rows + 2) x (cols + 2): tile (x, z) at (x + 1) * stride + z + 1
+    i32 stride = 0, rows = 0, cols = 0;
+    i32 floor = 0; // 0: none holds
+};
+extern RouteStepCells g_route_step_cells; // not reset: scratch of one route, dropped with its map scope
+
 // Binds the map the passes read for the life of the scope, so that no pointer to a map outlives
 // the route (a new game or a load deletes the map).
 class cRouteMapScope {
   public:
-    explicit cRouteMapScope(cMap* map) : previous(g_route_map) { g_route_map = map; }
-    ~cRouteMapScope() { g_route_map = previous; }
+    explicit cRouteMapScope(cMap* map) : previous(g_route_map) {
+        g_route_map = map;
+        g_route_step_cells.floor = 0;
+    }
+    ~cRouteMapScope() {
+        g_route_map = previous;
+        g_route_step_cells.floor = 0;
+    }
     cRouteMapScope(const cRouteMapScope&) = delete;
     cRouteMapScope& operator=(const cRouteMapScope&) = delete;
 
@@ -88,7 +108,63 @@ template <class Next> u32 trace_runs(RouteRun* runs, i32 x, i32 z, Next&& next) 
 // a partly covered tile, -1 when blocked.
 i32 route_step_cost(i32 x, i32 floor, i32 z, i32 dir);
 bool route_step_blocked(i32 x, i32 floor, i32 z, i32 dir);
-i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2);
+// The step cell of a tile (null: none): what route_step_cell reads from it.
+u8 route_step_cell_of(const cTile* tile);
+// The step cell of tile (x, z), read from the tile when not read yet; (x, z) lies inside the
+// frame.
+u8 route_step_cell_read(i32 x, i32 z);
+inline u8 route_step_cell(i32 x, i32 z) {
+    const RouteStepCells& s = g_route_step_cells;
+    if (x < -1 || z < -1 || x > s.rows || z > s.cols) return RouteStepCells::READ;
+    const u8 c = s.cells[static_cast<ptrdiff_t>(x + 1) * s.stride + z + 1];
+    return c ? c : route_step_cell_read(x, z);
+}
+// The wall bit of side s of a tile, as the tiles and the step cells hold it.
+constexpr u32 route_wall_bit(i32 side) {
+    return 2u << side;
+}
+// The wall bits of the entered tile that block each direction.
+inline constexpr u32 ROUTE_ENTRY_WALLS[8] = {
+    route_wall_bit(0),
+    route_wall_bit(3),
+    route_wall_bit(2),
+    route_wall_bit(1),
+    route_wall_bit(0) | route_wall_bit(1),
+    route_wall_bit(0) | route_wall_bit(3),
+    route_wall_bit(2) | route_wall_bit(3),
+    route_wall_bit(2) | route_wall_bit(1),
+};
+// The wall bits of the tile left by a diagonal step.
+inline constexpr u32 ROUTE_EXIT_WALLS[8] = {0,
+                                            0,
+                                            0,
+                                            0,
+                                            route_wall_bit(2) | route_wall_bit(3),
+                                            route_wall_bit(1) | route_wall_bit(2),
+                                            route_wall_bit(0) | route_wall_bit(1),
+                                            route_wall_bit(0) | route_wall_bit(3)};
+// route_step_blocked on the floor of the step cells, read through them.
+inline bool route_step_cells_blocked(i32 x, i32 z, i32 dir) {
+    const u8 t = route_step_cell(x, z);
+    if (!(t & RouteStepCells::OPEN) || (t & ROUTE_ENTRY_WALLS[dir])) return true;
+    if (dir < 4) return false;
+    const i32 ox = x - g_dir_dx[dir], oz = z - g_dir_dz[dir];
+    const u8 o = route_step_cell(ox, oz);
+    return !(o & RouteStepCells::OPEN) || (o & ROUTE_EXIT_WALLS[dir]) ||
+           !(route_step_cell(x, oz) & RouteStepCells::OPEN) ||
+           !(route_step_cell(ox, z) & RouteStepCells::OPEN);
+}
+// Whether the step cells hold for the floor.
+inline bool route_step_cells_hold(i32 floor) {
+    return floor >= 1 && g_route_step_cells.floor == floor;
+}
+inline i32 route_heuristic(i32 x1, i32 z1, i32 x2, i32 z2) {
+    const i32 ax = x1 > x2 ? x1 - x2 : x2 - x1;
+    const i32 az = z1 > z2 ? z1 - z2 : z2 - z1;
+    if (ax == 0) return az;
+    if ((x2 != 0 && z2 > z1) || (x2 == 0 && z2 < z1)) return ax + az - 1;
+    return ax + az + 1;
+}
 // The cost value of a tile; ROUTE_UNREACHED outside the grid.
 u32 route_cost_at(i32 x, i32 floor, i32 z);
 // The search from the target back to the start, ending with the trace; the start's cost value

@@ -38,6 +38,9 @@ void clear_route_lists() {
 }
 
 bool route_line_clear(i32 floor, i32 ax, i32 az, i32 ex, i32 ez) {
+    if (route_step_cells_hold(floor))
+        return thick_line_clear(ax, az, ex, ez, true,
+                                [](i32 x, i32 z, i32 dir) { return route_step_cells_blocked(x, z, dir); });
     return thick_line_clear(ax, az, ex, ez, true,
                             [floor](i32 x, i32 z, i32 dir) { return route_step_blocked(x, floor, z, dir); });
 }
@@ -97,17 +100,22 @@ namespace {
 constexpr f32 GRAZE = 0.01f;
 constexpr f32 CORNER = 0.05f;
 
+// The step cell of tile (x, z) (see RouteStepCells): through the cells of the search while they
+// hold for the floor, else read from the tile.
+u8 facts_at(i32 x, i32 z, i32 floor) {
+    if (route_step_cells_hold(floor)) return route_step_cell(x, z);
+    return route_step_cell_of(g_route_map->tile(x, z, floor));
+}
+
 bool walkable_at(i32 x, i32 z, i32 floor) {
-    const cTile* t = g_route_map->tile(x, z, floor);
-    return t && t->is_walkable();
+    return facts_at(x, z, floor) & RouteStepCells::OPEN;
 }
 
 // Whether a wall stands on the given side of tile (x, z), or on the facing side of its neighbour.
 bool wall_between(i32 x, i32 z, i32 side, i32 floor) {
     static const i32 DX[4] = {0, 1, 0, -1}, DZ[4] = {1, 0, -1, 0};
-    const cTile* a = g_route_map->tile(x, z, floor);
-    const cTile* b = g_route_map->tile(x + DX[side], z + DZ[side], floor);
-    return (a && (a->flags & tile_wall_bit(side))) || (b && (b->flags & tile_wall_bit((side + 2) & 3)));
+    return (facts_at(x, z, floor) & tile_wall_bit(side)) ||
+           (facts_at(x + DX[side], z + DZ[side], floor) & tile_wall_bit((side + 2) & 3));
 }
 
 } // namespace
@@ -148,9 +156,11 @@ bool route_segment_clear(i32 floor, Vector2 a, Vector2 b) {
     const i32 side_x = stx > 0 ? 1 : 3, side_z = stz > 0 ? 0 : 2;
     constexpr f32 END = 1.0f - 1e-5f;
     for (i32 guard = 0; guard < 4 * (MAP_SIZE + 2); ++guard) {
-        const cTile* t = g_route_map->tile(tx, tz, floor);
-        if (!t || !t->is_walkable()) return false;
-        if (t->has_sub_blocks && route_crosses_subcells(t, tx, tz, a, b)) return false;
+        const u8 facts = facts_at(tx, tz, floor);
+        if (!(facts & RouteStepCells::OPEN)) return false;
+        if ((facts & RouteStepCells::COST_2) &&
+            route_crosses_subcells(g_route_map->tile(tx, tz, floor), tx, tz, a, b))
+            return false;
         const f32 next = std::min(next_x, next_z);
         if (next >= END) return true;
         if (std::fabs(next_x - next_z) * length < CORNER) {
@@ -274,9 +284,12 @@ struct WaypointWalk {
     }
     // A tile of the segment; (nx, nz) is the tile the walk goes to after it.
     void visit(i32 tx, i32 tz, bool major, i32 nx, i32 nz) {
-        const cTile* t = g_route_map->tile(tx, tz, floor);
-        if (!t) return;
-        if (!t->has_sub_blocks) {
+        // An open tile that is not partly covered needs no read of the tile.
+        const u8 facts = facts_at(tx, tz, floor);
+        const bool free = (facts & (RouteStepCells::OPEN | RouteStepCells::COST_2)) == RouteStepCells::OPEN;
+        const cTile* t = free ? nullptr : g_route_map->tile(tx, tz, floor);
+        if (!free && !t) return;
+        if (free || !t->has_sub_blocks) {
             has_pending = true;
             pending_x = tx;
             pending_z = tz;

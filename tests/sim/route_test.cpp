@@ -12,6 +12,7 @@
 #include "sim/subcell_route.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <tuple>
@@ -667,4 +668,62 @@ TEST_F(cRouteTest, TheSearchFindsTheRoutesOfTheStatedRulesOnRandomMallsAndTheDem
         expect_routes_as_stated(map, floor, 150);
     }
     g_random_state = saved;
+}
+
+namespace {
+// Folds every answer, waypoint and the random state after each route into one value: any change
+// to a route, a waypoint or the random points drawn for it changes the digest.
+struct RouteDigest {
+    u64 value = 14695981039346656037ull;
+    i32 routes = 0;
+    void add(u32 v) {
+        for (i32 i = 0; i < 4; ++i) {
+            value ^= (v >> (8 * i)) & 0xFF;
+            value *= 1099511628211ull;
+        }
+    }
+    void add(f32 f) {
+        u32 bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(bits);
+    }
+    void add_routes(const cMap* map, i32 floor, i32 pairs) {
+        for (i32 k = 0; k < pairs; ++k) {
+            const i32 sx = random_range(0, map->rows - 1), sz = random_range(0, map->cols - 1),
+                      tx = random_range(0, map->rows - 1), tz = random_range(0, map->cols - 1);
+            const cTile* start = map->tile(sx, sz, floor);
+            if (!start || !start->is_walkable()) continue;
+            SimRoute s = random_walker(start, sx, sz);
+            s.position.y = 4.0f * (floor - 1);
+            const bool found = s.find_route(tx, floor, tz);
+            add(static_cast<u32>(found));
+            routes += found;
+            for (const Vector2& p : s.path) {
+                add(p.x);
+                add(p.y);
+            }
+            add(static_cast<u32>(g_random_state));
+        }
+    }
+};
+} // namespace
+
+// The whole routes, waypoints included, on random malls and the demo mall, against the digest of
+// the routes the passes gave before they were made faster: a faster pass must not move a point.
+TEST_F(cRouteTest, WholeRoutesWithTheirWaypointsStayAsTheyWere) {
+    const i32 saved = g_random_state;
+    g_random_state = 2718;
+    RouteDigest digest;
+    for (i32 seed = 1; seed <= 6; ++seed) {
+        fresh_mall();
+        map->add_floor();
+        random_mall(map, seed, 1 + seed % 4, seed % 2 == 0);
+        digest.add_routes(map, 2, 150);
+    }
+    mall = build_demo_mall_3_floors();
+    map = mall->map;
+    for (i32 floor = 1; floor <= 3; ++floor) digest.add_routes(map, floor, 150);
+    g_random_state = saved;
+    EXPECT_GT(digest.routes, 600);
+    EXPECT_EQ(digest.value, 0x1649ea4448e0264eull) << std::hex << digest.value;
 }
