@@ -11,6 +11,8 @@
 #include "world/world_services.h"
 #include "strings/messages_ids.h"
 
+#include <vector>
+
 namespace {
 
 void extents(const cSpecial* sp, i32* w, i32* d) {
@@ -181,4 +183,17 @@ i32 undo_place_special(void* p) {
     release_visitors(sp);
     delete sp;
     return 1;
+}
+
+void remove_specials_on_floor(cMall* mall, i32 floor) {
+    if (!mall || !g_map) return;
+    std::vector<cSpecial*> gone;
+    for (cListNode* n = mall->specials; n; n = n->next)
+        if (static_cast<cSpecial*>(n)->special_floor == floor) gone.push_back(static_cast<cSpecial*>(n));
+    for (cSpecial* sp : gone) {
+        sp->unlink_from(&mall->specials);
+        drop_undo_for(sp);
+        release_visitors(sp);
+        delete sp;
+    }
 }
