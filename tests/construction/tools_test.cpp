@@ -527,6 +527,51 @@ TEST_F(Lifts, ANewTopFloorExtendsTheShafts) {
     expect_consistent();
 }
 
+TEST_F(Lifts, TheCashIsCheckedAgainOnceTheAddFloorQuestionIsAnswered) {
+    // The game's box runs frames while it is open: the clock pays out before the player answers.
+    static i32 spent_meanwhile = 0;
+    g_world_services.message_box = [](i32, i32 text_id, const char*) -> i32 {
+        g_world_log.boxes.push_back(text_id);
+        charge(*g_mall, spent_meanwhile, MONEY_WAGES);
+        return 1;
+    };
+    struct Case {
+        const char* what;
+        i32 spent;
+        bool placed;
+        i32 cash_after;
+    };
+    const Case cases[] = {
+        {"too little left: refused", 1001, false, 3500 - 1001},
+        {"enough left: placed", 500, true, 3500 - 500 - 2500},
+    };
+    walkway(1, 8, 8, 14, 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_cash(3500);
+        g_world_log = WorldServiceLog{};
+        spent_meanwhile = c.spent;
+        cLift* l = lift(1, 10, 10); // stairs, 2500
+        EXPECT_EQ(place_lift(l), c.placed);
+        EXPECT_EQ(g_world_log.boxes, std::vector<i32>{MSG_ADD_FLOOR_QUESTION});
+        EXPECT_EQ(g_world_log.no_money, c.placed ? 0 : 1);
+        EXPECT_EQ(g_world_log.news, c.placed ? std::vector<i32>{MSG_FLOOR_ADDED} : std::vector<i32>{});
+        EXPECT_EQ(mall->cash, c.cash_after);
+        EXPECT_EQ(map->floor_count, c.placed ? 2 : 1);
+        EXPECT_EQ(map->current_floor, 1);
+        EXPECT_EQ(mall->lifts, c.placed ? l : nullptr);
+        EXPECT_EQ(kind(10, 10), c.placed ? TILE_KIND_LIFT : TILE_KIND_WALKWAY);
+        expect_consistent();
+        if (c.placed) {
+            EXPECT_EQ(l->added_floor, 1);
+            ASSERT_TRUE(undo_last_action());
+            EXPECT_EQ(map->floor_count, 1);
+        } else {
+            delete l;
+        }
+    }
+}
+
 TEST_F(Lifts, TheFloorALiftAddedTakesEverythingOnItWhenTheLiftIsUndone) {
     // What the sims are told: the special's visitors and the entrance's greeter.
     static std::vector<cListNode*> specials_gone;
