@@ -132,8 +132,9 @@ i32 undo_remove_map_object(void* p) {
     if (!o || !g_mall || !g_map) return 0;
     cFloorScope scope(o->floor);
     const Footprint fp = o->footprint();
-    // The cells may have been taken meanwhile (dirt); the object then stays demolished.
-    if (!g_mall->footprint_free(fp, TILE_KIND_MAP_OBJECT)) {
+    // The cells may have been taken meanwhile (dirt), or their floor gone; the object then stays
+    // demolished.
+    if (g_map->current_floor != o->floor || !g_mall->footprint_free(fp, TILE_KIND_MAP_OBJECT)) {
         delete o;
         return 0;
     }
@@ -236,7 +237,7 @@ i32 undo_remove_atrium(void* p) {
     if (!a || !g_mall || !g_map) return 0;
     cFloorScope scope(a->floor);
     const Footprint fp = a->footprint();
-    if (!g_mall->footprint_free(fp, TILE_KIND_ATRIUM)) {
+    if (g_map->current_floor != a->floor || !g_mall->footprint_free(fp, TILE_KIND_ATRIUM)) {
         delete a;
         return 0;
     }
@@ -288,7 +289,7 @@ i32 undo_remove_entrance(void* p) {
     if (!e || !g_mall || !g_map) return 0;
     cFloorScope scope(e->floor);
     const Footprint fp = e->footprint();
-    if (!g_mall->footprint_free(fp, TILE_KIND_ENTRANCE)) {
+    if (g_map->current_floor != e->floor || !g_mall->footprint_free(fp, TILE_KIND_ENTRANCE)) {
         delete e;
         return 0;
     }

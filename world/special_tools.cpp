@@ -159,8 +159,13 @@ i32 undo_remove_special(void* p) {
     cSpecial* sp = static_cast<cSpecial*>(p);
     if (!sp || !g_mall || !g_map) return 0;
     cFloorScope scope(sp->special_floor);
-    set_outside_byte(sp);
     i32 ax = 0, az = 0;
+    // Its floor may have gone meanwhile; it then stays demolished.
+    if (g_map->current_floor != sp->special_floor) {
+        delete sp;
+        return 0;
+    }
+    set_outside_byte(sp);
     if (!check_special_area(sp, false) || !check_special_access(sp, &ax, &az, false)) {
         delete sp;
         return 0;

@@ -765,3 +765,58 @@ TEST_F(Demolition, SpecialEventObjects) {
     EXPECT_EQ(kind(7, 6), TILE_KIND_WALKWAY);
     expect_consistent();
 }
+
+TEST_F(Demolition, AnUndoneDemolitionWhoseFloorWentPutsNothingBack) {
+    struct Case {
+        const char* what;
+        cListNode* cMall::*list;
+        std::function<cListNode*()> place;      // on floor 2, at (18, 18)
+        std::function<void(cListNode*)> remove; // the demolition, with its undo pending
+    };
+    const Case cases[] = {
+        {"scenery", &cMall::map_objects,
+         [this]() -> cListNode* {
+             cMapObject* o = map_object(11, 18, 18, 0, 2);
+             return place_map_object(o) ? o : nullptr;
+         },
+         [](cListNode* n) { remove_map_object(static_cast<cMapObject*>(n)); }},
+        {"an atrium", &cMall::atriums,
+         [this]() -> cListNode* {
+             cAtrium* a = atrium(1, 18, 18, 2);
+             return place_atrium(a) ? a : nullptr;
+         },
+         [](cListNode* n) { remove_atrium(static_cast<cAtrium*>(n)); }},
+        {"an entrance", &cMall::entrances,
+         [this]() -> cListNode* {
+             cEntrance* e = entrance(1, 18, 18, 0);
+             return place_entrance(e) ? e : nullptr;
+         },
+         [](cListNode* n) { remove_entrance(static_cast<cEntrance*>(n)); }},
+        {"a special", &cMall::specials,
+         [this]() -> cListNode* {
+             cSpecial* sp = special(2, 2, 700, 18, 18);
+             sp->anchor_dz = -1;
+             return place_special(sp, true) ? sp : nullptr;
+         },
+         [](cListNode* n) { remove_special(static_cast<cSpecial*>(n)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same cells are free mall floor on the floor below.
+        walkway(1, 5, 5, 30, 30);
+        walkway(2, 16, 16, 30, 30);
+        map->current_floor = 2;
+        cListNode* o = c.place();
+        ASSERT_NE(o, nullptr);
+        c.remove(o);
+        ASSERT_EQ(mall->*c.list, nullptr);
+        ASSERT_NE(g_undo_action, nullptr);
+        ASSERT_TRUE(map->remove_top_floor());
+        const i32 cash = mall->cash;
+        EXPECT_TRUE(undo_last_action());
+        EXPECT_EQ(mall->*c.list, nullptr);
+        EXPECT_EQ(mall->cash, cash);
+        EXPECT_EQ(map->current_floor, 1);
+        expect_consistent();
+    }
+}
