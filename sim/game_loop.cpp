@@ -76,6 +76,7 @@ std::vector<Member> members() {
         QV_MEMBER(g_world_services, open_special_info, BY_SCREENS),
         QV_MEMBER(g_world_services, reset_cursor, BY_SCREENS),
         QV_MEMBER(g_world_services, store_removed, BY_SIM),
+        QV_MEMBER(g_world_services, floor_tiles_going, BY_SIM),
         QV_MEMBER(g_world_services, is_tech_researched, BY_SIM),
         QV_MEMBER(g_world_services, total_debt, BY_SIM),
         QV_MEMBER(g_world_services, read_sim_state, BY_SIM),
@@ -100,7 +101,7 @@ std::vector<Member> members() {
 }
 #undef QV_MEMBER
 
-constexpr size_t WORLD_MEMBERS = 39, SIM_MEMBERS = 14;
+constexpr size_t WORLD_MEMBERS = 40, SIM_MEMBERS = 14;
 static_assert(sizeof(WorldServices) == WORLD_MEMBERS * sizeof(void (*)()), "a member is missing above");
 static_assert(sizeof(SimServices) == SIM_MEMBERS * sizeof(void (*)()), "a member is missing above");
 

@@ -14,6 +14,8 @@
 #include "world/world_globals.h"
 #include "world/world_services.h"
 
+#include <unordered_set>
+
 namespace {
 
 const Vector3 SIM_QUAD_CORNERS[4] = {{-0.318f, 2.0f, 0}, {0.318f, 2.0f, 0}, {-0.318f, 0, 0}, {0.318f, 0, 0}};
@@ -152,6 +154,21 @@ void install_people_world_services() {
             if (s->dead() || s->target_store != store) continue;
             if (s->state == SIM_IN_STORE) s->resume_walking();
             s->target_store = nullptr;
+        }
+    };
+    // The counts go with the tiles; a sim left on no tile finds itself off the floor.
+    g_world_services.floor_tiles_going = [](i32 floor) {
+        if (!g_map) return;
+        std::unordered_set<const cTile*> going;
+        for (i32 x = 0; x < g_map->rows; ++x)
+            for (i32 z = 0; z < g_map->cols; ++z)
+                if (const cTile* t = g_map->tile(x, z, floor)) going.insert(t);
+        for (cListNode* n = g_sims; n; n = n->next) {
+            auto* s = static_cast<cSim*>(n);
+            if (s->counted_tile && going.count(s->counted_tile)) {
+                s->counted_tile = nullptr;
+                s->counted_as = -1;
+            }
         }
     };
     if (g_world_services.free_sim_records != free_records) {

@@ -5,6 +5,7 @@
 #include "engine/platform/bin_file.h"
 #include "world/atrium.h"
 #include "world/commod.h"
+#include "world/construction.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
 #include "world/lift.h"
@@ -146,6 +147,8 @@ void install_object_ops() {
     ops.floor_removing = [](cMall* mall, i32 floor) {
         remove_lifts_on_floor(mall, floor);
         remove_stores_on_floor(mall, floor);
+        remove_specials_on_floor(mall, floor);
+        remove_objects_on_floor(mall, floor);
     };
     cLift::s_mark_footprint = [](cLift* lift, const cMap* map) {
         if (!map) return;

@@ -17,6 +17,8 @@
 #include "world/world_services.h"
 #include "strings/messages_ids.h"
 
+#include <vector>
+
 cSoundBuffer* g_demolish_sound = nullptr;
 
 cFloorScope::cFloorScope(i32 floor) {
@@ -130,8 +132,9 @@ i32 undo_remove_map_object(void* p) {
     if (!o || !g_mall || !g_map) return 0;
     cFloorScope scope(o->floor);
     const Footprint fp = o->footprint();
-    // The cells may have been taken meanwhile (dirt); the object then stays demolished.
-    if (!g_mall->footprint_free(fp, TILE_KIND_MAP_OBJECT)) {
+    // The cells may have been taken meanwhile (dirt), or their floor gone; the object then stays
+    // demolished.
+    if (g_map->current_floor != o->floor || !g_mall->footprint_free(fp, TILE_KIND_MAP_OBJECT)) {
         delete o;
         return 0;
     }
@@ -234,7 +237,7 @@ i32 undo_remove_atrium(void* p) {
     if (!a || !g_mall || !g_map) return 0;
     cFloorScope scope(a->floor);
     const Footprint fp = a->footprint();
-    if (!g_mall->footprint_free(fp, TILE_KIND_ATRIUM)) {
+    if (g_map->current_floor != a->floor || !g_mall->footprint_free(fp, TILE_KIND_ATRIUM)) {
         delete a;
         return 0;
     }
@@ -286,7 +289,7 @@ i32 undo_remove_entrance(void* p) {
     if (!e || !g_mall || !g_map) return 0;
     cFloorScope scope(e->floor);
     const Footprint fp = e->footprint();
-    if (!g_mall->footprint_free(fp, TILE_KIND_ENTRANCE)) {
+    if (g_map->current_floor != e->floor || !g_mall->footprint_free(fp, TILE_KIND_ENTRANCE)) {
         delete e;
         return 0;
     }
@@ -350,4 +353,45 @@ i32 undo_remove_event_object(void* p) {
     }
     o->append_to(&g_mall->event_objects);
     return 1;
+}
+
+// ---- A top floor that goes ------------------------------------------------------------------
+
+namespace {
+
+// Every object of the list standing on the floor, as it stands before any goes.
+template <class T> std::vector<T*> standing_on(cListNode* head, i32 floor) {
+    std::vector<T*> out;
+    for (cListNode* n = head; n; n = n->next)
+        if (static_cast<T*>(n)->floor == floor) out.push_back(static_cast<T*>(n));
+    return out;
+}
+
+} // namespace
+
+void remove_objects_on_floor(cMall* mall, i32 floor) {
+    if (!mall || !g_map) return;
+    // The floor's tiles go right after: the cells need no giving back, only the links to them.
+    for (cMapObject* o : standing_on<cMapObject>(mall->map_objects, floor)) {
+        detach_map_object(g_map, o);
+        o->unlink_from(&mall->map_objects);
+        drop_undo_for(o);
+        delete o;
+    }
+    for (cAtrium* a : standing_on<cAtrium>(mall->atriums, floor)) {
+        a->unlink_from(&mall->atriums);
+        drop_undo_for(a);
+        delete a;
+    }
+    for (cEntrance* e : standing_on<cEntrance>(mall->entrances, floor)) {
+        world_remove_greeter_at(e->grid_x, e->grid_y, e->floor);
+        e->unlink_from(&mall->entrances);
+        drop_undo_for(e);
+        delete e;
+    }
+    for (cEventObject* o : standing_on<cEventObject>(mall->event_objects, floor)) {
+        o->unlink_from(&mall->event_objects);
+        drop_undo_for(o);
+        delete o;
+    }
 }

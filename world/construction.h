@@ -15,6 +15,7 @@
 class cAtrium;
 class cEntrance;
 class cEventObject;
+class cMall;
 class cMapObject;
 class cSoundBuffer;
 class cSpecial;
@@ -71,6 +72,12 @@ i32 undo_place_special(void* sp);
 i32 undo_remove_special(void* sp);
 // The access cell of the special at its position and rotation.
 void special_access_cell(const cSpecial* sp, i32* x, i32* z);
+
+// The top floor `floor` is about to go: the map objects, atriums, entrances, special-event
+// objects and specials standing on it leave the mall's lists without money or undo (a pending
+// undo of one of them is dropped); the sims let go of them.
+void remove_objects_on_floor(cMall* mall, i32 floor);
+void remove_specials_on_floor(cMall* mall, i32 floor);
 
 // Removes what stands on the cell; false when the tool cannot act there.
 bool demolish_at(i32 x, i32 z, i32 floor);

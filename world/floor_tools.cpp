@@ -76,6 +76,8 @@ void ask_add_floor() {
         return;
     }
     if (world_message_box(MSGBOX_NO_YES, MSG_ADD_FLOOR_QUESTION) != 1) return;
+    // The world ran on under the box: a floor that came meanwhile is not added twice.
+    if (g_map->floor_count >= g_map->current_floor + 1) return;
     if (!g_map->add_floor()) world_post_news(MSG_FLOOR_NOT_ADDED, true);
 }
 

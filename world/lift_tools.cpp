@@ -211,7 +211,12 @@ i32 scan_lift_site(cLift* l) {
     return result;
 }
 
-bool ask_floor_above() {
+namespace {
+
+// The question is a message box, under which the game's clock runs on: the cash a placement was
+// checked for may be spent by the time the player answers, so it is checked again before the
+// floor is added (a null cost checks nothing).
+bool ask_floor_above_for(const i32* cost) {
     const i32 f = g_map->current_floor;
     if (f + 1 <= g_map->floor_count) return true;
     if (f + 1 > MAX_FLOORS) {
@@ -219,12 +224,24 @@ bool ask_floor_above() {
         return false;
     }
     if (world_message_box(MSGBOX_NO_YES, MSG_ADD_FLOOR_QUESTION) != 1) return false;
+    if (cost && g_mall->cash < *cost) {
+        world_notify_not_enough_money();
+        return false;
+    }
+    // A floor that came meanwhile is not added twice.
+    if (f + 1 <= g_map->floor_count) return true;
     if (g_map->add_floor()) {
         world_post_news(MSG_FLOOR_ADDED, false);
         return true;
     }
     world_post_news(MSG_NO_MORE_FLOORS, true);
     return false;
+}
+
+} // namespace
+
+bool ask_floor_above() {
+    return ask_floor_above_for(nullptr);
 }
 
 bool mark_lift_footprint(i32 x, i32 w, i32 z, i32 d) {
@@ -337,8 +354,10 @@ bool place_lift(cLift* l) {
     }
     l->floor = g_map->current_floor;
     l->compute_access_cells(l->floor);
-    l->added_floor = g_map->current_floor + 1 > g_map->floor_count ? 1 : 0;
-    if (!ask_floor_above()) return false;
+    const i32 floors = g_map->floor_count;
+    const i32 cost = l->cost;
+    if (!ask_floor_above_for(&cost)) return false;
+    l->added_floor = g_map->floor_count > floors ? 1 : 0;
     i32 w, d;
     extents(l, &w, &d);
     if (!lift_site_ok(scan_lift_site(l))) {

@@ -17,7 +17,8 @@ bool lift_site_ok(i32 result);
 bool mark_lift_footprint(i32 x, i32 width, i32 z, i32 depth);
 // The per-kind preparation on the current floor; on success the lift joins the mall's list.
 bool place_lift_by_kind(cLift* lift);
-// Places the held lift on the current floor; false when it was refused (the map keeps it).
+// Places the held lift on the current floor; false when it was refused (the map keeps it). The
+// cash is checked before the add-floor question and again once the player has answered it.
 bool place_lift(cLift* lift);
 // The demolition of a lift (fee 10); elevators left alone in their shaft go with it.
 void remove_lift(cLift* lift);

@@ -249,6 +249,7 @@ bool cMap::add_floor() {
 bool cMap::remove_top_floor() {
     if (floor_count <= 1) return false;
     if (g_world_object_ops.floor_removing && g_mall) g_world_object_ops.floor_removing(g_mall, floor_count);
+    world_floor_tiles_going(floor_count);
     delete_floor_tiles(floor_count);
     --floor_count;
     if (current_floor > floor_count) {

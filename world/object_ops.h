@@ -57,8 +57,9 @@ struct WorldObjectOps {
     // The map gained floor `floor`: department stores and lifts reaching the floor below grow
     // onto it (null: nothing).
     void (*floor_added)(cMall* mall, i32 floor);
-    // The top floor `floor` is about to go: every store and lift on it is taken away, without
-    // charges or undo (null: nothing).
+    // The top floor `floor` is about to go: every store, lift, map object, atrium, entrance,
+    // special and special-event object on it is taken away, without charges or undo (null:
+    // nothing).
     void (*floor_removing)(cMall* mall, i32 floor);
     // Deletes the objects the map holds for placement and owns (null: nothing).
     void (*free_held_objects)(cMap* map);

@@ -11,6 +11,8 @@
 #include "world/world_services.h"
 #include "strings/messages_ids.h"
 
+#include <vector>
+
 namespace {
 
 void extents(const cSpecial* sp, i32* w, i32* d) {
@@ -157,8 +159,13 @@ i32 undo_remove_special(void* p) {
     cSpecial* sp = static_cast<cSpecial*>(p);
     if (!sp || !g_mall || !g_map) return 0;
     cFloorScope scope(sp->special_floor);
-    set_outside_byte(sp);
     i32 ax = 0, az = 0;
+    // Its floor may have gone meanwhile; it then stays demolished.
+    if (g_map->current_floor != sp->special_floor) {
+        delete sp;
+        return 0;
+    }
+    set_outside_byte(sp);
     if (!check_special_area(sp, false) || !check_special_access(sp, &ax, &az, false)) {
         delete sp;
         return 0;
@@ -181,4 +188,17 @@ i32 undo_place_special(void* p) {
     release_visitors(sp);
     delete sp;
     return 1;
+}
+
+void remove_specials_on_floor(cMall* mall, i32 floor) {
+    if (!mall || !g_map) return;
+    std::vector<cSpecial*> gone;
+    for (cListNode* n = mall->specials; n; n = n->next)
+        if (static_cast<cSpecial*>(n)->special_floor == floor) gone.push_back(static_cast<cSpecial*>(n));
+    for (cSpecial* sp : gone) {
+        sp->unlink_from(&mall->specials);
+        drop_undo_for(sp);
+        release_visitors(sp);
+        delete sp;
+    }
 }

@@ -110,6 +110,9 @@ struct WorldServices {
     void (*reset_cursor)();
     // Sims that were heading for or shopping in the store resume walking. Null: nothing.
     void (*store_removed)(cListNode* store);
+    // The tiles of the top floor `floor` are about to go: the sims let go of the tiles they count
+    // themselves on there (those standing on it find themselves off the floor). Null: nothing.
+    void (*floor_tiles_going)(i32 floor);
     // Whether the technology of the category (0 merchandise, 1 add-on, 2 employee, 3 marketing)
     // with these bits is researched. Null: no.
     bool (*is_tech_researched)(i32 category, u32 bits);
@@ -246,6 +249,9 @@ inline void world_reset_cursor() {
 }
 inline void world_store_removed(cListNode* store) {
     if (g_world_services.store_removed) g_world_services.store_removed(store);
+}
+inline void world_floor_tiles_going(i32 floor) {
+    if (g_world_services.floor_tiles_going) g_world_services.floor_tiles_going(floor);
 }
 inline bool world_is_tech_researched(i32 category, u32 bits) {
     return g_world_services.is_tech_researched && g_world_services.is_tech_researched(category, bits);

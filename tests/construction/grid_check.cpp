@@ -73,6 +73,11 @@ std::string check_grid(const cMall* mall) {
             if (error.empty()) error = at("object off the map", x, z, f);
             return;
         }
+        // The floor went (or never was): its cells are gone, whatever the object still points at.
+        if (f > map->floor_count) {
+            if (error.empty()) error = at("object above the top floor", x, z, f);
+            return;
+        }
         u16& c = claimed_kind(x, z, f);
         if (c && error.empty() && !(c == kind && kind == TILE_KIND_LIFT))
             error = at("cell claimed twice", x, z, f);
@@ -93,6 +98,7 @@ std::string check_grid(const cMall* mall) {
     bool lists_ok = walk(mall->map_objects, [&](cListNode* n) {
         const cMapObject* o = static_cast<const cMapObject*>(n);
         objects.insert(o);
+        rect(o, TILE_KIND_MAP_OBJECT);
         cTile* tiles[9];
         const i32 count = map_object_tiles(o, map, tiles);
         i32 w, d;
@@ -102,7 +108,6 @@ std::string check_grid(const cMall* mall) {
         for (i32 i = 0; i < count; ++i)
             if (tiles[i]->occupant != o && error.empty())
                 error = at("map object missing from its tile", o->grid_x, o->grid_y, o->floor);
-        rect(o, TILE_KIND_MAP_OBJECT);
     });
     lists_ok &= walk(mall->event_objects,
                      [&](cListNode* n) { rect(static_cast<cEventObject*>(n), TILE_KIND_EVENT_OBJECT); });

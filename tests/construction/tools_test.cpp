@@ -5,6 +5,8 @@
 #include "world/floor_tools.h"
 #include "strings/messages_ids.h"
 
+#include <functional>
+
 namespace {
 
 using FloorAreas = cConstructionTest;
@@ -525,6 +527,128 @@ TEST_F(Lifts, ANewTopFloorExtendsTheShafts) {
     expect_consistent();
 }
 
+TEST_F(Lifts, TheCashIsCheckedAgainOnceTheAddFloorQuestionIsAnswered) {
+    // The game's box runs frames while it is open: the clock pays out before the player answers.
+    static i32 spent_meanwhile = 0;
+    g_world_services.message_box = [](i32, i32 text_id, const char*) -> i32 {
+        g_world_log.boxes.push_back(text_id);
+        charge(*g_mall, spent_meanwhile, MONEY_WAGES);
+        return 1;
+    };
+    struct Case {
+        const char* what;
+        i32 spent;
+        bool placed;
+        i32 cash_after;
+    };
+    const Case cases[] = {
+        {"too little left: refused", 1001, false, 3500 - 1001},
+        {"enough left: placed", 500, true, 3500 - 500 - 2500},
+    };
+    walkway(1, 8, 8, 14, 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_cash(3500);
+        g_world_log = WorldServiceLog{};
+        spent_meanwhile = c.spent;
+        cLift* l = lift(1, 10, 10); // stairs, 2500
+        EXPECT_EQ(place_lift(l), c.placed);
+        EXPECT_EQ(g_world_log.boxes, std::vector<i32>{MSG_ADD_FLOOR_QUESTION});
+        EXPECT_EQ(g_world_log.no_money, c.placed ? 0 : 1);
+        EXPECT_EQ(g_world_log.news, c.placed ? std::vector<i32>{MSG_FLOOR_ADDED} : std::vector<i32>{});
+        EXPECT_EQ(mall->cash, c.cash_after);
+        EXPECT_EQ(map->floor_count, c.placed ? 2 : 1);
+        EXPECT_EQ(map->current_floor, 1);
+        EXPECT_EQ(mall->lifts, c.placed ? l : nullptr);
+        EXPECT_EQ(kind(10, 10), c.placed ? TILE_KIND_LIFT : TILE_KIND_WALKWAY);
+        expect_consistent();
+        if (c.placed) {
+            EXPECT_EQ(l->added_floor, 1);
+            ASSERT_TRUE(undo_last_action());
+            EXPECT_EQ(map->floor_count, 1);
+        } else {
+            delete l;
+        }
+    }
+}
+
+TEST_F(Lifts, TheFloorALiftAddedTakesEverythingOnItWhenTheLiftIsUndone) {
+    // What the sims are told: the special's visitors and the entrance's greeter.
+    static std::vector<cListNode*> specials_gone;
+    static std::vector<i32> greeters_gone; // x * 10000 + z * 10 + floor
+    g_world_services.special_removed = [](cListNode* sp) { specials_gone.push_back(sp); };
+    g_world_services.remove_greeter_at = [](i32 x, i32 z, i32 f) {
+        greeters_gone.push_back(x * 10000 + z * 10 + f);
+    };
+    struct Case {
+        const char* what;
+        cListNode* cMall::*list;
+        std::function<cListNode*()> place; // on floor 2, at (18, 18)
+    };
+    const Case cases[] = {
+        {"scenery", &cMall::map_objects,
+         [this]() -> cListNode* {
+             cMapObject* o = map_object(11, 18, 18, 0, 2);
+             return place_map_object(o) ? o : nullptr;
+         }},
+        {"an atrium", &cMall::atriums,
+         [this]() -> cListNode* {
+             cAtrium* a = atrium(1, 18, 18, 2);
+             return place_atrium(a) ? a : nullptr;
+         }},
+        {"an entrance", &cMall::entrances,
+         [this]() -> cListNode* {
+             cEntrance* e = entrance(1, 18, 18, 0);
+             return place_entrance(e) ? e : nullptr;
+         }},
+        {"a special-event object", &cMall::event_objects,
+         []() -> cListNode* {
+             cEventObject* o = new cEventObject;
+             o->size_x = 2;
+             o->cost = 200;
+             o->grid_x = o->grid_y = 18;
+             return place_event_object(o) ? o : nullptr;
+         }},
+        {"a special", &cMall::specials,
+         [this]() -> cListNode* {
+             cSpecial* sp = special(2, 2, 700, 18, 18);
+             sp->anchor_dz = -1;
+             return place_special(sp, true) ? sp : nullptr;
+         }},
+    };
+    walkway(1, 5, 5, 30, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        specials_gone.clear();
+        greeters_gone.clear();
+        g_world_log.answer = 1;
+        cLift* l = lift(1, 10, 10);
+        ASSERT_TRUE(place_lift(l));
+        ASSERT_EQ(map->floor_count, 2);
+        walkway(2, 16, 16, 30, 30);
+        map->current_floor = 2;
+        cListNode* o = c.place();
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(mall->*c.list, o);
+        expect_consistent();
+        const i32 cash = mall->cash;
+        // The tutorial's checks undo the lift directly, past the object's pending undo.
+        ASSERT_EQ(undo_place_lift(l), 1);
+        EXPECT_EQ(map->floor_count, 1);
+        EXPECT_EQ(map->current_floor, 1);
+        EXPECT_EQ(mall->*c.list, nullptr);
+        // The lift's cost comes back; what stood on the floor leaves without money.
+        EXPECT_EQ(mall->cash, cash + 2500);
+        // Its undo went with it: nothing is left to put back or take away.
+        EXPECT_EQ(g_undo_action, nullptr);
+        EXPECT_EQ(specials_gone,
+                  c.list == &cMall::specials ? std::vector<cListNode*>{o} : std::vector<cListNode*>{});
+        EXPECT_EQ(greeters_gone, c.list == &cMall::entrances ? std::vector<i32>{18 * 10000 + 18 * 10 + 2}
+                                                             : std::vector<i32>{});
+        expect_consistent();
+    }
+}
+
 TEST_F(Lifts, Escalators) {
     walkway(1, 8, 8, 14, 14);
     walkway(2, 8, 8, 14, 14);
@@ -640,4 +764,59 @@ TEST_F(Demolition, SpecialEventObjects) {
     EXPECT_EQ(mall->cash, 580);
     EXPECT_EQ(kind(7, 6), TILE_KIND_WALKWAY);
     expect_consistent();
+}
+
+TEST_F(Demolition, AnUndoneDemolitionWhoseFloorWentPutsNothingBack) {
+    struct Case {
+        const char* what;
+        cListNode* cMall::*list;
+        std::function<cListNode*()> place;      // on floor 2, at (18, 18)
+        std::function<void(cListNode*)> remove; // the demolition, with its undo pending
+    };
+    const Case cases[] = {
+        {"scenery", &cMall::map_objects,
+         [this]() -> cListNode* {
+             cMapObject* o = map_object(11, 18, 18, 0, 2);
+             return place_map_object(o) ? o : nullptr;
+         },
+         [](cListNode* n) { remove_map_object(static_cast<cMapObject*>(n)); }},
+        {"an atrium", &cMall::atriums,
+         [this]() -> cListNode* {
+             cAtrium* a = atrium(1, 18, 18, 2);
+             return place_atrium(a) ? a : nullptr;
+         },
+         [](cListNode* n) { remove_atrium(static_cast<cAtrium*>(n)); }},
+        {"an entrance", &cMall::entrances,
+         [this]() -> cListNode* {
+             cEntrance* e = entrance(1, 18, 18, 0);
+             return place_entrance(e) ? e : nullptr;
+         },
+         [](cListNode* n) { remove_entrance(static_cast<cEntrance*>(n)); }},
+        {"a special", &cMall::specials,
+         [this]() -> cListNode* {
+             cSpecial* sp = special(2, 2, 700, 18, 18);
+             sp->anchor_dz = -1;
+             return place_special(sp, true) ? sp : nullptr;
+         },
+         [](cListNode* n) { remove_special(static_cast<cSpecial*>(n)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same cells are free mall floor on the floor below.
+        walkway(1, 5, 5, 30, 30);
+        walkway(2, 16, 16, 30, 30);
+        map->current_floor = 2;
+        cListNode* o = c.place();
+        ASSERT_NE(o, nullptr);
+        c.remove(o);
+        ASSERT_EQ(mall->*c.list, nullptr);
+        ASSERT_NE(g_undo_action, nullptr);
+        ASSERT_TRUE(map->remove_top_floor());
+        const i32 cash = mall->cash;
+        EXPECT_TRUE(undo_last_action());
+        EXPECT_EQ(mall->*c.list, nullptr);
+        EXPECT_EQ(mall->cash, cash);
+        EXPECT_EQ(map->current_floor, 1);
+        expect_consistent();
+    }
 }

@@ -66,12 +66,7 @@ class QuestionFrames : public cGameTest {
         g_tool_mode = TOOL_NONE;
         g_world_services.message_box = frame_box;
         // Two floors: stairs on the top one ask to add the third. The top floor's removal takes
-        // its lifts and stores with it, not its map objects: they are demolished first.
-        for (cListNode* n = mall->map_objects; n;) {
-            auto* o = static_cast<cMapObject*>(n);
-            n = n->next;
-            if (o->floor == MAX_FLOORS) remove_map_object(o);
-        }
+        // everything standing on it.
         ASSERT_TRUE(map->remove_top_floor());
         ASSERT_EQ(map->floor_count, 2);
         while (map->current_floor < 2) map->floor_up();

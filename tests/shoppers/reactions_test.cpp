@@ -1,5 +1,6 @@
 // What the people do on meeting event sims (catching the outbreak, stopping to watch), their
-// standing poses by look and trade, and the first employee of each trade.
+// standing poses by look and trade, the first employee of each trade, and their cell counts
+// when a floor goes.
 #include "shoppers_fixture.h"
 
 #include "engine/platform/random.h"
@@ -143,3 +144,28 @@ TEST_F(cShoppersTest, FirstEmployeeOfEachTradeInListOrder) {
 }
 
 } // namespace
+
+TEST_F(cShoppersTest, TheSimsCountedOnAFloorThatGoesLetGoOfItsTiles) {
+    // A floor is 4 units high.
+    const auto on_floor = [](i32 x, i32 z, i32 f) {
+        Vector3 p = centre(x, z);
+        p.y = 4.0f * (f - 1);
+        return p;
+    };
+    ASSERT_EQ(map->floor_count, 3);
+    ASSERT_NE(map->tile(5, 5, 3), nullptr);
+    cSim* up = spawn_event_sim(0, on_floor(5, 5, 3));
+    cSim* down = spawn_event_sim(0, centre(5, 5));
+    ASSERT_EQ(up->counted_tile, map->tile(5, 5, 3));
+    ASSERT_EQ(down->counted_tile, map->tile(5, 5, 1));
+    ASSERT_TRUE(map->remove_top_floor());
+    // The count went with the tile; the one below keeps its own.
+    EXPECT_EQ(up->counted_tile, nullptr);
+    EXPECT_EQ(up->tile(), nullptr);
+    EXPECT_EQ(down->counted_tile, map->tile(5, 5, 1));
+    EXPECT_EQ(map->tile(5, 5, 1)->subtype0_sims, 1);
+    // Moving on, or going, touches no tile of the floor that went.
+    up->set_position(on_floor(5, 5, 2));
+    EXPECT_EQ(up->counted_tile, map->tile(5, 5, 2));
+    EXPECT_EQ(map->tile(5, 5, 2)->subtype0_sims, 1);
+}

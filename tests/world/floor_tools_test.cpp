@@ -135,6 +135,18 @@ TEST_F(FloorTools, AskAddFloor) {
     }
 }
 
+TEST_F(FloorTools, AFloorThatCameWhileTheQuestionWasOpenIsNotAddedTwice) {
+    // The box runs the game's frames while it is open; here a floor comes meanwhile.
+    g_world_services.message_box = [](i32, i32 text_id, const char*) -> i32 {
+        g_world_log.boxes.push_back(text_id);
+        g_map->add_floor();
+        return 1;
+    };
+    ask_add_floor();
+    EXPECT_EQ(g_world_log.boxes, std::vector<i32>{MSG_ADD_FLOOR_QUESTION});
+    EXPECT_EQ(map->floor_count, 2);
+}
+
 TEST_F(FloorTools, ChangeFloorView) {
     map->add_floor();
     EXPECT_TRUE(change_floor_view(BUTTON_FLOOR_UP_PANEL));
