@@ -228,20 +228,29 @@ TEST_F(DialogTest, EscEndsAModalRunWithZero) {
     delete d;
 }
 
-TEST_F(DialogTest, ClickingAButtonInAModalRunSelectsIt) {
-    cDialog* d = load("dialog\n rect 100 100 400 300\nbutton 7\n rect 10 10 50 20\n caption \"~Go\"\n");
-    app->script_click(120, 115);
-    ProcLog::reset();
-    ProcLog::answer = [](cDialog* dlg, u32 msg, intptr_t p1, intptr_t) {
-        if (msg == GWM_SELECT && p1 == 7) dlg->end_dialog(42);
-        return false;
-    };
+// Modal runs of a dialog whose button 7 ends the run with 42, with a click on that button scripted.
+class ModalDialogTest : public DialogTest {
+  protected:
+    cDialog* clicked_go_dialog() {
+        cDialog* d = load("dialog\n rect 100 100 400 300\nbutton 7\n rect 10 10 50 20\n caption \"~Go\"\n");
+        app->script_click(120, 115);
+        ProcLog::reset();
+        ProcLog::answer = [](cDialog* dlg, u32 msg, intptr_t p1, intptr_t) {
+            if (msg == GWM_SELECT && p1 == 7) dlg->end_dialog(42);
+            return false;
+        };
+        return d;
+    }
+};
+
+TEST_F(ModalDialogTest, ClickingAButtonSelectsIt) {
+    cDialog* d = clicked_go_dialog();
     EXPECT_EQ(d->run_modal(ProcLog::proc), 42);
     EXPECT_EQ(ProcLog::count(GWM_SELECT, 7), 1);
     delete d;
 }
 
-TEST_F(DialogTest, AModalRunTakesTheInputFromAWindowHoldingTheCapture) {
+TEST_F(ModalDialogTest, TheRunTakesTheInputFromAWindowHoldingTheCapture) {
     // The map holds the capture from a press to its release, and a placement may ask its question
     // from inside the release: the box must get the clicks, not the map.
     cProbeWindow holder(nullptr, 0, 0, 100, 100);
@@ -250,13 +259,7 @@ TEST_F(DialogTest, AModalRunTakesTheInputFromAWindowHoldingTheCapture) {
         return 0;
     };
     holder.take_capture();
-    cDialog* d = load("dialog\n rect 100 100 400 300\nbutton 7\n rect 10 10 50 20\n caption \"~Go\"\n");
-    app->script_click(120, 115);
-    ProcLog::reset();
-    ProcLog::answer = [](cDialog* dlg, u32 msg, intptr_t p1, intptr_t) {
-        if (msg == GWM_SELECT && p1 == 7) dlg->end_dialog(42);
-        return false;
-    };
+    cDialog* d = clicked_go_dialog();
     EXPECT_EQ(d->run_modal(ProcLog::proc), 42);
     EXPECT_EQ(holder.count(GWM_LBUTTONDOWN), 0);
     EXPECT_NE(g_capture_window, &holder);
