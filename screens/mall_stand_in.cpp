@@ -29,6 +29,7 @@
 #include "world/tile.h"
 #include "world/undo.h"
 #include "world/world_globals.h"
+#include "world/world_services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -264,6 +265,8 @@ int run_mall_stand_in() {
     load_catalogues_or_exit();
     g_blank_texture = get_texture("tex/blank.tex", 1);
     install_game_services();
+    // A refused payment and leaving the demolish tool put the arrow back.
+    g_world_services.reset_cursor = reset_mouse_cursor;
     // The map's own time runs at the normal speed, as it did before the game had a clock.
     g_game_speed = SPEED_NORMAL;
     auto* stand_in = new cMallStandIn;
