@@ -725,5 +725,12 @@ TEST_F(cRouteTest, WholeRoutesWithTheirWaypointsStayAsTheyWere) {
     for (i32 floor = 1; floor <= 3; ++floor) digest.add_routes(map, floor, 150);
     g_random_state = saved;
     EXPECT_GT(digest.routes, 600);
+    // Recorded before the passes were made faster, for each build: the g++ release build and the
+    // clang sanitizer build choose one route of these random malls a tile apart from the 4th pair
+    // on (both before and after), so each keeps its own digest.
+#if defined(__clang__)
+    EXPECT_EQ(digest.value, 0xad8958e155f38abaull) << std::hex << digest.value;
+#else
     EXPECT_EQ(digest.value, 0x1649ea4448e0264eull) << std::hex << digest.value;
+#endif
 }
