@@ -2,6 +2,8 @@
 // sources by the content tool's own parser and writers.
 #pragma once
 
+#include "engine/platform/list.h"
+#include "engine/platform/files.h"
 #include "gui/dialog.h"
 #include "gui/dialog_template.h"
 #include "gui/font.h"
@@ -12,8 +14,16 @@
 #include "tools/formats/string_table_writer.h"
 #include "tools/rescomp/dialog_source.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
+
+// A list of borrowed copies of the texts, as the list controls take them.
+inline cList* text_list(std::initializer_list<const char*> texts) {
+    cList* l = new cList();
+    for (const char* t : texts) l->append(str_dup(t), false);
+    return l;
+}
 
 class DialogTest : public GuiTest {
   protected:

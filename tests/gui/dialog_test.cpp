@@ -363,16 +363,6 @@ TEST_F(DialogTest, ModelessDialogDrawsWithItsPaintPasses) {
     ProcLog::reset();
 }
 
-namespace {
-
-cList* items(std::initializer_list<const char*> texts) {
-    cList* l = new cList();
-    for (const char* t : texts) l->append(str_dup(t), false);
-    return l;
-}
-
-} // namespace
-
 TEST_F(DialogTest, TypedControlAccessReadsAndWritesEachKindAndRefusesTheRest) {
     std::unique_ptr<cDialog> d(
         load("dialog\n rect 0 0 500 400\n"
@@ -401,11 +391,11 @@ TEST_F(DialogTest, TypedControlAccessReadsAndWritesEachKindAndRefusesTheRest) {
         EXPECT_EQ(d->text(c.id), c.want) << c.id;
     }
     // Lists: the control owns them (the leak check of the dev preset holds it to that).
-    EXPECT_TRUE(d->set_list(6, items({"a", "b", "c"})));
-    EXPECT_TRUE(d->set_list(6, items({"d", "e", "f", "g"}))); // the first is deleted
-    EXPECT_TRUE(d->set_list(7, items({"red", "green", "blue"})));
+    EXPECT_TRUE(d->set_list(6, text_list({"a", "b", "c"})));
+    EXPECT_TRUE(d->set_list(6, text_list({"d", "e", "f", "g"}))); // the first is deleted
+    EXPECT_TRUE(d->set_list(7, text_list({"red", "green", "blue"})));
     EXPECT_EQ(d->text(7), "red");
-    EXPECT_FALSE(d->set_list(5, items({"x"}))); // refused, and deleted
+    EXPECT_FALSE(d->set_list(5, text_list({"x"}))); // refused, and deleted
     EXPECT_EQ(d->list(6), d->get_child(6));
     EXPECT_EQ(d->list(7), static_cast<cDropDown*>(d->get_child(7))->list);
     EXPECT_EQ(d->list(1), nullptr);

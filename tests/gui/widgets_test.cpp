@@ -30,11 +30,6 @@ class WidgetTest : public DialogTest {
     cProbeWindow* parent;
 };
 
-cList* strings(std::initializer_list<const char*> items) {
-    cList* l = new cList();
-    for (const char* s : items) l->append(str_dup(s), false);
-    return l;
-}
 } // namespace
 
 TEST_F(WidgetTest, HeldButtonRepeatsAfter400ThenEvery76) {
@@ -313,8 +308,8 @@ TEST_F(WidgetTest, ListSelectionKeysAndCommands) {
 }
 
 TEST_F(WidgetTest, ViewOnlyAndPickLists) {
-    std::unique_ptr<cList> ten(strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    std::unique_ptr<cList> two(strings({"a", "b"}));
+    std::unique_ptr<cList> ten(text_list({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    std::unique_ptr<cList> two(text_list({"a", "b"}));
     cListBox v(parent, 31, 0, 0, 200, 48, 0x02, WHITE, BLACK, ten.get());
     // 64 high at least, 12-pixel rows: 5 visible; range 10 + 1 - 5.
     EXPECT_EQ(v.visible_rows, 5);
@@ -486,8 +481,8 @@ TEST_F(WidgetTest, DropDownOpensChoosesAndCloses) {
     delete g_gui_font;
     font_bytes = make_test_font(8, 14);
     g_gui_font = new cFont(font_bytes.data(), font_bytes.size(), true);
-    std::unique_ptr<cList> colours(strings({"red", "green", "blue"}));
-    std::unique_ptr<cList> one(strings({"one"}));
+    std::unique_ptr<cList> colours(text_list({"red", "green", "blue"}));
+    std::unique_ptr<cList> one(text_list({"one"}));
     cDropDown d(parent, 50, 0, 0, 150, 30, 0, WHITE, BLACK, colours.get());
     EXPECT_EQ(d.h, 80);
     EXPECT_EQ(d.list->y, 16);
