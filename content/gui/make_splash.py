@@ -204,8 +204,8 @@ MESSAGEBAR = f"""
   <rect width="768" height="16" fill="url(#strip)"/>
   <path d="M0 0.5 H768" stroke="{LIGHT}"/>
   <path d="M0 15.5 H768" stroke="{DARK}"/>
-  <rect x="141" y="2" width="469" height="13" fill="{CHARCOAL}" fill-opacity="0.7"/>
-  {bevel(141, 2, 469, 13, light=DARK, dark="#5A606A")}
+  <rect x="141" y="1" width="469" height="14" fill="{CHARCOAL}" fill-opacity="0.6"/>
+  <path d="M141.5 1 V15 M608.5 1 V15" stroke="{DARK}"/><path d="M609.5 1 V15" stroke="#5A606A"/>
 """
 
 # The news history: a 567x440 slate backdrop, its title and the recessed list area
