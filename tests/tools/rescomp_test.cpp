@@ -7,7 +7,10 @@
 #include "tools/rescomp/res_entry_kind.h"
 #include "tools/rescomp/string_table_source.h"
 
+#include "strings/marketing_ids.h"
+#include "strings/message_ids.h"
 #include "strings/messages_ids.h"
+#include "strings/storestr_ids.h"
 #include "strings/tech_ids.h"
 #include "strings/windowmess_ids.h"
 
@@ -228,6 +231,9 @@ TEST(DataFolder, EveryNamedTextIsInItsTable) {
     } tables[] = {
         {"STRINGS.RES", "Messages", {std::begin(MESSAGES_TEXT_IDS), std::end(MESSAGES_TEXT_IDS)}},
         {"STRINGS.RES", "tech", {std::begin(TECH_TEXT_IDS), std::end(TECH_TEXT_IDS)}},
+        {"STRINGS.RES", "marketing", {std::begin(MARKETING_TEXT_IDS), std::end(MARKETING_TEXT_IDS)}},
+        {"STRINGS.RES", "message", {std::begin(MESSAGE_TEXT_IDS), std::end(MESSAGE_TEXT_IDS)}},
+        {"STRINGS.RES", "StoreStr", {std::begin(STORESTR_TEXT_IDS), std::end(STORESTR_TEXT_IDS)}},
         {"WIN.RES", "WindowMess", {std::begin(WINDOWMESS_TEXT_IDS), std::end(WINDOWMESS_TEXT_IDS)}},
     };
     for (const Table& table : tables) {
