@@ -256,6 +256,11 @@ i32 cFont::draw_text(i32 x, i32 y, const char* text, i32 length, const Vector3* 
         Y -= L / 2;
     else if (flags & TEXT_BOTTOM)
         Y -= L;
+    else if (s && scaled)
+        // A line laid out from its top takes a line height of logical units, which is more mode
+        // rows than the glyphs enlarged by a whole factor fill when the ratio is not whole: the
+        // glyphs sit in the middle of those rows, as they do in the logical line.
+        Y += std::max(0, to_mode(static_cast<i64>(y) + stored_line_height, mh, lh) - Y - L) / 2;
     const i32 start_x = X;
 
     if (has_back) {

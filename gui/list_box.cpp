@@ -19,7 +19,9 @@
 
 namespace {
 constexpr u32 WINDOW_BITS = 0xFD000000;
-}
+// The double bevel's width: framed rows start their text inside it, not under it.
+constexpr i32 FRAME_INSET = 2;
+} // namespace
 
 cListBox::cListBox(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text,
                    Vector3 back, cList* list)
@@ -353,7 +355,8 @@ void cListBox::draw_self() {
             const Vector3& fg = sel ? b : t;
             const Vector3& band = sel ? t : b;
             if (band.x >= 0) g_display->fill_rect(&row, &band);
-            g_gui_font->draw_text(row.left, row.top, text, -1, &fg, &g_no_colour, &fg, 0);
+            i32 inset = (style & GWS_NOFRAME) ? 0 : FRAME_INSET;
+            g_gui_font->draw_text(row.left + inset, row.top, text, -1, &fg, &g_no_colour, &fg, 0);
         }
         g_display->pop_clip();
     }

@@ -112,14 +112,14 @@ void cTextButton::draw_self() {
                 i32 y0 = top + std::max(0, h - n * lh) / 2;
                 for (i32 i = 0; i < n; ++i) {
                     const WrapLine& l = wrap.lines[static_cast<size_t>(i)];
-                    i32 lw = font->scaled_text_width(l.start, l.length);
-                    i32 lx = left + w / 2 - std::max(0, lw) / 2;
-                    font->draw_text(lx, y0 + i * lh, l.start, l.length, &fg, &g_no_colour, &hotkey_colour, 0);
+                    font->draw_text(left + w / 2, y0 + i * lh, l.start, l.length, &fg, &g_no_colour,
+                                    &hotkey_colour, TEXT_CENTRE_X);
                 }
             } else {
-                i32 tw = font->scaled_text_width(text, -1);
-                font->draw_text(left + w / 2 - tw / 2, top + h / 2 - lh / 2, text, -1, &fg, &g_no_colour,
-                                &hotkey_colour, 0);
+                // The font centres on the middle with the width it draws in mode pixels, which is
+                // the caption width scaled by a whole factor, not by the mode's ratio.
+                font->draw_text(left + w / 2, top + h / 2 - lh / 2, text, -1, &fg, &g_no_colour,
+                                &hotkey_colour, TEXT_CENTRE_X);
             }
         }
     }

@@ -102,8 +102,10 @@ TEST_F(Font, GlyphsAreDrawnInModePixelsScaledByWholeFactors) {
         i32 answer; // width answered, logical units
     } cases[] = {
         {800, 600, true, 101, 51, 6, 10, 8, 16},
-        {1024, 768, true, 129, 65, 6, 10, 8, 13},  // factor 1: positions scale, glyphs don't
-        {1280, 1024, true, 161, 86, 6, 10, 8, 10}, // (86 = 1024 * 50 / 600 + 1)
+        // Factor 1: positions scale, glyphs don't; the 12-row line sits in the middle of the mode
+        // rows its 12 logical ones cover: 768 * 62 / 600 - 64 = 15 rows, so 64 + 1 + top 1.
+        {1024, 768, true, 129, 66, 6, 10, 8, 13},
+        {1280, 1024, true, 161, 90, 6, 10, 8, 10}, // 105 - 85 = 20 rows: 85 + 4 + 1
         {1600, 1200, true, 202, 102, 12, 20, 16, 16},
         {1600, 1200, false, 201, 101, 6, 10, 8, 8},
     };

@@ -5,8 +5,10 @@
 // Character codes are Latin-1 (byte c is Unicode code point c). Every glyph gets a cell one line
 // high in a single coverage bitmap; the cell's top rows above the glyph's ink are its "top", so a
 // glyph is drawn at (pen + left, line top + top). The line height covers the ascent and descent
-// of the printable ASCII characters; ink of other characters reaching above or below that is
-// cut. The nominal character width is the mean advance of the lower-case letters, rounded up.
+// of the printable ASCII characters and a spare row. Widgets centre a line on their height, so
+// the baseline is placed to centre the capitals on the line (within the room the ASCII ascent
+// and descent leave); ink of other characters reaching above or below the line is cut. The
+// nominal character width is the mean advance of the lower-case letters, rounded up.
 #include "tools/formats/fnt_writer.h"
 
 #include <ft2build.h>
@@ -97,6 +99,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontc: size too large\n");
         return 1;
     }
+    // Rows from the line's top to the baseline: the capitals' band (the ink of 'H') centred on
+    // the line, the odd row above, kept between the ascent and the line less the descent so
+    // that no ASCII ink is cut.
+    int cap = ascent;
+    if ('H' >= first && 'H' <= last && glyphs[static_cast<size_t>('H' - first)].h > 0)
+        cap = glyphs[static_cast<size_t>('H' - first)].top;
+    const int baseline = std::clamp((line_height - cap) / 2 + cap, ascent, line_height - descent);
 
     FntFile out;
     out.first = static_cast<u8>(first);
@@ -131,8 +140,8 @@ int main(int argc, char** argv) {
         FntGlyphRecord rec;
         rec.x = static_cast<u16>(cells[i].first);
         rec.y = static_cast<u16>(cells[i].second);
-        // Ink rows inside the cell: from the line's top (ascent above the baseline) down.
-        int top = ascent - r.top;
+        // Ink rows inside the cell: from the line's top (baseline rows above the baseline) down.
+        int top = baseline - r.top;
         int skip = top < 0 ? -top : 0; // rows cut above the cell
         top = std::max(0, top);
         int rows = std::clamp(r.h - skip, 0, line_height - top);
