@@ -32,8 +32,8 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
     DIALOG_ROW_ESC(DIALOG_NEW_GAME, "quorvane.res", NewGame, NEWGAME, NewGameProc, true, NEW_GAME_END_CANCEL),
-    DIALOG_ROW_ESC(DIALOG_SET_DEMOGRAPHIC, "quorvane.res", SetDemographic, SETDEMOGRAPHIC, SetDemographicProc,
-                   true, 1),
+    DIALOG_ROW_ESC(DIALOG_SET_DEMO, "quorvane.res", SetDemographic, SETDEMOGRAPHIC, SetDemographicProc, true,
+                   DEMOGRAPHIC_END),
 };
 
 #undef DIALOG_ROW

@@ -124,7 +124,7 @@ bool SetDemographicProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t 
             return SetDemographicProc(dialog, GWM_SELECT, SETDEMOGRAPHIC_CANCEL, 0);
         case GWM_SELECT:
             if (param1 == SETDEMOGRAPHIC_CANCEL) {
-                dialog->end_dialog(1);
+                dialog->end_dialog(DEMOGRAPHIC_END);
                 return true;
             }
             if (param1 == SETDEMOGRAPHIC_OK) {
@@ -134,7 +134,7 @@ bool SetDemographicProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t 
                 g_made_population.reset(new (std::nothrow)
                                             cPopulation(c.males, c.young, c.adults, c.low, c.middle));
                 g_starting_money = parse_starting_money(dialog->text(SETDEMOGRAPHIC_MONEY).c_str());
-                dialog->end_dialog(1);
+                dialog->end_dialog(DEMOGRAPHIC_END);
                 return true;
             }
             return false;
@@ -151,7 +151,7 @@ bool SetDemographicProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t 
 }
 
 bool run_set_demographic_dialog(std::unique_ptr<cPopulation>* population) {
-    const DialogRow& row = dialog_row(DIALOG_SET_DEMOGRAPHIC);
+    const DialogRow& row = dialog_row(DIALOG_SET_DEMO);
     cDialog* dialog = new_dialog(row);
     load_demographic_textures();
     dialog->run_modal(row.proc);

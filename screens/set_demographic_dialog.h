@@ -16,6 +16,9 @@ constexpr i32 DEMOGRAPHIC_MONEY_CHARS = 255;
 // The most starting money taken from the field: a billion dollars leaves the mall's i32 cash
 // room for years of income.
 constexpr i32 STARTING_MONEY_MAX = 1000000000;
+// The dialog's end code for OK, Cancel and Esc alike (whether a population was made tells them
+// apart).
+constexpr i32 DEMOGRAPHIC_END = 1;
 
 // The population counts of the five slider values: each share of 1024 members computed in
 // double precision with one percent held as a single-precision float, every step truncated
