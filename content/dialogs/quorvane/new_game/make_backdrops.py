@@ -9,28 +9,31 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Shared by both scenes: a daylight sky fading into the floor, and far off, blurred, the mall's
-# front with its atrium and sign bands, so that the screen is calm behind its controls.
-GROUND = """
+# Shared by both scenes: a daylight sky fading into the floor, and far off, out of focus, the
+# mall's front with its atrium and sign bands, so that the screen is calm behind its controls.
+# The softness is layered copies of each shape, each larger and fainter: a filter would blur
+# each tile on its own and show the seams between them.
+def soft(x, y, w, h, colour, opacity):
+    out = ""
+    for grow in (12, 8, 4, 0):
+        out += (f'    <rect x="{x - grow}" y="{y - grow}" width="{w + 2 * grow}" height="{h + 2 * grow}" '
+                f'rx="{grow + 4}" fill="{colour}" fill-opacity="{opacity / 4:.3f}"/>\n')
+    return out
+
+
+GROUND = ("""
   <defs>
     <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
       <stop offset="0" stop-color="#7EC8E3"/><stop offset="0.62" stop-color="#F2EFE8"/>
       <stop offset="1" stop-color="#D9D3C7"/>
     </linearGradient>
-    <filter id="far" x="-10%" y="-10%" width="120%" height="120%">
-      <feGaussianBlur stdDeviation="7"/>
-    </filter>
   </defs>
   <rect width="800" height="600" fill="url(#sky)"/>
-  <g filter="url(#far)" opacity="0.55">
-    <rect x="20" y="400" width="760" height="150" fill="#D9D3C7"/>
-    <rect x="310" y="330" width="180" height="220" fill="#1FA3A3" fill-opacity="0.6"/>
-    <path d="M310 330 L400 285 L490 330 Z" fill="#7EC8E3"/>
-    <rect x="50" y="418" width="220" height="20" fill="#F26B5B"/>
-    <rect x="530" y="418" width="220" height="20" fill="#F5B841"/>
-    <rect x="0" y="548" width="800" height="52" fill="#A89F91"/>
-  </g>
-"""
+  <g>
+""" + soft(20, 400, 760, 150, "#D9D3C7", 0.9) + soft(310, 330, 180, 220, "#1FA3A3", 0.5) +
+          soft(340, 300, 120, 30, "#7EC8E3", 0.5) + soft(50, 418, 220, 20, "#F26B5B", 0.5) +
+          soft(530, 418, 220, 20, "#F5B841", 0.5) + soft(-20, 552, 840, 68, "#A89F91", 0.7) + """  </g>
+""")
 
 TITLE_STYLE = ('font-family="DejaVu Sans" font-weight="bold" fill="#24272C" '
                'stroke="#F2EFE8" stroke-width="1.5" paint-order="stroke"')
@@ -59,10 +62,10 @@ NEW_GAME = (GROUND +
 # answers, each group with its own accent.
 SHOPPERS = (GROUND +
             f'  <text x="52" y="92" font-size="56" {TITLE_STYLE}>Shoppers</text>\n' +
-            panel(44, 114, 712, 78) + accent(44, 114, 712, "#7EC8E3") +
+            panel(44, 124, 712, 78) + accent(44, 124, 712, "#7EC8E3") +
             panel(44, 214, 712, 128) + accent(44, 214, 712, "#F5B841") +
             panel(44, 354, 712, 128) + accent(44, 354, 712, "#3CB371") +
-            panel(44, 504, 712, 60) + accent(44, 504, 712, "#00CC66"))
+            panel(44, 494, 712, 60) + accent(44, 494, 712, "#00CC66"))
 
 COLS = [(0, 256), (256, 256), (512, 256), (768, 32)]
 ROWS = [(0, 256, 256), (256, 256, 256), (512, 88, 128)]  # y, tile height, texture height
