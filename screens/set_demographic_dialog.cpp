@@ -10,7 +10,7 @@
 
 #include "dialogs/quorvane/SetDemographic.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +46,12 @@ void show_split(cDialog* dialog, i32 first_slider, i32 rest_slider, const i32 (&
     show_percent(dialog, out[1], second);
     show_percent(dialog, out[2], rest - second);
 }
-
 } // namespace
 
-PopulationCounts demographic_counts(const i32 (&s)[5]) {
+PopulationCounts demographic_counts(const i32 (&sliders)[5]) {
+    // Shares outside 0..100 would make negative counts or more members than there are.
+    i32 s[5];
+    for (i32 i = 0; i < 5; ++i) s[i] = std::clamp(sliders[i], 0, 100);
     PopulationCounts c{};
     c.males = share_of(s[0], POPULATION_SIZE);
     c.young = share_of(s[1], POPULATION_SIZE);
@@ -63,7 +65,6 @@ i32 parse_starting_money(const char* text) {
     if (!text) return 0;
     char buffer[DEMOGRAPHIC_MONEY_CHARS + 1];
     std::snprintf(buffer, sizeof buffer, "%s", text);
-    errno = 0;
     char* end = nullptr;
     const long long n = std::strtoll(buffer, &end, 10);
     if (end == buffer) return 0;

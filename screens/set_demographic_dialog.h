@@ -22,7 +22,7 @@ constexpr i32 DEMOGRAPHIC_END = 1;
 
 // The population counts of the five slider values: each share of 1024 members computed in
 // double precision with one percent held as a single-precision float, every step truncated
-// (so 50 percent gives 511 and 100 gives 1023).
+// (so 50 percent gives 511 and 100 gives 1023). Values outside 0..100 count as the nearest end.
 PopulationCounts demographic_counts(const i32 (&sliders)[5]);
 // The starting money of the field's text: the decimal number at its start (after blanks, with
 // an optional sign), 0 when there is none, clamped to 0 .. STARTING_MONEY_MAX.

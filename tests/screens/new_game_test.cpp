@@ -134,6 +134,7 @@ TEST(DemographicCounts, SharesOfTheMembersTruncatedWithOnePercentInSinglePrecisi
         {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
         {{1, 1, 1, 1, 1}, {10, 10, 0, 10, 0}},
         {{25, 75, 40, 10, 90}, {255, 767, 92, 102, 819}},
+        {{-5, 150, 100, -1, 101}, {0, 1023, 0, 0, 1013}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.sliders));
