@@ -2,9 +2,13 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/new_game_dialog.h"
+#include "screens/set_demographic_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/NewGame.h"
+#include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -17,13 +21,23 @@ namespace {
         id, archive, #entry, proc, modal, prefix##_CONTROL_TABLE, prefix##_CONTROL_COUNT                     \
     }
 
+// A row whose procedure ends the dialog on Esc with an answer of its own.
+#define DIALOG_ROW_ESC(id, archive, entry, prefix, proc, modal, escape)                                      \
+    DialogRow {                                                                                              \
+        id, archive, #entry, proc, modal, prefix##_CONTROL_TABLE, prefix##_CONTROL_COUNT, escape             \
+    }
+
 constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_WIDGETS, "test.res", Widgets, WIDGETS, WidgetsProc, true),
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
+    DIALOG_ROW_ESC(DIALOG_NEW_GAME, "quorvane.res", NewGame, NEWGAME, NewGameProc, true, NEW_GAME_END_CANCEL),
+    DIALOG_ROW_ESC(DIALOG_SET_DEMO, "quorvane.res", SetDemographic, SETDEMOGRAPHIC, SetDemographicProc, true,
+                   DEMOGRAPHIC_END),
 };
 
 #undef DIALOG_ROW
+#undef DIALOG_ROW_ESC
 
 constexpr bool rows_in_order() {
     for (size_t i = 0; i < std::size(ROWS); ++i)

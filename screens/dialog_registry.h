@@ -23,6 +23,8 @@ enum DialogId : u8 {
     DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
     DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
     DIALOG_CREDITS,  // the credits screen
+    DIALOG_NEW_GAME, // the new-game screen
+    DIALOG_SET_DEMO, // the shopper population screen, opened by the new-game screen
     DIALOG_COUNT
 };
 
@@ -35,6 +37,7 @@ struct DialogRow {
     // The generated <PREFIX>_CONTROL_TABLE: {control id, control type of the entry}.
     const int (*controls)[2];
     int control_count;
+    i32 escape_answer = 0; // what run_modal answers when the player presses Esc
 };
 
 // The rows, in DialogId order.

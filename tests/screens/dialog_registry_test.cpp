@@ -126,7 +126,7 @@ class DialogRegistry : public cGameTest {
         };
         if (row.modal) {
             app->script_key(1, 27, [&presented] { return presented >= OPEN_FRAMES; });
-            EXPECT_EQ(d->run_modal(row.proc), 0) << row.entry;
+            EXPECT_EQ(d->run_modal(row.proc), row.escape_answer) << row.entry;
             delete d;
         } else {
             d->show_modeless(row.proc);
