@@ -2,9 +2,13 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/message_bar.h"
+#include "screens/msg_history.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/MessageBar.h"
+#include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -21,6 +25,8 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_WIDGETS, "test.res", Widgets, WIDGETS, WidgetsProc, true),
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
+    DIALOG_ROW(DIALOG_MESSAGE_BAR, "quorvane.res", MessageBar, MESSAGEBAR, MessageBarProc, false),
+    DIALOG_ROW(DIALOG_MSG_HISTORY, "quorvane.res", MsgHistory, MSGHISTORY, MsgHistoryProc, true),
 };
 
 #undef DIALOG_ROW

@@ -20,9 +20,11 @@
 #include <span>
 
 enum DialogId : u8 {
-    DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
-    DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
-    DIALOG_CREDITS,  // the credits screen
+    DIALOG_WIDGETS,     // the toolkit's test dialog of every control type (stand-in)
+    DIALOG_BACKDROP,    // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
+    DIALOG_CREDITS,     // the credits screen
+    DIALOG_MESSAGE_BAR, // the news ticker's strip (modeless)
+    DIALOG_MSG_HISTORY, // the message history
     DIALOG_COUNT
 };
 
