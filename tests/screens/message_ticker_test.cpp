@@ -53,6 +53,14 @@ TEST_F(MessageTicker, ThreeMessagesPostedInOneTickScrollInPostingOrderWithTheirS
     EXPECT_TRUE(new_sounds().empty());
 }
 
+TEST_F(MessageTicker, TheSoundsPlayAtTheWavSetting) {
+    g_volume_wav = 7000;
+    post("loud", true);
+    i32 played = 0;
+    for (cSoundBuffer* b = sound.first; b; b = b->next, ++played) EXPECT_EQ(b->volume, -3000) << b->name;
+    EXPECT_EQ(played, 2); // its arrival and its scroll
+}
+
 TEST_F(MessageTicker, TheTextEntersAtTheRightGlidesToItsPlaceAndStands) {
     post("news");
     struct Step {
