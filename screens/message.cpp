@@ -116,8 +116,9 @@ void cMessage::start_scrolling() {
 }
 
 void post_news_text(const char* text, bool play_sound) {
-    cMessage::post(static_cast<u16>(1u << g_message_channel), MESSAGE_STYLE_NEWS, 0, MESSAGE_DISPLAY_MS, text,
-                   -1, play_sound);
+    const u16 mask =
+        g_message_channel >= 0 && g_message_channel < 16 ? static_cast<u16>(1u << g_message_channel) : 0;
+    cMessage::post(mask, MESSAGE_STYLE_NEWS, 0, MESSAGE_DISPLAY_MS, text, -1, play_sound);
 }
 
 void message_ticker_scroll_next() {
