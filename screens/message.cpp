@@ -170,8 +170,6 @@ void message_ticker_tick(u32 elapsed_ms) {
             if (m == g_shown_message) {
                 message_ticker_show_previous(m == g_message_queue);
                 skip_scroll = true;
-                // Paging may have ended a scroll, and the walk's view of what waits with it.
-                older = m->next;
             }
             delete m;
         }
