@@ -2,11 +2,15 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/message_bar.h"
+#include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
 #include "screens/set_demographic_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/MessageBar.h"
+#include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/test/Backdrop.h"
@@ -34,6 +38,8 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW_ESC(DIALOG_NEW_GAME, "quorvane.res", NewGame, NEWGAME, NewGameProc, true, NEW_GAME_END_CANCEL),
     DIALOG_ROW_ESC(DIALOG_SET_DEMO, "quorvane.res", SetDemographic, SETDEMOGRAPHIC, SetDemographicProc, true,
                    DEMOGRAPHIC_END),
+    DIALOG_ROW(DIALOG_MESSAGE_BAR, "quorvane.res", MessageBar, MESSAGEBAR, MessageBarProc, false),
+    DIALOG_ROW(DIALOG_MSG_HISTORY, "quorvane.res", MsgHistory, MSGHISTORY, MsgHistoryProc, true),
 };
 
 #undef DIALOG_ROW

@@ -20,11 +20,13 @@
 #include <span>
 
 enum DialogId : u8 {
-    DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
-    DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
-    DIALOG_CREDITS,  // the credits screen
-    DIALOG_NEW_GAME, // the new-game screen
-    DIALOG_SET_DEMO, // the shopper population screen, opened by the new-game screen
+    DIALOG_WIDGETS,     // the toolkit's test dialog of every control type (stand-in)
+    DIALOG_BACKDROP,    // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
+    DIALOG_CREDITS,     // the credits screen
+    DIALOG_NEW_GAME,    // the new-game screen
+    DIALOG_SET_DEMO,    // the shopper population screen, opened by the new-game screen
+    DIALOG_MESSAGE_BAR, // the news ticker's strip (modeless)
+    DIALOG_MSG_HISTORY, // the message history
     DIALOG_COUNT
 };
 
