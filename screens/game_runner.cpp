@@ -32,6 +32,8 @@ constexpr const char* SIDEBAR_FILES[3] = {"tex/main/sidebar1.tex", "tex/main/sid
 constexpr const char* SUCCESS_FILE = "tex/success.tex";
 constexpr i32 MAP_Z_LAYER = -2; // behind every dialog of the view
 
+cMapWindow* s_map_window = nullptr; // the map's window of the game screen
+
 cTexture* load_hud(const char* file) {
     return g_display ? g_display->load_texture(file, 0, 1) : nullptr;
 }
@@ -42,24 +44,6 @@ cMapWindow* show_map(cGameView* view) {
     w->z_layer = MAP_Z_LAYER;
     w->raise();
     return w;
-}
-
-// What was built for a game, in the order that keeps every pointer valid: the timers, the
-// panel's pointers and textures, the map's window (which points at the map), the game state with
-// its map, then the view with the panels left in it.
-void tear_down(cMapWindow* map_window) {
-    if (g_game_view) remove_timers(reinterpret_cast<uintptr_t>(g_game_view));
-    g_master_dialog = nullptr;
-    free_hud_textures();
-    delete g_success_texture;
-    g_success_texture = nullptr;
-    delete map_window;
-    finish_game();
-    delete g_game_view;
-    g_game_view = nullptr;
-    // The panel goes with the view without its closing message; its table goes here.
-    delete g_editor_strings;
-    g_editor_strings = nullptr;
 }
 
 } // namespace
@@ -76,18 +60,22 @@ void free_hud_textures() {
     }
 }
 
-i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state) {
+bool open_game_screen(cPopulation* population, const char* scenario_file, bool keep_state) {
     if (keep_state) {
         if (!start_loaded_game()) {
             world_message_box(MSGBOX_OK, MSG_MAP_FAILED);
-            return 0;
+            return false;
         }
     } else {
+        // Whether the game counts as started is the front end's to say before the game (a new
+        // game starts unstarted), not the game state's reset.
+        const u8 started = g_game_started;
         start_new_game(nullptr, population);
+        g_game_started = started;
     }
     if (!g_map) {
         world_message_box(MSGBOX_OK, MSG_MAP_FAILED);
-        return 0;
+        return false;
     }
     load_hud_textures();
     g_game_view = new cGameView;
@@ -105,26 +93,48 @@ i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state
             cLog::printf(g_app ? g_app->log : nullptr, "Scenario %s: %s\n", scenario_file, error.c_str());
             delete g_scenario;
             g_scenario = nullptr;
-            tear_down(nullptr);
+            close_game_screen();
             world_message_box(MSGBOX_OK, MSG_SCENARIO_FAILED);
-            return 0;
+            return false;
         }
         start_loaded_game();
         g_map->rebuild_all_rows();
     }
-    cMapWindow* map_window = show_map(g_game_view);
+    s_map_window = show_map(g_game_view);
 
-    g_master_dialog = new cDialog(g_game_view, dialog_row(DIALOG_MASTER_EDIT).archive,
-                                  dialog_row(DIALOG_MASTER_EDIT).entry);
+    const DialogRow& panel = dialog_row(DIALOG_MASTER_EDIT);
+    g_master_dialog = new cDialog(g_game_view, panel.archive, panel.entry);
     // The tip timer of the view (cGameView answers its GWM_TIMER).
     new cTimer(reinterpret_cast<uintptr_t>(g_game_view), TIP_PERIOD_MS);
-    g_master_dialog->show_modeless(MasterProc);
+    g_master_dialog->show_modeless(panel.proc);
     g_success_texture = load_hud(SUCCESS_FILE);
     set_focus_window(g_game_view);
+    return true;
+}
+
+void close_game_screen() {
+    // In the order that keeps every pointer valid: the timers, the panel's pointers and
+    // textures, the map's window (which points at the map), the game state with its map, then
+    // the view with the panels left in it.
+    if (g_game_view) remove_timers(reinterpret_cast<uintptr_t>(g_game_view));
+    g_master_dialog = nullptr;
+    free_hud_textures();
+    delete g_success_texture;
+    g_success_texture = nullptr;
+    delete s_map_window;
+    s_map_window = nullptr;
+    finish_game();
+    delete g_game_view;
+    g_game_view = nullptr;
+    // The panel goes with the view without its closing message; its table goes here.
+    delete g_editor_strings;
+    g_editor_strings = nullptr;
+}
+
+i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state) {
+    if (!open_game_screen(population, scenario_file, keep_state)) return 0;
     if (g_scenario) world_message_box(MSGBOX_OK, -1, g_scenario->description ? g_scenario->description : "");
-
     gui_modal_loop(&g_game_result);
-
-    tear_down(map_window);
+    close_game_screen();
     return g_game_result;
 }

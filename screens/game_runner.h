@@ -17,6 +17,11 @@ extern i32 g_game_result; // not reset: run_game's loop sets it at every start
 // before the call (a loaded game), which keeps its map, research and cash.
 i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state);
 
+// run_game's parts before and after its frame loop: the game started and its screen built
+// (false, with a notice and nothing left, when it cannot start), and all of it torn down.
+bool open_game_screen(cPopulation* population, const char* scenario_file, bool keep_state);
+void close_game_screen();
+
 // The panel's textures, each loaded when its slot is empty; freed and emptied again.
 void load_hud_textures();
 void free_hud_textures();
