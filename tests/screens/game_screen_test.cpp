@@ -10,6 +10,8 @@
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
 #include "screens/master_panel.h"
+#include "sim/marketing_campaign.h"
+#include "sim/special_event.h"
 #include "sim/tech.h"
 #include "strings/editorstr_ids.h"
 #include "strings/messages_ids.h"
@@ -529,6 +531,50 @@ TEST_F(cGameScreenTest, EscCancelsTheHeldObjectElseAsksToQuit) {
     key(SCAN_ESCAPE, 27);
     EXPECT_EQ(g_game_result, -1);
     EXPECT_EQ(g_scenario, nullptr);
+}
+
+TEST_F(cGameScreenTest, MouseGesturesTurnAndZoomAndTheMinuteTimerPostsATip) {
+    open();
+    cMap* m = g_map;
+    m->camera_yaw = 1;
+    m->set_camera_distance(100);
+    EXPECT_EQ(g_game_view->handle_message(GWM_RBUTTONDOWN, 300, 200), 1);
+    EXPECT_EQ(g_capture_window, g_game_view);
+    EXPECT_EQ(g_game_view->handle_message(GWM_MOUSEMOVE, 310, 205), 1);
+    EXPECT_FLOAT_EQ(m->camera_yaw, 1 - 10 * 0.005f);
+    EXPECT_FLOAT_EQ(m->camera_distance, 101);
+    EXPECT_EQ(g_game_view->handle_message(GWM_RBUTTONUP, 310, 205), 1);
+    EXPECT_NE(g_capture_window, g_game_view);
+    EXPECT_EQ(g_game_view->handle_message(GWM_MOUSEMOVE, 400, 300), 0) << "no drag without the button";
+    EXPECT_FLOAT_EQ(m->camera_yaw, 1 - 10 * 0.005f);
+
+    g_next_tip = MSG_TIP_12;
+    g_world_log.news.clear();
+    EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 60000, TIP_PERIOD_MS), 1);
+    EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 5000, 5000), 0) << "another timer's period";
+    EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 60000, TIP_PERIOD_MS), 1);
+    EXPECT_EQ(g_world_log.news, (std::vector<i32>{MSG_TIP_12, MSG_TIP_1}));
+}
+
+TEST_F(cGameScreenTest, TheMarketingTipListsTheRunningCampaignsAndThisMonthsEvents) {
+    open();
+    g_editor_strings = new cStringTable("strings.res", "editorStr");
+    set_game_date(3, 2, 1950);
+    auto* radio = new cMarketingCampaign;
+    radio->set_name("Radio spots");
+    const GameDate end{4, 2, 1950, 0};
+    radio->set_end_date(&end);
+    g_mall->campaigns = radio;
+    auto* kites = new cSpecialEvent;
+    kites->set_name("Kites");
+    kites->set_month(3);
+    auto* snow = new cSpecialEvent;
+    snow->set_name("Snow");
+    snow->set_month(12);
+    kites->append(snow);
+    g_mall->events = kites;
+    EXPECT_EQ(marketing_tip(), "Marketing (M) - Radio spots until 4/2/1950 - Kites until 4/1/1950 ");
+    EXPECT_EQ(research_tip(), "Research (T) ") << "no research under way";
 }
 
 // Every pointer of a game is null once run_game is back.
