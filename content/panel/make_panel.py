@@ -63,7 +63,9 @@ def icon_demolish(p):
             shape("circle", 'cx="20" cy="18" r="7"', p, "accent"),
             f'<circle cx="18" cy="16" r="2" fill="{p["main"]}" opacity="0.6"/>',
             shape("rect", 'x="2" y="24" width="8" height="7"', p, "main"),
-            shape("rect", 'x="24" y="27" width="6" height="4"', p, "main")]
+            shape("polygon", 'points="3,24 6,20 9,24"', p, "main"),
+            shape("rect", 'x="24" y="27" width="6" height="4"', p, "main"),
+            f'<path d="M4 4 L8 2 M3 8 L7 5" stroke="{p["main"]}" stroke-width="1.2"/>']
 
 
 def icon_finances(p):
@@ -121,7 +123,7 @@ BUTTONS = [
     # image list, texture, button size, icon, accent
     ("MeBuild", "build", icon_build, CORAL),
     ("MeScenery", "scenery", icon_scenery, GREEN),
-    ("MeDemolish", "demolish", icon_demolish, OUTLINE),
+    ("MeDemolish", "demolish", icon_demolish, "#A89F91"),
     ("MeFinance", "finance", icon_finances, "#3CB371"),
     ("MeMallInfo", "mallinfo", icon_mall_info, SKY),
     ("MeMarketing", "marketing", icon_marketing, AMBER),
