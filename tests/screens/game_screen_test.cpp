@@ -5,6 +5,8 @@
 
 #include "engine/platform/keys.h"
 #include "engine/platform/string_table.h"
+#include "gui/cursor.h"
+#include "gui/tooltip.h"
 #include "engine/render/texture.h"
 #include "screens/format_thousands.h"
 #include "screens/game_runner.h"
@@ -575,6 +577,32 @@ TEST_F(cGameScreenTest, TheMarketingTipListsTheRunningCampaignsAndThisMonthsEven
     g_mall->events = kites;
     EXPECT_EQ(marketing_tip(), "Marketing (M) - Radio spots until 4/2/1950 - Kites until 4/1/1950 ");
     EXPECT_EQ(research_tip(), "Research (T) ") << "no research under way";
+}
+
+TEST_F(cGameScreenTest, TooltipsByControlAndByRow) {
+    open();
+    ASSERT_NE(g_editor_strings, nullptr) << "the panel opens its tips";
+    auto tip = [](i32 x, i32 y) -> std::string {
+        remove_tooltip();
+        MasterProc(g_master_dialog, GWM_TOOLTIP, x, y);
+        return g_app->tooltip && g_app->tooltip->text ? g_app->tooltip->text : "";
+    };
+    cWindow* build = g_master_dialog->get_child(MASTER_BUILD_BAR);
+    ASSERT_NE(build, nullptr);
+    const Rect& r = build->screen_rect;
+    EXPECT_EQ(tip(r.left + 5, r.top + 5), g_editor_strings->get(MASTER_BUILD_BAR));
+    EXPECT_EQ(tip(700, 530), g_editor_strings->get(EDITOR_SHOPPERS_ROW));
+    EXPECT_EQ(tip(700, 460), g_editor_strings->get(EDITOR_CASH_ROW));
+    char rating[64];
+    std::snprintf(rating, sizeof rating, "Mall rating: %d of 100", g_mall->compute_rating());
+    EXPECT_EQ(tip(700, 566), rating);
+    EXPECT_EQ(tip(700, 441), "") << "between the rows";
+    // A modal screen over the game holds the input: the panel keeps its tips to itself.
+    cWindow* other = new cWindow(nullptr, 0, 0, 0, 10, 10, GWS_NOFRAME, g_no_colour, g_no_colour);
+    set_focus_window(other);
+    EXPECT_EQ(tip(700, 530), "");
+    set_focus_window(g_game_view);
+    delete other;
 }
 
 // Every pointer of a game is null once run_game is back.
