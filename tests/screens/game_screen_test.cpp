@@ -505,6 +505,27 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
     EXPECT_EQ(key(0, '`'), 0);
 }
 
+TEST_F(cGameScreenTest, FloorKeysAndTheScenarioDescription) {
+    open();
+    cMap* m = g_map;
+    ASSERT_TRUE(m->add_floor());
+    m->current_floor = 1;
+    EXPECT_EQ(key(0x1b, ']'), 1);
+    EXPECT_EQ(m->current_floor, 2);
+    EXPECT_EQ(key(0x1a, '['), 1);
+    EXPECT_EQ(m->current_floor, 1);
+    g_world_log.box_texts.clear();
+    EXPECT_EQ(key(0x13, 'r'), 1);
+    EXPECT_TRUE(g_world_log.box_texts.empty()) << "no scenario, nothing to tell";
+    g_scenario = new cScenario;
+    g_scenario->set_description("Open ten stores by 1955.");
+    EXPECT_EQ(key(0x13, 'R'), 1);
+    ASSERT_EQ(g_world_log.box_texts.size(), 1u);
+    EXPECT_EQ(g_world_log.box_texts[0], "Open ten stores by 1955.");
+    delete g_scenario;
+    g_scenario = nullptr;
+}
+
 TEST_F(cGameScreenTest, PanelKeysDoNothingWhileABarReplacesThePanel) {
     open();
     cDialog* panel = g_master_dialog;
