@@ -198,17 +198,15 @@ void paint_backdrop() {
 }
 
 void paint_over() {
-    const u32 now = host_time_ms();
-    const u32 dt = now - g_last_frame_time;
-    // The days themselves pass in the game's frame (advance_game, run by the map's window once a
-    // frame), so that a day's notices never open inside this draw.
+    // The days pass in the game's frame (advance_game, run by the map's window once a frame), so
+    // that a day's notices never open inside this draw; the panel keeps the time of its pass.
+    g_last_frame_time = host_time_ms();
     if (g_success_texture && g_display && g_mall) {
         const i32 w = rating_bar_width(g_mall->compute_rating());
         if (w > 0)
             g_display->draw_sprite(g_success_texture, RATING_BAR_X, RATING_BAR_Y, w, RATING_BAR_H, 0, 0, 0);
     }
     draw_centred(DATE_AT, date_text());
-    g_last_frame_time += dt;
     draw_centred(CASH_AT, cash_text());
     draw_centred(FLOOR_AT, floor_text());
     draw_centred(SHOPPERS_AT, shoppers_text());

@@ -581,7 +581,7 @@ TEST_F(cGameScreenTest, MouseGesturesTurnAndZoomAndTheMinuteTimerPostsATip) {
 
 TEST_F(cGameScreenTest, TheMarketingTipListsTheRunningCampaignsAndThisMonthsEvents) {
     open();
-    g_editor_strings = new cStringTable("strings.res", "editorStr");
+    ASSERT_NE(g_editor_strings, nullptr) << "the panel opens its tips";
     set_game_date(3, 2, 1950);
     auto* radio = new cMarketingCampaign;
     radio->set_name("Radio spots");
