@@ -2,6 +2,7 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/master_panel.h"
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
@@ -9,6 +10,7 @@
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/MasterEdit.h"
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
@@ -40,6 +42,7 @@ constexpr DialogRow ROWS[] = {
                    DEMOGRAPHIC_END),
     DIALOG_ROW(DIALOG_MESSAGE_BAR, "quorvane.res", MessageBar, MESSAGEBAR, MessageBarProc, false),
     DIALOG_ROW(DIALOG_MSG_HISTORY, "quorvane.res", MsgHistory, MSGHISTORY, MsgHistoryProc, true),
+    DIALOG_ROW(DIALOG_MASTER_EDIT, "quorvane.res", MasterEdit, MASTEREDIT, MasterProc, false),
 };
 
 #undef DIALOG_ROW

@@ -27,6 +27,7 @@ enum DialogId : u8 {
     DIALOG_SET_DEMO,    // the shopper population screen, opened by the new-game screen
     DIALOG_MESSAGE_BAR, // the news ticker's strip (modeless)
     DIALOG_MSG_HISTORY, // the message history
+    DIALOG_MASTER_EDIT, // the game's main panel, modeless, a child of the game view
     DIALOG_COUNT
 };
 

@@ -17,6 +17,7 @@
 //                        (screens/catalogue_stand_in.h); =mall a demo mall on the map with
 //                        walking sims and the construction tools by key (screens/mall_stand_in.h);
 //                        =stores the stores of every size and turn (screens/store_stand_in.h);
+//                        =game a new game on the game screen (screens/game_stand_in.h);
 //   QV_DISPLAY_TEST=1    the bare event loop draws the display's test scene every frame.
 #include "screens/game_main.h"
 
@@ -30,6 +31,7 @@
 #include "engine/render/display_mode.h"
 #include "screens/catalogue_stand_in.h"
 #include "screens/display_test_scene.h"
+#include "screens/game_stand_in.h"
 #include "screens/gui_stand_in.h"
 #include "screens/mall_stand_in.h"
 #include "screens/screen_stand_in.h"
@@ -91,6 +93,7 @@ int game_main(int, char**) {
         if (std::string_view(stand_in) == "loading") return run_loading_stand_in();
         if (std::string_view(stand_in) == "catalogue") return run_catalogue_stand_in();
         if (std::string_view(stand_in) == "mall") return run_mall_stand_in();
+        if (std::string_view(stand_in) == "game") return run_game_stand_in();
         if (std::string_view(stand_in) == "credits") return run_credits_stand_in();
         if (std::string_view(stand_in) == "intro") return run_intro_stand_in();
         if (std::string_view(stand_in) == "stores") return run_store_stand_in();
