@@ -10,6 +10,7 @@
 #include "gui/dispatch.h"
 #include "screens/dialog_registry.h"
 #include "screens/game_view.h"
+#include "screens/message_bar.h"
 #include "screens/map_window.h"
 #include "screens/master_panel.h"
 #include "sim/game_loop.h"
@@ -107,6 +108,7 @@ bool open_game_screen(cPopulation* population, const char* scenario_file, bool k
     // The tip timer of the view (cGameView answers its GWM_TIMER).
     new cTimer(reinterpret_cast<uintptr_t>(g_game_view), TIP_PERIOD_MS);
     g_master_dialog->show_modeless(panel.proc);
+    open_message_bar(g_game_view);
     g_success_texture = load_hud(SUCCESS_FILE);
     set_focus_window(g_game_view);
     return true;
@@ -126,6 +128,7 @@ void close_game_screen() {
     finish_game();
     delete g_game_view;
     g_game_view = nullptr;
+    free_message_bar();
     // The panel goes with the view without its closing message; its table goes here.
     delete g_editor_strings;
     g_editor_strings = nullptr;

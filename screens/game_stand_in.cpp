@@ -9,6 +9,8 @@
 #include "gui/font.h"
 #include "gui/window.h"
 #include "screens/game_runner.h"
+#include "screens/message.h"
+#include "screens/message_services.h"
 #include "sim/game_loop.h"
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
@@ -32,6 +34,7 @@ int run_game_stand_in() {
     g_blank_texture = get_texture("tex/blank.tex", 1);
     g_messages = new cStringTable("strings.res", "Messages");
     install_game_services();
+    install_message_services();
     cLight* sun = g_display->create_light(LIGHT_DIRECTIONAL);
     const Vector3 sun_colour(0.85f, 0.82f, 0.76f), ambient(0.42f, 0.43f, 0.46f),
         sun_dir(0.55f, -0.75f, -0.35f);
@@ -51,6 +54,7 @@ int run_game_stand_in() {
     destroy_root_window();
     delete g_messages;
     g_messages = nullptr;
+    free_message_queue();
     free_people_sets();
     free_sim_drawing();
     free_sim_tables();

@@ -8,6 +8,8 @@
 #include "gui/dialog.h"
 #include "gui/dispatch.h"
 #include "screens/master_panel.h"
+#include "screens/message.h"
+#include "screens/msg_history.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/sim.h"
@@ -28,7 +30,6 @@ u32 g_drag_buttons = 0;
 i32 g_drag_last_x = 0;
 i32 g_drag_last_y = 0;
 i32 g_pause_saved_speed = 0;
-i32 g_next_tip = MSG_TIP_1;
 
 namespace {
 
@@ -162,7 +163,7 @@ intptr_t cGameView::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             return 1;
         case GWM_TIMER:
             if (static_cast<u32>(p2) != TIP_PERIOD_MS) return 0;
-            world_post_news(next_tip_id(), true);
+            post_next_tip();
             return 1;
         case GWM_TOOLTIP:
             return check_scenario_end();
@@ -296,7 +297,7 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
             }
             return 1;
         case 'H':
-            not_built_yet();
+            run_msg_history_dialog();
             return 1;
         case 'I':
             follow_off();
@@ -364,13 +365,6 @@ void change_game_speed(i32 delta) {
     g_game_speed = static_cast<i8>(s);
     if (g_master_dialog)
         g_master_dialog->set_radio_group(MASTER_SPEED_PAUSE, MASTER_SPEED_FAST, MASTER_SPEED_PAUSE + s);
-}
-
-i32 next_tip_id() {
-    if (g_next_tip < MSG_TIP_1 || g_next_tip > MSG_TIP_12) g_next_tip = MSG_TIP_1;
-    const i32 tip = g_next_tip;
-    g_next_tip = tip == MSG_TIP_12 ? MSG_TIP_1 : tip + 1;
-    return tip;
 }
 
 void center_camera_on_sim(cSim* sim) {

@@ -43,12 +43,9 @@ extern i32 g_drag_last_x;      // not reset: set at every button press
 extern i32 g_drag_last_y;      // not reset: set at every button press
 // The speed the Space key brings back; kept from game to game, 0 at start.
 extern i32 g_pause_saved_speed; // not reset: survives from game to game
-extern i32 g_next_tip;          // not reset: the tips go on where the last game left them
 
 // g_game_speed += delta within paused..fast; the panel's speed buttons follow.
 void change_game_speed(i32 delta);
-// The next tip's Messages id, MSG_TIP_1 to MSG_TIP_12 in turn.
-i32 next_tip_id();
 // Points the camera at the sim's floor from a fifth of its distance behind the sim.
 void center_camera_on_sim(cSim* sim);
 // The next (forward) or previous sim of the selected sim's kind, wrapping; the first sim when

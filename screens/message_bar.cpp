@@ -124,3 +124,9 @@ cDialog* open_message_bar(cWindow* parent) {
     bar->show_modeless(row.proc);
     return bar;
 }
+
+void free_message_bar() {
+    delete g_message_bar_strings;
+    g_message_bar_strings = nullptr;
+    free_bar_textures();
+}

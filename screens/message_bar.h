@@ -24,3 +24,6 @@ bool MessageBarProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t para
 // The bar shown modeless as a child of the parent (the game view); it deletes itself when it
 // ends (end_dialog), or with its parent.
 cDialog* open_message_bar(cWindow* parent);
+// What the bar holds (its table and tiles), freed: for a bar deleted with its parent, which gets
+// no closing message.
+void free_message_bar();

@@ -11,6 +11,7 @@
 #include "screens/format_thousands.h"
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
+#include "screens/message.h"
 #include "screens/master_panel.h"
 #include "sim/marketing_campaign.h"
 #include "sim/special_event.h"
@@ -77,16 +78,6 @@ TEST(GamePanelNumbers, ThousandsSeparators) {
         {1000, 8, "   1,000"}, {1000, 1, "1,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_thousands(c.value, c.width), c.text) << c.value;
-}
-
-TEST(GamePanelNumbers, TipsTakeTurns) {
-    g_next_tip = MSG_TIP_1;
-    std::vector<i32> seen;
-    for (i32 i = 0; i < 13; ++i) seen.push_back(next_tip_id());
-    EXPECT_EQ(seen.front(), MSG_TIP_1);
-    EXPECT_EQ(seen[11], MSG_TIP_12);
-    EXPECT_EQ(seen[12], MSG_TIP_1);
-    g_next_tip = MSG_TIP_1;
 }
 
 // ---- The game screen as run_game builds it -------------------------------------------------
@@ -571,12 +562,17 @@ TEST_F(cGameScreenTest, MouseGesturesTurnAndZoomAndTheMinuteTimerPostsATip) {
     EXPECT_EQ(g_game_view->handle_message(GWM_MOUSEMOVE, 400, 300), 0) << "no drag without the button";
     EXPECT_FLOAT_EQ(m->camera_yaw, 1 - 10 * 0.005f);
 
+    // The tip timer posts the next tip on the ticker, wrapping after the last.
     g_next_tip = MSG_TIP_12;
-    g_world_log.news.clear();
     EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 60000, TIP_PERIOD_MS), 1);
     EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 5000, 5000), 0) << "another timer's period";
     EXPECT_EQ(g_game_view->handle_message(GWM_TIMER, 60000, TIP_PERIOD_MS), 1);
-    EXPECT_EQ(g_world_log.news, (std::vector<i32>{MSG_TIP_12, MSG_TIP_1}));
+    ASSERT_NE(g_message_queue, nullptr);
+    ASSERT_NE(g_message_queue->next, nullptr);
+    EXPECT_STREQ(g_message_queue->get_text(), g_messages->get(MSG_TIP_1));
+    EXPECT_STREQ(g_message_queue->next->get_text(), g_messages->get(MSG_TIP_12));
+    EXPECT_EQ(g_message_queue->next->next, nullptr);
+    free_message_queue();
 }
 
 TEST_F(cGameScreenTest, TheMarketingTipListsTheRunningCampaignsAndThisMonthsEvents) {
