@@ -2,9 +2,18 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/finance_screens.h"
+#include "screens/mall_info_dialog.h"
+#include "screens/rating_dialog.h"
 #include "screens/widget_stand_in.h"
 
+#include "dialogs/econ/FinBalance.h"
+#include "dialogs/econ/FinCash.h"
+#include "dialogs/econ/FinIncome.h"
+#include "dialogs/econ/FinValue.h"
+#include "dialogs/mall/MallInfo.h"
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/rating.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -21,6 +30,12 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_WIDGETS, "test.res", Widgets, WIDGETS, WidgetsProc, true),
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
+    DIALOG_ROW(DIALOG_FIN_BALANCE, "econ.res", FinBalance, FINBALANCE, FinBalanceProc, true),
+    DIALOG_ROW(DIALOG_FIN_CASH, "econ.res", FinCash, FINCASH, FinCashProc, true),
+    DIALOG_ROW(DIALOG_FIN_VALUE, "econ.res", FinValue, FINVALUE, FinValueProc, true),
+    DIALOG_ROW(DIALOG_FIN_INCOME, "econ.res", FinIncome, FININCOME, FinIncomeProc, true),
+    DIALOG_ROW(DIALOG_RATING, "quorvane.res", rating, RATING, ratingProc, true),
+    DIALOG_ROW(DIALOG_MALL_INFO, "mall.res", MallInfo, MALLINFO, MallInfoProc, true),
 };
 
 #undef DIALOG_ROW

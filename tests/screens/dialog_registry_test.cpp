@@ -173,6 +173,9 @@ TEST_F(DialogRegistry, EveryRowOpensAndClosesLeavingTheGameAsItWas) {
         const std::vector<cWindow*> before = children(g_root_window);
         cWindow* const focus = g_focus_window;
         windows_before = before.size();
+        // Each row starts a fresh day, so that however many rows come before it, no day ends
+        // under it (a day's tick changes the date and the money).
+        g_date->day_clock = 0;
         const u64 checksum = state_checksum(*mall);
         const std::vector<Vector3> walkers = sim_positions();
         // The world runs beneath the dialog (the game goes on under every dialog that does not
