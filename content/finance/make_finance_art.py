@@ -26,7 +26,7 @@ DIALOG_BASE = f"""
 
 # The chart area of the finance and rating charts: (40, 96) to (527, 360), its month labels above.
 CHART_PANEL = f"""
-  <rect x="30" y="72" width="507" height="300" rx="6" fill="{CHART}" stroke="{WARM}" stroke-width="2"/>
+  <rect x="18" y="72" width="531" height="300" rx="6" fill="{CHART}" stroke="{WARM}" stroke-width="2"/>
   <g stroke="#FFFFFF" stroke-opacity="0.25" stroke-width="1">
     <path d="M40 96 H527 M40 162 H527 M40 228 H527 M40 294 H527 M40 360 H527"/>
   </g>
@@ -41,7 +41,7 @@ def sheet_panel():
     out.append(f'  <rect x="34" y="103" width="3" height="144" fill="{SPENDING}"/>')   # spending rows
     out.append(f'  <rect x="34" y="263" width="3" height="48" fill="{INCOME}"/>')     # income rows
     out.append(f'  <rect x="34" y="343" width="3" height="16" fill="{AMBER}"/>')      # the net
-    for y in (231, 311, 343):
+    for y in (224, 304, 336):  # the middles of the blank rows before each sum
         out.append(f'  <path d="M160 {y} H527" stroke="{WARM}" stroke-width="1"/>')
     return "\n".join(out) + "\n"
 
@@ -94,15 +94,16 @@ def mall_info_scene():
     panel = lambda x, y, w, h: s.append(
         f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" rx="6" fill="#FFFFFF" fill-opacity="0.06" '
         f'stroke="{WARM}" stroke-opacity="0.7" stroke-width="1.5"/>')
-    panel(4, 38, 424, 196)    # name and loans
+    panel(4, 38, 424, 158)    # name and loans
     panel(436, 38, 360, 232)  # the store list
     panel(4, 200, 424, 120)   # units and the counts by kind
     panel(436, 276, 360, 44)  # rating
     panel(4, 356, 792, 196)   # the figures
+    # Each count is centred 32 px right of its icon's box; the icons draw in their right half.
     for x in (72, 168, 264, 360, 456):
-        s.append(f'  <rect x="{x + 2}" y="{250}" width="60" height="22" rx="4" fill="{OFFWHITE}" stroke="{WARM}"/>')
+        s.append(f'  <rect x="{x + 14}" y="250" width="36" height="22" rx="4" fill="{OFFWHITE}" stroke="{WARM}"/>')
     # The specials' icon area (392, 248) 64x64: a fountain.
-    s.append(f"""  <g transform="translate(392 248)">
+    s.append(f"""  <g transform="translate(412 248) scale(0.69)">
     <ellipse cx="32" cy="50" rx="26" ry="9" fill="{SKY}" stroke="{CHARCOAL}" stroke-width="1.5"/>
     <rect x="28" y="18" width="8" height="30" fill="{STONE}" stroke="{CHARCOAL}" stroke-width="1.5"/>
     <path d="M32 16 C20 6 12 16 10 30 M32 16 C44 6 52 16 54 30" fill="none" stroke="{TEAL}" stroke-width="3" stroke-linecap="round"/>
@@ -117,9 +118,11 @@ def mall_info_scene():
     return "\n".join(s) + "\n"
 
 # The store-kind icons, 64x64, flat with a dark outline and one highlight.
+# Drawn at two thirds in the tile's right part: the next count's box reaches into its left 18 pixels.
 def icon(name, body):
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
-           f'  <!-- The {name} icon; made by make_finance_art.py. -->\n{body}</svg>\n')
+           f'  <!-- The {name} icon; made by make_finance_art.py. -->\n'
+           f'  <g transform="translate(20 2) scale(0.69)">\n{body}  </g>\n</svg>\n')
     write(f"art/{name}.svg", svg)
     return f"tex/{name}.tex".ljust(30) + "rgba    64x64".ljust(17) + f"nomips  art/{name}.svg"
 
