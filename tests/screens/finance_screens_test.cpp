@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 #include "screens/dialog_registry.h"
 #include "screens/finance_screens.h"
+#include "gui/tooltip.h"
 #include "screens/format_thousands.h"
 #include "screens/rating_dialog.h"
 #include "sim/monthly_statement.h"
@@ -273,6 +274,24 @@ TEST_F(FinanceScreens, TheBalanceSheetShowsThreeMonthsAndTheSpendingSoFar) {
     make_balance_row_labels();
     EXPECT_EQ(g_balance_row_labels[0], "Construction");
     EXPECT_EQ(g_balance_row_labels[15], "Profit");
+}
+
+TEST_F(FinanceScreens, TipsOnlyWhileTheScreenHoldsTheFocus) {
+    cDialog* d = new_dialog(dialog_row(DIALOG_FIN_BALANCE));
+    ASSERT_TRUE(FinBalanceProc(d, GWM_INIT, 0, 0));
+    ASSERT_NE(g_financial_strings, nullptr);
+    const i32 x = d->screen_rect.left + 200, y = d->screen_rect.top + 50; // over the cash tab
+    EXPECT_TRUE(FinBalanceProc(d, GWM_TOOLTIP, x, y));
+    EXPECT_EQ(game.app->tooltip, nullptr);
+    cWindow* const kept = g_focus_window;
+    set_focus_window(d);
+    EXPECT_TRUE(FinBalanceProc(d, GWM_TOOLTIP, x, y));
+    ASSERT_NE(game.app->tooltip, nullptr);
+    EXPECT_STREQ(game.app->tooltip->text, "Cash at the end of each month.");
+    set_focus_window(kept);
+    EXPECT_TRUE(FinBalanceProc(d, GWM_CLOSING, 0, 0));
+    EXPECT_EQ(g_financial_strings, nullptr);
+    delete d;
 }
 
 TEST_F(FinanceScreens, TheTabsChainTheScreensUntilClose) {

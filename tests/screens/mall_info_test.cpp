@@ -3,8 +3,11 @@
 // the cash they moved back; the game is paused while it is open.
 #include "game_fixture.h"
 #include "gui/list_box.h"
+#include "gui/tooltip.h"
 #include "screens/dialog_registry.h"
+#include "screens/finance_screens.h"
 #include "screens/mall_info_dialog.h"
+#include "screens/rating_dialog.h"
 #include "sim/loan.h"
 #include "sim/loans.h"
 #include "strings/messages_ids.h"
@@ -200,13 +203,74 @@ TEST_F(MallInfo, EscInTheRunningDialogCancelsAndTheGamePausesMeanwhile) {
     expect_consistent();
 }
 
-TEST_F(MallInfo, TipsByIconAreaElseByControl) {
+TEST_F(MallInfo, TipsByIconAreaElseByControlWithoutAskingForFocus) {
     open();
     ASSERT_NE(g_mall_info_strings, nullptr);
-    // The areas' texts exist; the procedure answers every request.
-    for (i32 x : {8, 72, 104, 200, 296, 392, 456}) EXPECT_TRUE(MallInfoProc(dialog, GWM_TOOLTIP, x, 248));
+    ASSERT_NE(g_focus_window, dialog);
+    const struct {
+        i32 x, y;
+        const char* tip; // null: none
+    } cases[] = {
+        {8, 248, "Kiosks in the mall."},
+        {72, 312, "Kiosks in the mall."},
+        {104, 280, "Boutiques in the mall."},
+        {264, 250, "Stores in the mall."},
+        {296, 300, "Department stores in the mall."},
+        {456, 312, "Specials in the mall."},
+        {80, 280, nullptr},
+        {40, 313, nullptr},
+        {361, 136, "Borrow $1000 at 10% a year."},
+        {614, 576, "Keep the changes and close."},
+    };
+    for (const auto& c : cases) {
+        delete game.app->tooltip;
+        game.app->tooltip = nullptr;
+        EXPECT_TRUE(MallInfoProc(dialog, GWM_TOOLTIP, c.x, c.y));
+        if (!c.tip) {
+            EXPECT_EQ(game.app->tooltip, nullptr) << c.x << "," << c.y;
+            continue;
+        }
+        ASSERT_NE(game.app->tooltip, nullptr) << c.x << "," << c.y;
+        EXPECT_STREQ(game.app->tooltip->text, c.tip) << c.x << "," << c.y;
+    }
     EXPECT_TRUE(MallInfoProc(dialog, GWM_CLOSING, 0, 0));
     EXPECT_EQ(g_mall_info_strings, nullptr);
+}
+
+TEST_F(MallInfo, WhileAStoreIsShownOkCancelAndRatingAreDisabled) {
+    static cDialog* shown = nullptr;
+    static std::vector<bool> disabled;
+    shown = nullptr;
+    disabled.clear();
+    g_world_services.message_box = [](i32, i32, const char*) -> i32 {
+        for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING, MALLINFO_BORROW})
+            disabled.push_back((shown->get_child(id)->style & GWS_NOINPUT) != 0);
+        return MSGBOX_OK;
+    };
+    open();
+    shown = dialog;
+    EXPECT_TRUE(select(MALLINFO_STORES, 0));
+    EXPECT_EQ(disabled, (std::vector<bool>{true, true, true, false}));
+    for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING})
+        EXPECT_EQ(dialog->get_child(id)->style & GWS_NOINPUT, 0u) << id;
+}
+
+TEST_F(MallInfo, TheRatingButtonOpensTheRatingHistory) {
+    open();
+    g_report_month = 5;
+    g_report_year = 1900;
+    i32 presented = 0;
+    display().on_present = [&presented] {
+        ++presented;
+        FakeClock::now += 5;
+    };
+    game.app->script_key(1, 27, [&presented] { return presented >= 4; });
+    EXPECT_TRUE(select(MALLINFO_RATING));
+    display().on_present = nullptr;
+    EXPECT_GE(presented, 4);
+    EXPECT_EQ(g_report_month, g_date->month); // the history opened at today's month
+    EXPECT_EQ(g_report_year, g_date->year);
+    EXPECT_EQ(g_rating_strings, nullptr);
 }
 
 } // namespace
