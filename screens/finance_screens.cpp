@@ -342,12 +342,16 @@ void play_close_sound() {
     if (g_sound) g_sound->play("s\\zq_close.wav", 0, g_volume_wav - 10000, 0);
 }
 
+i32 control_id_at(cDialog* dialog, i32 x, i32 y) {
+    cWindow* under = dialog->window_at(x, y);
+    while (under && under->parent && under->parent != dialog) under = under->parent;
+    return under && under != dialog && under->parent == dialog ? under->id : -1;
+}
+
 void show_dialog_tip(cDialog* dialog, const cStringTable* table, i32 x, i32 y, bool need_focus) {
     if (!table || !g_app) return;
     if (need_focus && g_focus_window != dialog) return;
-    cWindow* under = dialog->window_at(x, y);
-    const i32 id = under && under != dialog ? under->id : -1;
-    const char* text = table->get(id);
+    const char* text = table->get(control_id_at(dialog, x, y));
     if (!text || strcasecmp(text, "(null)") == 0) return;
     g_app->show_tooltip(text, g_gui_font);
 }

@@ -127,6 +127,9 @@ bool FinCashProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2);
 bool FinValueProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2);
 bool FinIncomeProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2);
 
+// The id of the dialog's control under the point of the logical screen (a part of a control,
+// such as a list's scroll bar, counts as the control); -1 over no control.
+i32 control_id_at(cDialog* dialog, i32 x, i32 y);
 // The tooltip of the control under the pointer from a tip table, when the dialog holds the
 // keyboard focus (or focus is not asked for); "(null)" texts are not shown.
 void show_dialog_tip(cDialog* dialog, const cStringTable* table, i32 x, i32 y, bool need_focus);

@@ -157,10 +157,7 @@ void show_tip(cDialog* dialog, i32 x, i32 y) {
         for (i32 i = 0; i < 5; ++i)
             if (x >= TIP_X[i] && x <= TIP_X[i] + ICON_SIZE) id = TIP_IDS[i];
     }
-    if (id < 0) {
-        cWindow* under = dialog->window_at(x, y);
-        id = under && under != dialog ? under->id : -1;
-    }
+    if (id < 0) id = control_id_at(dialog, x, y);
     const char* text = g_mall_info_strings->get(id);
     if (!text || strcasecmp(text, "(null)") == 0) return;
     g_app->show_tooltip(text, g_gui_font);

@@ -220,6 +220,7 @@ TEST_F(MallInfo, TipsByIconAreaElseByControlWithoutAskingForFocus) {
         {80, 280, nullptr},
         {40, 313, nullptr},
         {361, 136, "Borrow $1000 at 10% a year."},
+        {780, 150, "Every store and special; choose one for its information."},
         {614, 576, "Keep the changes and close."},
     };
     for (const auto& c : cases) {
