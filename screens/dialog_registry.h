@@ -20,15 +20,17 @@
 #include <span>
 
 enum DialogId : u8 {
-    DIALOG_WIDGETS,     // the toolkit's test dialog of every control type (stand-in)
-    DIALOG_BACKDROP,    // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
-    DIALOG_CREDITS,     // the credits screen
-    DIALOG_FIN_BALANCE, // the finance screens: the balance sheet,
-    DIALOG_FIN_CASH,    // the cash,
-    DIALOG_FIN_VALUE,   // the mall's value
-    DIALOG_FIN_INCOME,  // and the profit, spending and income charts
-    DIALOG_RATING,      // the rating history
-    DIALOG_MALL_INFO,   // the mall information
+    DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
+    DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
+    DIALOG_CREDITS,  // the credits screen
+    // The finance screens (the balance sheet; the cash, value and income charts), the rating
+    // history and the mall information.
+    DIALOG_FIN_BALANCE,
+    DIALOG_FIN_CASH,
+    DIALOG_FIN_VALUE,
+    DIALOG_FIN_INCOME,
+    DIALOG_RATING,
+    DIALOG_MALL_INFO,
     DIALOG_COUNT
 };
 
