@@ -2,19 +2,28 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/finance_screens.h"
+#include "screens/mall_info_dialog.h"
 #include "screens/master_panel.h"
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
+#include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
 #include "screens/widget_stand_in.h"
 
+#include "dialogs/econ/FinBalance.h"
+#include "dialogs/econ/FinCash.h"
+#include "dialogs/econ/FinIncome.h"
+#include "dialogs/econ/FinValue.h"
+#include "dialogs/mall/MallInfo.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/MasterEdit.h"
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
 #include "dialogs/quorvane/SetDemographic.h"
+#include "dialogs/quorvane/rating.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -43,6 +52,12 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_MESSAGE_BAR, "quorvane.res", MessageBar, MESSAGEBAR, MessageBarProc, false),
     DIALOG_ROW(DIALOG_MSG_HISTORY, "quorvane.res", MsgHistory, MSGHISTORY, MsgHistoryProc, true),
     DIALOG_ROW(DIALOG_MASTER_EDIT, "quorvane.res", MasterEdit, MASTEREDIT, MasterProc, false),
+    DIALOG_ROW(DIALOG_FIN_BALANCE, "econ.res", FinBalance, FINBALANCE, FinBalanceProc, true),
+    DIALOG_ROW(DIALOG_FIN_CASH, "econ.res", FinCash, FINCASH, FinCashProc, true),
+    DIALOG_ROW(DIALOG_FIN_VALUE, "econ.res", FinValue, FINVALUE, FinValueProc, true),
+    DIALOG_ROW(DIALOG_FIN_INCOME, "econ.res", FinIncome, FININCOME, FinIncomeProc, true),
+    DIALOG_ROW(DIALOG_RATING, "quorvane.res", rating, RATING, ratingProc, true),
+    DIALOG_ROW(DIALOG_MALL_INFO, "mall.res", MallInfo, MALLINFO, MallInfoProc, true),
 };
 
 #undef DIALOG_ROW

@@ -28,6 +28,14 @@ enum DialogId : u8 {
     DIALOG_MESSAGE_BAR, // the news ticker's strip (modeless)
     DIALOG_MSG_HISTORY, // the message history
     DIALOG_MASTER_EDIT, // the game's main panel, modeless, a child of the game view
+    // The finance screens (the balance sheet; the cash, value and income charts), the rating
+    // history and the mall information.
+    DIALOG_FIN_BALANCE,
+    DIALOG_FIN_CASH,
+    DIALOG_FIN_VALUE,
+    DIALOG_FIN_INCOME,
+    DIALOG_RATING,
+    DIALOG_MALL_INFO,
     DIALOG_COUNT
 };
 
