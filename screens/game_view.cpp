@@ -10,6 +10,7 @@
 #include "screens/master_panel.h"
 #include "screens/message.h"
 #include "screens/msg_history.h"
+#include "screens/rating_dialog.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/sim.h"
@@ -330,7 +331,7 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
             undo_last_action();
             return 1;
         case 'V':
-            not_built_yet();
+            run_rating_dialog();
             return 1;
         case 'W':
             if (m) m->autowall();

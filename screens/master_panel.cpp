@@ -1,6 +1,9 @@
 // The game's main panel (see master_panel.h).
 #include "screens/master_panel.h"
 
+#include "screens/finance_screens.h"
+#include "screens/mall_info_dialog.h"
+
 #include "engine/platform/application.h"
 #include "engine/platform/host/clock.h"
 #include "engine/platform/log.h"
@@ -106,6 +109,10 @@ void demolish() {
     select_tool(g_master_dialog, MASTER_DEMOLISH);
 }
 
+void run_finances() {
+    run_finance_screen(FIN_BALANCE);
+}
+
 struct CommandRow {
     MasterCommand command;
     void (*action)(); // null: the speed buttons, handled by their own rule
@@ -118,8 +125,8 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_FLOOR_DOWN, nullptr, false}, floor_down},
     {{MASTER_BUILD_BAR, nullptr, false}, not_built_yet},
     {{MASTER_DEMOLISH, nullptr, false}, demolish},
-    {{MASTER_FINANCES, SOUND_CASH, false}, not_built_yet},
-    {{MASTER_MALL_INFO, SOUND_SCEN, true}, not_built_yet},
+    {{MASTER_FINANCES, SOUND_CASH, false}, run_finances},
+    {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},
     {{MASTER_MARKETING, SOUND_SCEN, true}, not_built_yet},
     {{MASTER_PLACE_OBJECT, nullptr, false}, not_built_yet},
     {{MASTER_DEMOGRAPHICS, nullptr, true}, not_built_yet},

@@ -261,12 +261,13 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         i32 id;
         const char* sound;
         bool pauses;
-        bool notice; // a screen not built yet
+        bool notice;         // a screen not built yet
+        bool screen = false; // a modal screen, closed by Esc
     } cases[] = {
         {MASTER_DISK_OPTIONS, "s\\zq_scen.wav", false, true},
         {MASTER_BUILD_BAR, nullptr, false, true},
-        {MASTER_FINANCES, "s\\zq_cash.wav", false, true},
-        {MASTER_MALL_INFO, "s\\zq_scen.wav", true, true},
+        {MASTER_FINANCES, "s\\zq_cash.wav", false, false, true},
+        {MASTER_MALL_INFO, "s\\zq_scen.wav", true, false, true},
         {MASTER_MARKETING, "s\\zq_scen.wav", true, true},
         {MASTER_PLACE_OBJECT, nullptr, false, true},
         {MASTER_DEMOGRAPHICS, nullptr, true, true},
@@ -282,12 +283,17 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         g_tool_mode = TOOL_WALL;
         reroutes = boxes = 0;
         speed_seen = -1;
+        if (c.screen)
+            game.app->script_key(1, 27, [] {
+                speed_seen = g_game_speed;
+                return true;
+            });
         EXPECT_TRUE(select(c.id)) << c.id;
         EXPECT_EQ(g_tool_mode, TOOL_NONE) << c.id;
         EXPECT_EQ(reroutes, 1) << c.id << ": leaving the wall tool re-routes the sims once";
         EXPECT_EQ(g_game_speed, SPEED_FAST) << c.id;
         EXPECT_EQ(boxes, c.notice ? 1 : 0) << c.id;
-        if (c.notice) {
+        if (c.notice || c.screen) {
             EXPECT_EQ(speed_seen, c.pauses ? SPEED_PAUSED : SPEED_FAST) << c.id;
         }
         if (c.sound) {
@@ -486,11 +492,20 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
         EXPECT_FLOAT_EQ(m->camera_target.x, m->rows * 2.0f);
     }
     g_world_log.box_texts.clear();
-    for (u32 ch : {'e', 'E', 'f', 'I', 'm', 'O', 'p', 'S', 't', 'b'}) {
+    for (u32 ch : {'e', 'E', 'm', 'O', 'p', 'S', 't', 'b'}) {
         g_world_log.box_texts.clear();
         EXPECT_EQ(key(0, ch), 1) << char(ch);
         ASSERT_EQ(g_world_log.box_texts.size(), 1u) << char(ch) << " reaches the panel";
         EXPECT_EQ(g_world_log.box_texts[0], "Not implemented yet.");
+    }
+    // The letters of the screens that exist open them: each runs until the Esc it takes.
+    for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V'}) {
+        g_world_log.box_texts.clear();
+        game.app->script_key(1, 27);
+        EXPECT_EQ(key(0, ch), 1) << char(ch);
+        EXPECT_TRUE(game.app->script.empty()) << char(ch) << " opened a screen that took the Esc";
+        EXPECT_TRUE(g_world_log.box_texts.empty()) << char(ch);
+        game.app->script.clear();
     }
     EXPECT_EQ(key(0x2c, 'z'), 0);
     EXPECT_EQ(key(0, '`'), 0);
