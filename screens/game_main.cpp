@@ -19,7 +19,8 @@
 //                        walking sims and the construction tools by key (screens/mall_stand_in.h);
 //                        =stores the stores of every size and turn (screens/store_stand_in.h);
 //                        =events the bare event loop over the catalogues, recording every event;
-//   QV_DISPLAY_TEST=1    the bare event loop, drawing the display's test scene every frame.
+//   QV_DISPLAY_TEST=1    the bare event loop, drawing the display's test scene every frame;
+//   QV_LOADING_HOLD=<n>  the loading screen stays at step n until a key is pressed.
 #include "screens/game_main.h"
 
 #include "engine/platform/app_messages.h"
@@ -98,6 +99,28 @@ void set_logical_screen() {
     root->back_colour = Vector3(0, 0, 0);
 }
 
+i32 s_loading_hold = -1;
+
+// QV_LOADING_HOLD: the frame of that step is drawn again until a key comes.
+void hold_loading_step(i32 step, const char*) {
+    record_note("loading %d", step);
+    if (step != s_loading_hold) return;
+    for (bool held = true; held && !quit_requested();) {
+        uintptr_t target;
+        u32 message;
+        intptr_t p1, p2;
+        while (g_app->get_event(&target, &message, &p1, &p2))
+            if (message == GWM_KEYDOWN) held = false;
+        if (g_display) {
+            g_display->clear();
+            draw_loading_screen();
+            if (g_loading.dialog) g_loading.dialog->draw();
+            g_display->present();
+        }
+        host_sleep_ms(20);
+    }
+}
+
 // The bare event loop over the catalogues: the input tests' and the display test's program.
 int run_event_loop(bool draw_test_scene) {
     if (draw_test_scene) g_app->add_exit_callback(free_display_test_scene);
@@ -172,6 +195,9 @@ int game_main(int argc, char**) {
 
     show_splash_tiles("splash/esrb");
 
+    if (event_record_open()) g_loading_progress_hook = hold_loading_step;
+    if (const char* hold = std::getenv("QV_LOADING_HOLD")) s_loading_hold = std::atoi(hold);
+
     load_loading_textures();
     loading_screen_open(g_root_window, "Initializing...", LOADING_STEPS, 0, 1, 1);
     if (g_game_font) g_half_line_height = g_game_font->line_height() / 2;
@@ -181,6 +207,7 @@ int game_main(int argc, char**) {
 
     // Any command-line word skips the intro and the publisher's picture.
     if (argc <= 1 && !quit_requested()) {
+        record_note("intro");
         run_logo_intro();
         if (!quit_requested()) show_splash_tiles("tex/brenmor");
     }

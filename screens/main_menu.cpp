@@ -74,6 +74,7 @@ i32 run_main_menu() {
     }
     const DialogRow& row = dialog_row(DIALOG_MAIN_MENU);
     cDialog* dialog = new_dialog(row);
+    record_note("menu open");
     i32 choice = dialog->run_modal(row.proc);
     delete dialog;
     free_picture_tiles(g_menu_tiles); // a menu that never ran has not freed them

@@ -9,6 +9,7 @@
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_messages.h"
+#include "screens/event_record.h"
 
 #include <cstdio>
 #include <new>
@@ -85,6 +86,7 @@ void show_splash_tiles(const char* name) {
         std::snprintf(file, sizeof file, "%s%d.tex", name, k + 1);
         g_splash_tiles[k] = g_display->load_texture(file, 0, 1);
     }
+    record_note("splash %s", name);
     const uintptr_t timer_id = reinterpret_cast<uintptr_t>(dialog);
     new (std::nothrow) cTimer(timer_id, SPLASH_PERIOD_MS); // owned by the timer list
     dialog->run_modal(SplashTilesProc);

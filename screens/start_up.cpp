@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/vertex_buffer.h"
 #include "gui/font.h"
+#include "gui/dialog.h"
 #include "gui/loading_screen.h"
 #include "gui/window.h"
 #include "screens/options_ini.h"
@@ -117,8 +118,13 @@ void loading_progress(i32 step, const char* caption) {
     loading_screen_step(step, caption);
     if (g_display) {
         g_display->clear();
-        if (g_root_window) g_root_window->draw();
+        // The picture is opaque: drawn over the loading screen it would hide the caption and
+        // the bar, so it goes first and the loading screen over it.
         draw_loading_screen();
+        if (g_loading.dialog)
+            g_loading.dialog->draw();
+        else if (g_root_window)
+            g_root_window->draw();
         g_display->present();
     }
     if (g_loading_progress_hook) g_loading_progress_hook(step, caption);

@@ -101,9 +101,12 @@ TEST_F(FrontEndTest, SplashPictureShowsItsTwelveTilesUntilDismissedOrFiveSeconds
         u32 scan, character;
         u32 min_ms, max_ms;
     } cases[] = {
-        {"nothing: the timer", 0, 0, 0, 5000, 5100},  {"Esc", 1, 1, 27, 300, 400},
-        {"Space", 1, 57, 32, 300, 400},               {"Enter", 1, 28, 13, 300, 400},
-        {"left click", 2, 0, 0, 300, 400},            {"right click", 3, 0, 0, 300, 400},
+        {"nothing: the timer", 0, 0, 0, 5000, 5100},
+        {"Esc", 1, 1, 27, 300, 400},
+        {"Space", 1, 57, 32, 300, 400},
+        {"Enter", 1, 28, 13, 300, 400},
+        {"left click", 2, 0, 0, 300, 400},
+        {"right click", 3, 0, 0, 300, 400},
         {"another key: the timer", 1, 30, 'a', 5000, 5100},
     };
     for (const Case& c : cases) {
@@ -138,13 +141,15 @@ TEST_F(FrontEndTest, SplashPictureShowsItsTwelveTilesUntilDismissedOrFiveSeconds
 }
 
 TEST_F(FrontEndTest, PictureTilesCoverTheScreenInTheirGrid) {
-    const i32 want[12][4] = {{0, 0, 256, 256},   {256, 0, 256, 256},   {512, 0, 256, 256},   {768, 0, 32, 256},
-                             {0, 256, 256, 256}, {256, 256, 256, 256}, {512, 256, 256, 256}, {768, 256, 32, 256},
-                             {0, 512, 256, 88},  {256, 512, 256, 88},  {512, 512, 256, 88},  {768, 512, 32, 88}};
+    const i32 want[12][4] = {{0, 0, 256, 256},     {256, 0, 256, 256},  {512, 0, 256, 256},
+                             {768, 0, 32, 256},    {0, 256, 256, 256},  {256, 256, 256, 256},
+                             {512, 256, 256, 256}, {768, 256, 32, 256}, {0, 512, 256, 88},
+                             {256, 512, 256, 88},  {512, 512, 256, 88}, {768, 512, 32, 88}};
     for (i32 k = 0; k < PICTURE_TILES; ++k) {
         i32 x, y, w, h;
         picture_tile_rect(k, &x, &y, &w, &h);
-        EXPECT_EQ((std::vector<i32>{x, y, w, h}), (std::vector<i32>{want[k][0], want[k][1], want[k][2], want[k][3]}))
+        EXPECT_EQ((std::vector<i32>{x, y, w, h}),
+                  (std::vector<i32>{want[k][0], want[k][1], want[k][2], want[k][3]}))
             << k;
     }
 }
@@ -223,8 +228,8 @@ TEST_F(FrontEndTest, SimMarkerIsAnAdditiveQuadFromHeightFourToFive) {
 
 TEST_F(FrontEndTest, OptionsIniRoundTripWithTheLowByteAndTheDefaults) {
     set_options_before_reading();
-    EXPECT_EQ((std::vector<i32>{g_volume_wav, g_volume_ambient, g_volume_music, g_autosave, g_grid_lines, g_shadows,
-                                g_random_events, g_multi_floor_render}),
+    EXPECT_EQ((std::vector<i32>{g_volume_wav, g_volume_ambient, g_volume_music, g_autosave, g_grid_lines,
+                                g_shadows, g_random_events, g_multi_floor_render}),
               (std::vector<i32>{8500, 10000, 7500, 0, 1, 1, 1, 1}));
 
     struct Case {
@@ -235,12 +240,18 @@ TEST_F(FrontEndTest, OptionsIniRoundTripWithTheLowByteAndTheDefaults) {
     } cases[] = {
         {"no file: the defaults", nullptr, {1, 1, 1, 1, 1, 9500, 9000, 8500}},
         {"every key",
-         "[Options]\nAutosave=0\nMultiFloorRender=0\nGrid On/Off=0\nShadows On/Off=0\nRandom Events On/Off=0\n"
+         "[Options]\nAutosave=0\nMultiFloorRender=0\nGrid On/Off=0\nShadows On/Off=0\nRandom Events "
+         "On/Off=0\n"
          "[Sound]\nAmbient=1200\nWav=3400\nMusic=5600\n",
          {0, 0, 0, 0, 0, 1200, 3400, 5600}},
-        {"shadows 256 is off by its low byte", "[Options]\nShadows On/Off=256\n", {1, 1, 1, 0, 1, 9500, 9000, 8500}},
-        {"shadows 2 is on and stored as 1", "[Options]\nShadows On/Off=2\n", {1, 1, 1, 1, 1, 9500, 9000, 8500}},
-        {"switches keep their low byte", "[Options]\nAutosave=257\nGrid On/Off=512\n",
+        {"shadows 256 is off by its low byte",
+         "[Options]\nShadows On/Off=256\n",
+         {1, 1, 1, 0, 1, 9500, 9000, 8500}},
+        {"shadows 2 is on and stored as 1",
+         "[Options]\nShadows On/Off=2\n",
+         {1, 1, 1, 1, 1, 9500, 9000, 8500}},
+        {"switches keep their low byte",
+         "[Options]\nAutosave=257\nGrid On/Off=512\n",
          {1, 1, 0, 1, 1, 9500, 9000, 8500}},
     };
     for (const Case& c : cases) {
@@ -249,15 +260,15 @@ TEST_F(FrontEndTest, OptionsIniRoundTripWithTheLowByteAndTheDefaults) {
         if (c.file) write("options.ini", c.file);
         set_options_before_reading();
         read_options_ini();
-        EXPECT_EQ((std::vector<i32>{g_autosave, g_multi_floor_render, g_grid_lines, g_shadows, g_random_events,
-                                    g_volume_ambient, g_volume_wav, g_volume_music}),
+        EXPECT_EQ((std::vector<i32>{g_autosave, g_multi_floor_render, g_grid_lines, g_shadows,
+                                    g_random_events, g_volume_ambient, g_volume_wav, g_volume_music}),
                   c.values);
         // Written back and read again: the same values, every key a decimal integer.
         ASSERT_TRUE(write_options_ini());
         set_options_before_reading();
         read_options_ini();
-        EXPECT_EQ((std::vector<i32>{g_autosave, g_multi_floor_render, g_grid_lines, g_shadows, g_random_events,
-                                    g_volume_ambient, g_volume_wav, g_volume_music}),
+        EXPECT_EQ((std::vector<i32>{g_autosave, g_multi_floor_render, g_grid_lines, g_shadows,
+                                    g_random_events, g_volume_ambient, g_volume_wav, g_volume_music}),
                   c.values);
     }
     const std::string text = read_text(dir.path / "options.ini");
@@ -291,7 +302,7 @@ TEST_F(FrontEndTest, ShutdownTwiceFreesOnceAndWritesTheSameFile) {
     for (cTexture* t : g_store_bar_textures) EXPECT_EQ(t, nullptr);
     EXPECT_TRUE(g_techs.empty());
     // Again, as the exit callback does after game_main: nothing left to free, the same file.
-    std::filesystem::remove(dir.path / "options.ini");
+    write("options.ini", "[Options]\nSound=0\n");
     game_shutdown();
     EXPECT_EQ(read_text(dir.path / "options.ini"), first);
 }
