@@ -14,19 +14,19 @@ class cVertexBuffer;
 constexpr i32 LOADING_STEPS = 200;
 constexpr i32 LOADING_TILES = 12;
 
-extern cFont* g_game_font;                // the same object as g_gui_font; reset by game_shutdown
+extern cFont* g_game_font;                // the same object as g_gui_font; not reset: game_shutdown nulls it
 extern i32 g_half_line_height;            // the game font's line height / 2; not reset: set once
-extern cStringTable* g_store_strings;     // "StoreStr"; reset by game_shutdown
-extern cStringTable* g_tech_strings;      // "tech"; reset by game_shutdown
-extern cStringTable* g_marketing_strings; // "marketing"; reset by game_shutdown
+extern cStringTable* g_store_strings;     // "StoreStr"; not reset: game_shutdown nulls it
+extern cStringTable* g_tech_strings;      // "tech"; not reset: game_shutdown nulls it
+extern cStringTable* g_marketing_strings; // "marketing"; not reset: game_shutdown nulls it
 // The tool cursors, in this order in memory.
-extern cTexture* g_cursor_build;                 // reset by game_shutdown
-extern cTexture* g_cursor_goods;                 // reset by game_shutdown
-extern cTexture* g_cursor_normal;                // reset by game_shutdown
-extern cTexture* g_cursor_demolish;              // reset by game_shutdown
-extern cTexture* g_sim_marker_texture;           // from the texture cache; reset by game_shutdown
-extern cVertexBuffer* g_sim_marker;              // the quad over the selected sim; reset by game_shutdown
-extern cTexture* g_loading_tiles[LOADING_TILES]; // only while loading
+extern cTexture* g_cursor_build;       // not reset: game_shutdown frees and nulls it
+extern cTexture* g_cursor_goods;       // not reset: game_shutdown frees and nulls it
+extern cTexture* g_cursor_normal;      // not reset: game_shutdown frees and nulls it
+extern cTexture* g_cursor_demolish;    // not reset: game_shutdown frees and nulls it
+extern cTexture* g_sim_marker_texture; // from the texture cache; not reset: game_shutdown nulls it
+extern cVertexBuffer* g_sim_marker;    // the quad over the selected sim; not reset: game_shutdown nulls it
+extern cTexture* g_loading_tiles[LOADING_TILES]; // not reset: filled only while loading
 
 // Called with every step after its frame is presented, when set (tests follow the steps).
 extern void (*g_loading_progress_hook)(i32 step, const char* caption); // not reset: tests set it
