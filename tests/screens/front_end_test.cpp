@@ -7,6 +7,8 @@
 #include "engine/platform/string_table.h"
 #include "engine/render/vertex_buffer.h"
 #include "gui/loading_screen.h"
+#include "gui/dispatch.h"
+#include "screens/main_menu.h"
 #include "screens/options_ini.h"
 #include "screens/splash_tiles.h"
 #include "screens/start_up.h"
@@ -18,6 +20,7 @@
 #include "world/lift.h"
 #include "world/texture_cache.h"
 #include "world/world_globals.h"
+#include "world/world_services.h"
 
 #include <fstream>
 #include <sstream>
@@ -322,6 +325,49 @@ TEST_F(FrontEndTest, AMissingTableEndsTheProgramWithItsNameAndOptionsIniWritten)
     EXPECT_NE(text.find("Dump Exited: Failed to open lifts.csv"), std::string::npos) << text;
     EXPECT_EQ(text.find("Failed to open mapobjects.csv"), std::string::npos) << text;
     EXPECT_NE(read_text(dir.path / "options.ini").find("[Sound]"), std::string::npos);
+}
+
+std::vector<std::string> g_boxes;
+
+// The menu's choices clicked in turn: the three later screens each tell the player so and clear
+// the game flags; Quit leaves the loop.
+TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
+    copy_data("quorvane.res");
+    cServicesGuard<WorldServices> guard(g_world_services);
+    g_boxes.clear();
+    g_world_services.message_box = [](i32 kind, i32, const char* text) {
+        g_boxes.push_back(text ? text : "");
+        return kind;
+    };
+    g_game_speed = 2;
+    g_tutorial_mode = 1;
+    g_game_started = 1;
+    const i32 ys[] = {267, 315, 363, 459}; // New game, Scenario, Options, Quit
+    for (size_t k = 0; k < std::size(ys); ++k)
+        app->script_click(400, ys[k], [k] { return g_boxes.size() >= k && !g_focus_stack.empty(); });
+    run_front_end();
+    EXPECT_EQ(g_boxes, (std::vector<std::string>(3, "Not implemented yet.")));
+    EXPECT_EQ(g_game_speed, 0);
+    EXPECT_EQ(g_tutorial_mode, 0);
+    EXPECT_EQ(g_game_started, 0);
+    EXPECT_TRUE(app->script.empty());
+    for (cTexture* t : g_menu_tiles) EXPECT_EQ(t, nullptr);
+}
+
+// A quit request (the window's close, Alt+F4, a signal) ends the menu as its Quit, and ends the
+// front end without another menu.
+TEST_F(FrontEndTest, AQuitRequestEndsTheMenuAsItsQuit) {
+    copy_data("quorvane.res");
+    const u32 start = FakeClock::now;
+    app->on_pump = [&] {
+        if (FakeClock::now - start >= 300) app->quit_requested = true;
+    };
+    run_front_end();
+    EXPECT_GE(FakeClock::now - start, 300u);
+    EXPECT_LE(FakeClock::now - start, 400u);
+    EXPECT_EQ(run_main_menu(), MENU_QUIT);
+    app->on_pump = nullptr;
+    app->quit_requested = false;
 }
 
 } // namespace
