@@ -121,10 +121,7 @@ void loading_progress(i32 step, const char* caption) {
         // The picture is opaque: drawn over the loading screen it would hide the caption and
         // the bar, so it goes first and the loading screen over it.
         draw_loading_screen();
-        if (g_loading.dialog)
-            g_loading.dialog->draw();
-        else if (g_root_window)
-            g_root_window->draw();
+        if (g_loading.dialog) g_loading.dialog->draw(); // gone once the last step is reached
         g_display->present();
     }
     if (g_loading_progress_hook) g_loading_progress_hook(step, caption);
