@@ -124,7 +124,11 @@ TEST(FrontEnd, StartUpScreensAndTheMenuInEveryMode) {
         Game game(mode, {}, {"QV_LOADING_HOLD=130"});
         ASSERT_FALSE(game.process().window().empty());
         Screenshot s;
-        skip_rating(game);
+        ASSERT_TRUE(game.wait_note("splash splash/esrb"));
+        wait_ms(400);
+        ASSERT_TRUE(game.shot(&s, "frontend_rating"));
+        ASSERT_EQ(s.w, mode.w);
+        game.key("space");
         ASSERT_TRUE(game.wait_note("loading 130"));
         wait_ms(500);
         ASSERT_TRUE(game.shot(&s, "frontend_loading"));
