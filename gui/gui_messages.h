@@ -63,6 +63,9 @@ constexpr u32 GWM_ITEMATPOINT = 1297;
 
 // The result of a loop that is still running.
 constexpr i32 GUI_LOOP_RUNNING = -999999;
+// The result of every loop that ends because the program was asked to quit (the window's close,
+// Alt+F4, a termination signal): it reads as a cancel.
+constexpr i32 GUI_LOOP_QUIT = -1;
 
 // Pointer moves and button presses and releases (double clicks and the wheel excluded): the
 // messages routed by the pointer's position and tracked for hover.

@@ -1,11 +1,12 @@
 // The frame loop every screen and modal dialog runs: a pass takes at most four events, then
-// updates, draws and presents the window tree, and lasts at least 25 ms.
+// updates, draws and presents the window tree, and lasts at least 25 ms; a quit request ends it.
 #include "engine/platform/application.h"
 #include "engine/platform/host/clock.h"
 #include "engine/render/display.h"
 #include "gui/caret.h"
 #include "gui/cursor.h"
 #include "gui/dispatch.h"
+#include "gui/gui_messages.h"
 
 namespace {
 constexpr int EVENTS_PER_PASS = 4;
@@ -17,6 +18,12 @@ i32 gui_modal_loop(i32* result) {
     *result = GUI_LOOP_RUNNING;
     if (g_app) g_app->flush_input();
     while (*result == GUI_LOOP_RUNNING) {
+        // A quit request ends every loop, the innermost first, so each screen closes and frees
+        // what it holds on its ordinary way out.
+        if (g_app && g_app->quit_requested) {
+            *result = GUI_LOOP_QUIT;
+            break;
+        }
         for (int taken = 0; g_app && taken < EVENTS_PER_PASS; ++taken) {
             uintptr_t target = 0;
             u32 msg = 0;

@@ -10,6 +10,7 @@
 #include "screens/new_game_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
+#include "screens/main_menu.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -24,6 +25,7 @@
 #include "dialogs/quorvane/NewGame.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/rating.h"
+#include "dialogs/quorvane/splash.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -58,6 +60,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_FIN_INCOME, "econ.res", FinIncome, FININCOME, FinIncomeProc, true),
     DIALOG_ROW(DIALOG_RATING, "quorvane.res", rating, RATING, ratingProc, true),
     DIALOG_ROW(DIALOG_MALL_INFO, "mall.res", MallInfo, MALLINFO, MallInfoProc, true),
+    DIALOG_ROW(DIALOG_MAIN_MENU, "quorvane.res", splash, SPLASH, splashProc, true),
 };
 
 #undef DIALOG_ROW

@@ -36,6 +36,7 @@ enum DialogId : u8 {
     DIALOG_FIN_INCOME,
     DIALOG_RATING,
     DIALOG_MALL_INFO,
+    DIALOG_MAIN_MENU,   // the main menu
     DIALOG_COUNT
 };
 

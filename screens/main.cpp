@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     create_application();
     if (!g_app) return 1;
+    install_quit_signals();
 
     // The game takes its arguments as one line split at blanks, without the program's name.
     std::string line;
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     int count = 0;
     split_command_line(line.data(), &count, words);
 
+    // Every way out comes back here: the menu's Quit, the window's close, Alt+F4 and the
+    // termination signals all end the frame loops and return from the game.
     int result = game_main(count, words);
 
     g_app->run_exit_callbacks();

@@ -3,6 +3,7 @@
 
 #include "screens/finance_screens.h"
 #include "screens/mall_info_dialog.h"
+#include "screens/start_up.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/host/clock.h"
@@ -42,7 +43,6 @@ i8 g_saved_game_speed = 0;
 cStringTable* g_editor_strings = nullptr;
 cTexture* g_success_texture = nullptr;
 cTexture* g_sidebar_textures[3] = {};
-cTexture* g_cursor_demolish = nullptr;
 u32 g_last_frame_time = 0;
 i32 g_hire_result = 0;
 

@@ -45,7 +45,6 @@ extern i8 g_saved_game_speed;           // not reset: the speed a pausing screen
 extern cStringTable* g_editor_strings;  // not reset: lives exactly as long as the panel
 extern cTexture* g_success_texture;     // not reset: run_game loads and frees it
 extern cTexture* g_sidebar_textures[3]; // not reset: run_game loads and frees them
-extern cTexture* g_cursor_demolish;     // not reset: the start-up loads it (null: the arrow stays)
 extern u32 g_last_frame_time;           // not reset: set when a game starts and on every panel pass
 extern i32 g_hire_result;               // not reset: only the last answer of the hire dialog
 

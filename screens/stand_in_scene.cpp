@@ -24,6 +24,7 @@ void run_stand_in_pages(i32 pages, i32 page, const std::function<void(i32 page, 
             if (key == 77 || key == 81) page = (page + 1) % pages;
             if (key == 75 || key == 73) page = (page + pages - 1) % pages;
         }
+        if (g_app->quit_requested) running = false;
         const u32 now = host_time_ms();
         const f32 dt = std::min((now - last) / 1000.0f, 0.1f);
         last = now;

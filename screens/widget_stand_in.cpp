@@ -121,7 +121,7 @@ bool esc_pressed() {
     bool esc = false;
     while (g_app->get_event(&target, &msg, &p1, &p2))
         if (msg == GWM_KEYDOWN && (p1 & SCAN_MASK) == SCAN_ESCAPE) esc = true;
-    return esc;
+    return esc || g_app->quit_requested;
 }
 } // namespace
 

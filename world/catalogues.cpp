@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,18 +52,31 @@ cMallObject* as_object(cListNode* n) {
 
 } // namespace
 
-const char* load_catalogues() {
+void make_catalogue_heads() {
     install_object_ops();
     add_placeholder<cAtrium>(&g_atrium_catalogue);
     add_placeholder<cEntrance>(&g_entrance_catalogue);
     add_placeholder<cLift>(&g_lift_catalogue);
     add_placeholder<cStoreObject>(&g_store_object_catalogue);
+}
+
+bool load_catalogue_table(const char* name) {
+    if (!name) return false;
     for (const Table& t : TABLES) {
+        if (std::string_view(t.name) != name) continue;
         std::string path = std::string("Excel\\") + t.name;
         cBinFile file(path.c_str(), 0);
-        if (!file.is_open()) return t.name;
+        if (!file.is_open()) return false;
         t.read(&file);
+        return true;
     }
+    return false;
+}
+
+const char* load_catalogues() {
+    make_catalogue_heads();
+    for (const Table& t : TABLES)
+        if (!load_catalogue_table(t.name)) return t.name;
     return nullptr;
 }
 

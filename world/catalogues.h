@@ -4,6 +4,12 @@
 
 #include "engine/platform/types.h"
 
+// The object operations and the placeholder heads of the atrium, entrance, lift and store-object
+// catalogues (each only when its list is empty).
+void make_catalogue_heads();
+// Reads one table of the Excel folder ("lifts.csv") into its catalogue; false when the file cannot
+// be opened or is not one of the six tables.
+bool load_catalogue_table(const char* name);
 // Makes the placeholder heads and reads mapobjects, commods, lifts, atriums, entrances and
 // storeObjects in that order. Answers null, or the file name of the first table that could not
 // be opened (the catalogues read before it stay loaded).

@@ -85,6 +85,10 @@ class cApplication {
     u32 idle_callback_count = 0;
     AppCallback idle_callbacks[APP_MAX_IDLE_CALLBACKS] = {};
 
+    // The program was asked to end (the window's close, Alt+F4, SIGTERM, SIGINT): every frame
+    // loop ends and the game leaves as through its menu's Quit. Set by the pump, never cleared.
+    bool quit_requested = false;
+
     cLog* log = nullptr;                       // null when its allocation failed
     u32 idle_event_period = 25;                // ms of quiet before a synthetic mouse move
     u32 tooltip_period = 1000;                 // ms between tooltip requests

@@ -8,8 +8,8 @@
 #include "engine/platform/host/window.h"
 #include "engine/platform/platform_services.h"
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 u32 g_pending_alt = 0;
@@ -17,6 +17,7 @@ RawKey g_saved_alt_message;
 bool g_app_active = true;
 bool g_app_size_ok = true;
 bool g_app_suspended = false;
+volatile std::sig_atomic_t g_quit_signal = 0;
 Vector3 g_dialog_text_colour{1.0f, 1.0f, 1.0f};
 Vector3 g_dialog_back_colour{0.1f, 0.1f, 0.1f};
 
@@ -170,7 +171,7 @@ void cWin32Application::handle_key(const RawKey& key) {
         // (close) has an effect here; there is no window menu or task switcher to open.
         if (answer == -1 && key.down && (key.scan & 0x7f) == SCAN_F4) {
             close_requested = true;
-            host_request_close();
+            request_quit();
         }
     }
 }
@@ -307,7 +308,7 @@ void cWin32Application::handle_host_event(const HostEvent& e) {
             set_app_active(-1, -1, true);
             break;
         case HostEventKind::quit:
-            quit();
+            request_quit();
     }
 }
 
@@ -315,6 +316,10 @@ int cWin32Application::pump() {
     host_sleep_ms(1); // a busy frame loop still leaves time to the system
     HostEvent e;
     while (host_poll_event(&e)) handle_host_event(e);
+    if (g_quit_signal) {
+        g_quit_signal = 0;
+        request_quit();
+    }
     return 0;
 }
 
@@ -338,13 +343,21 @@ void cWin32Application::set_mouse_pos(i32 x, i32 y) {
     pointer_y = y;
 }
 
-void cWin32Application::quit() {
-    run_exit_callbacks();
-    release_gui_objects(); // before the display whose textures they hold
-    platform_delete_display();
-    host_destroy_main_window();
-    std::fflush(nullptr);
-    // The application object is not deleted (the log gets no closing line), and no static
-    // destructor runs after the display and window are gone.
-    std::_Exit(0);
+void cWin32Application::request_quit() {
+    quit_requested = true;
+}
+
+namespace {
+void on_quit_signal(int) {
+    g_quit_signal = 1;
+}
+} // namespace
+
+void install_quit_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }

@@ -8,6 +8,8 @@
 #include "engine/platform/keys.h"
 #include "engine/platform/maths.h"
 
+#include <csignal>
+
 constexpr int KEY_TABLE_SIZE = 89; // scan codes 0..88
 
 // One key message as the system would report it.
@@ -41,8 +43,9 @@ class cWin32Application : public cApplication {
     void set_app_active(i32 width, i32 active, bool painting);
     // One host event, as the pump hands it on.
     void handle_host_event(const HostEvent& e);
-    // Exit callbacks, the display deleted, the window closed, exit status 0: never returns.
-    [[noreturn]] void quit();
+    // The window's close, Alt+F4 or a termination signal: quit_requested is set for the frame
+    // loops to see, so the program ends on its one way out.
+    void request_quit();
 
     u8 key_down[KEY_TABLE_SIZE] = {};
     u32 mouse_buttons = 0; // 1 left, 2 right, 4 middle
@@ -67,6 +70,11 @@ extern Vector3 g_dialog_back_colour; // (0.1, 0.1, 0.1)
 
 // Makes the application object and stores it in g_app (null when allocation fails).
 void create_application();
+// SIGTERM and SIGINT become a quit request: the handler only sets a flag, which the pump turns
+// into quit_requested.
+void install_quit_signals();
+// Set by the signal handler; read and cleared only by the pump.
+extern volatile std::sig_atomic_t g_quit_signal;
 
 // Pointer bounds and logical scaling of one position in display pixels; mode (0, 0) = no display.
 void clamp_pointer(i32* x, i32* y, i32 mode_w, i32 mode_h);

@@ -68,7 +68,8 @@ class Game {
     static GameProcessOptions options(std::vector<std::string> env) {
         GameProcessOptions o;
         o.env = std::move(env);
-        o.data_entries = {"Excel"}; // the tables the start-up reads
+        o.env.push_back("QV_GUI_STAND_IN=events"); // the bare event loop records every event
+        o.data_entries = {"Excel"};                // the tables the loop reads
         o.event_log = "events.txt";
         return o;
     }
@@ -296,10 +297,10 @@ TEST(GameInput, FullScreenModeScalesThePointerAndClosingEndsWithStatusZero) {
     bool exit_seen = false;
     game.events(&exit_seen);
     EXPECT_TRUE(exit_seen) << "the exit callbacks did not run";
-    // The quit path ends without the log's closing line.
+    // The close ends on the program's one way out, with the log's closing line.
     std::string text = game.log();
     EXPECT_NE(text.find("Log file opened at: "), std::string::npos);
-    EXPECT_EQ(text.find("Log file closed cleanly"), std::string::npos);
+    EXPECT_NE(text.find("Log file closed cleanly"), std::string::npos);
     EXPECT_NE(text.find("All DX surfaces freed!"), std::string::npos) << text;
 }
 

@@ -75,7 +75,7 @@ TEST(CatalogueStartUp, AMissingTableEndsTheProgramWithItsName) {
     GameProcessOptions o;
     o.scratch_prefix = "qv_catalogue_e2e_";
     o.files = {{"options.ini", "[VidOptions]\nName=OpenGL 3.3 display\nWidth=800\nHeight=600\nDepth=2\n"}};
-    o.env = {"QV_WINDOWED=1", "QV_MODE=800x600"};
+    o.env = {"QV_WINDOWED=1", "QV_MODE=800x600", "QV_GUI_STAND_IN=events"};
     o.window_name = "";
     cGameProcess game(o);
     const int status = game.wait_exit(100, 50);

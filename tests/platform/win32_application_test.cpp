@@ -92,6 +92,7 @@ TEST_F(Win32Test, AltHoldBackSequences) {
         }
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(a.close_requested, c.input.back().scan == 62);
+        EXPECT_EQ(a.quit_requested, c.input.back().scan == 62);
     }
 }
 
@@ -320,15 +321,26 @@ void delete_display() {
     std::fputs("[display]", stderr);
 }
 
-TEST_F(Win32Test, QuitRunsExitCallbacksDeletesTheDisplayAndExitsWithZero) {
+TEST_F(Win32Test, TheWindowsCloseAndTheSignalsAreQuitRequestsForTheFrameLoops) {
+    // No exit callback and no display deletion here: the frame loops see the request and the
+    // program leaves through its one way out.
     app.add_exit_callback(first_cb);
     app.add_exit_callback(second_cb);
     cServicesGuard guard(g_platform_services);
     g_platform_services.delete_display = delete_display;
     HostEvent e;
     e.kind = HostEventKind::quit;
-    EXPECT_EXIT(app.handle_host_event(e), ::testing::ExitedWithCode(0), "\\[two\\]\\[one\\]\\[display\\]");
-    // The quit path leaves the log without its closing line.
+    app.handle_host_event(e);
+    EXPECT_TRUE(app.quit_requested);
+    EXPECT_TRUE(g_order.empty());
+
+    cWin32Application other(dir.file("other.txt").c_str());
+    EXPECT_FALSE(other.quit_requested);
+    g_quit_signal = 1; // what the handler does
+    other.pump();
+    EXPECT_TRUE(other.quit_requested);
+    EXPECT_EQ(g_quit_signal, 0);
+    EXPECT_TRUE(g_order.empty());
 }
 
 } // namespace

@@ -88,7 +88,10 @@ cGameProcess::cGameProcess(GameProcessOptions options) {
     if (m_pid == 0) {
         if (chdir(m_dir.c_str()) != 0) _exit(127);
         for (std::string& e : options.env) putenv(e.data());
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{exe.data()};
+        for (std::string& a : options.args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     // --sync waits for the window; an empty answer means xdotool itself failed, e.g. with
@@ -114,6 +117,10 @@ cGameProcess::~cGameProcess() {
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
+}
+
+bool cGameProcess::send_signal(int signal) const {
+    return m_pid > 0 && kill(m_pid, signal) == 0;
 }
 
 std::string cGameProcess::read(const std::string& name) const {

@@ -52,6 +52,8 @@ struct GameProcessOptions {
     std::vector<std::pair<std::string, std::string>> files;
     // NAME=value entries added to the program's environment.
     std::vector<std::string> env;
+    // The program's command-line words.
+    std::vector<std::string> args;
     // When not empty: QV_EVENT_LOG names this file in the scratch folder.
     std::string event_log;
     // Waits for a visible window whose name matches (xdotool --sync); empty: no search (the
@@ -86,6 +88,9 @@ class cGameProcess {
     // With QV_E2E_KEEP naming a folder, the last screenshot is copied there as `name`, to look
     // at after the run.
     void keep_shot(const char* name) const;
+
+    // Sends the signal to the program; false when it is not running.
+    bool send_signal(int signal) const;
 
     // Waits for the program to end: its exit status (128 + the signal when a signal ended it),
     // or -1 when it still runs after `tries` checks `interval_ms` apart.

@@ -1,0 +1,114 @@
+// The main menu and the front-end loop.
+#include "screens/main_menu.h"
+
+#include "engine/platform/application.h"
+#include "engine/render/display.h"
+#include "engine/render/texture.h"
+#include "gui/dialog.h"
+#include "gui/gui_messages.h"
+#include "screens/credits.h"
+#include "screens/dialog_registry.h"
+#include "screens/event_record.h"
+#include "screens/game_runner.h"
+#include "screens/new_game_dialog.h"
+#include "screens/splash_tiles.h"
+#include "screens/start_up.h"
+#include "world/scenario.h"
+#include "world/world_globals.h"
+#include "world/world_services.h"
+
+#include "dialogs/quorvane/splash.h"
+
+static_assert(SPLASH_QUIT == MENU_QUIT && SPLASH_CREDITS == MENU_CREDITS &&
+                  SPLASH_SCENARIO == MENU_SCENARIO && SPLASH_OPTIONS == MENU_OPTIONS &&
+                  SPLASH_NEW_GAME == MENU_NEW_GAME,
+              "the menu's buttons carry the choices' ids");
+
+cTexture* g_menu_tiles[12] = {};
+
+namespace {
+// Tile order is row by row; the file names give the column digit first, then the row.
+const char* const MENU_TILE_FILES[12] = {
+    "splash/splash11.tex", "splash/splash21.tex", "splash/splash31.tex", "splash/splash41.tex",
+    "splash/splash12.tex", "splash/splash22.tex", "splash/splash32.tex", "splash/splash42.tex",
+    "splash/splash13.tex", "splash/splash23.tex", "splash/splash33.tex", "splash/splash43.tex",
+};
+
+bool quit_requested() {
+    return g_app && g_app->quit_requested;
+}
+
+void destroy_scenario() {
+    delete g_scenario;
+    g_scenario = nullptr;
+}
+
+// The screens behind these choices come later; until then the player is told so.
+void not_implemented() {
+    record_note("notice Not implemented yet.");
+    world_message_box(MSGBOX_OK, -1, "Not implemented yet.");
+}
+} // namespace
+
+bool splashProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t) {
+    if (msg < GWM_CLOSING || msg > GWM_DISABLED_HIT) return false;
+    switch (msg) {
+        case GWM_CLOSING:
+            free_picture_tiles(g_menu_tiles);
+            return true;
+        case GWM_SELECT:
+            dialog->end_dialog(static_cast<i32>(p1));
+            return true;
+        case GWM_PAINT:
+            draw_picture_tiles(g_menu_tiles, 0);
+            return true;
+        case GWM_DISABLED_HIT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+i32 run_main_menu() {
+    for (i32 k = 0; k < 12; ++k) {
+        delete g_menu_tiles[k];
+        g_menu_tiles[k] = g_display ? g_display->load_texture(MENU_TILE_FILES[k], 0, 1) : nullptr;
+    }
+    const DialogRow& row = dialog_row(DIALOG_MAIN_MENU);
+    cDialog* dialog = new_dialog(row);
+    record_note("menu open");
+    i32 choice = dialog->run_modal(row.proc);
+    delete dialog;
+    free_picture_tiles(g_menu_tiles); // a menu that never ran has not freed them
+    return quit_requested() ? MENU_QUIT : choice;
+}
+
+void run_front_end() {
+    while (!quit_requested()) {
+        const i32 choice = run_main_menu();
+        record_note("menu %d", choice);
+        switch (choice) {
+            case MENU_CREDITS:
+                run_credits();
+                break;
+            case MENU_SCENARIO:
+            case MENU_OPTIONS:
+                reset_game_flags();
+                not_implemented();
+                destroy_scenario();
+                break;
+            case MENU_NEW_GAME: {
+                reset_game_flags();
+                NewGameChoice game = run_new_game_dialog();
+                destroy_scenario();
+                // The dialog has no Load button until saved games exist: only a start plays.
+                if (game.road == NEW_GAME_START) run_game(game.population.release(), nullptr, false);
+                break;
+            }
+            default:
+                g_tutorial_mode = 0;
+                destroy_scenario();
+                return;
+        }
+    }
+}

@@ -1,0 +1,25 @@
+// The start-up's answers to the world's and the simulation's services.
+#include "screens/screen_services.h"
+
+#include "engine/platform/application.h"
+#include "engine/platform/sound_manager.h"
+#include "gui/cursor.h"
+#include "sim/sim_services.h"
+#include "world/world_globals.h"
+#include "world/world_services.h"
+
+void pump_messages_while_loading() {
+    if (!g_app) return;
+    g_app->pump();
+    g_app->run_idle_if_due();
+}
+
+void install_screen_services() {
+    g_world_services.pump_messages_while_loading = pump_messages_while_loading;
+    g_sim_services.pump_messages = pump_messages_while_loading;
+    // Volumes are settings of 0..10000 played in hundredths of a decibel below full.
+    g_sim_services.play_sound = [](const char* path) {
+        if (g_sound && path) g_sound->play(path, 0, g_volume_wav - 10000, 0);
+    };
+    g_sim_services.close_tooltip = remove_tooltip;
+}
