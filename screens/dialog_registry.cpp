@@ -2,9 +2,11 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/hire_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/Hire.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -21,6 +23,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_WIDGETS, "test.res", Widgets, WIDGETS, WidgetsProc, true),
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
+    DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
 };
 
 #undef DIALOG_ROW

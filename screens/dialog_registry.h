@@ -23,6 +23,7 @@ enum DialogId : u8 {
     DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
     DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
     DIALOG_CREDITS,  // the credits screen
+    DIALOG_HIRE,     // the hire dialog
     DIALOG_COUNT
 };
 
