@@ -3,10 +3,12 @@
 
 #include "screens/credits.h"
 #include "screens/hire_dialog.h"
+#include "screens/pick_tech_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
+#include "dialogs/quorvane/PickTech.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
 
@@ -24,6 +26,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_BACKDROP, "test.res", Backdrop, BACKDROP, WidgetsProc, true),
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
+    DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
 };
 
 #undef DIALOG_ROW

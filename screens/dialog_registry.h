@@ -20,10 +20,11 @@
 #include <span>
 
 enum DialogId : u8 {
-    DIALOG_WIDGETS,  // the toolkit's test dialog of every control type (stand-in)
-    DIALOG_BACKDROP, // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
-    DIALOG_CREDITS,  // the credits screen
-    DIALOG_HIRE,     // the hire dialog
+    DIALOG_WIDGETS,   // the toolkit's test dialog of every control type (stand-in)
+    DIALOG_BACKDROP,  // the toolkit's test of a 3D backdrop and a 3D button (stand-in)
+    DIALOG_CREDITS,   // the credits screen
+    DIALOG_HIRE,      // the hire dialog
+    DIALOG_PICK_TECH, // the research picker
     DIALOG_COUNT
 };
 
