@@ -2,10 +2,12 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/demo_info_dialog.h"
 #include "screens/hire_dialog.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/widget_stand_in.h"
 
+#include "dialogs/econ/demoinfo.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/PickTech.h"
@@ -27,6 +29,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_CREDITS, "quorvane.res", Credits, CREDITS, CreditsProc, true),
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
+    DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
 };
 
 #undef DIALOG_ROW

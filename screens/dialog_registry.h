@@ -25,6 +25,7 @@ enum DialogId : u8 {
     DIALOG_CREDITS,   // the credits screen
     DIALOG_HIRE,      // the hire dialog
     DIALOG_PICK_TECH, // the research picker
+    DIALOG_DEMO_INFO, // the shopper demographics
     DIALOG_COUNT
 };
 
