@@ -17,14 +17,16 @@ def ground(w, h):
     """The calm ground every dialog shares: slate, a little lighter at the top."""
     return (f'<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="#4B525C"/><stop offset="1" stop-color="#2C3036"/>'
+            f'</linearGradient><linearGradient id="floor" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="#CDC6B9"/><stop offset="1" stop-color="#B5AD9F"/>'
             f'</linearGradient></defs>\n'
             f'<rect width="{w}" height="{h}" fill="url(#bg)"/>\n'
             f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="#CCCCCC"/>\n')
 
 
-def slot_marks(x0, y0, count):
-    """Soft floor marks under the places of a row of 16x32 figures, 20 apart."""
-    return ''.join(f'<ellipse cx="{x0 + 20 * i + 8}" cy="{y0 + 31}" rx="7" ry="2" fill="#3A3F47"/>'
+def slot_marks(x0, y0, count, step=20):
+    """Soft floor marks under the places of a row of 16x32 figures."""
+    return ''.join(f'<ellipse cx="{x0 + step * i + 8}" cy="{y0 + 31}" rx="6" ry="1.8" fill="#958C7E"/>'
                    for i in range(count))
 
 
@@ -34,10 +36,10 @@ def hire_scene():
     # Three bands of two figure rows each (guards, janitors, greeters), with the trade's colour
     # along the left edge and a box for its cost at the right.
     for y, colour in ((20, AMBER), (130, TEAL), (240, GREEN)):
-        s += (f'<rect x="150" y="{y - 8}" width="454" height="96" rx="6" fill="{CHARCOAL}" '
-              f'stroke="#4B525C" stroke-width="1"/>\n'
+        s += (f'<rect x="150" y="{y - 8}" width="454" height="96" rx="6" fill="url(#floor)" '
+              f'stroke="#24272C" stroke-width="1"/>\n'
               f'<rect x="150" y="{y - 8}" width="5" height="96" fill="{colour}"/>\n'
-              f'<line x1="158" y1="{y + 36}" x2="598" y2="{y + 36}" stroke="#2C3036" stroke-width="1"/>\n'
+              f'<line x1="158" y1="{y + 36}" x2="598" y2="{y + 36}" stroke="#A89F91" stroke-width="1"/>\n'
               + slot_marks(158, y, 22) + slot_marks(158, y + 40, 22) +
               f'\n<rect x="606" y="{y + 26}" width="46" height="26" rx="4" fill="#2C3036" '
               f'stroke="{colour}" stroke-width="1.5"/>\n'
@@ -94,17 +96,17 @@ def demo_scene():
     # Three age groups of a male and a female row, then the three income rows.
     groups = ((22, 78, 0.7), (138, 194, 1.0), (254, 312, 0.9))
     for a, b, scale in groups:
-        s += (f'<rect x="8" y="{a - 8}" width="384" height="{b - a + 48}" rx="6" fill="#2C3036" '
+        s += (f'<rect x="8" y="{a - 8}" width="384" height="{b - a + 44}" rx="6" fill="#2C3036" '
               f'fill-opacity="0.7"/>\n')
         s += person(30, a + 6, scale * 1.1, STONE) + person(30, b - 22, scale * 1.1, STONE)
         for y, sym in ((a, male), (b, female)):
-            s += f'<rect x="106" y="{y - 3}" width="172" height="38" rx="4" fill="{CHARCOAL}" stroke="#4B525C"/>'
+            s += f'<rect x="106" y="{y - 2}" width="172" height="36" rx="4" fill="url(#floor)" stroke="#24272C"/>'
             s += sym(80, y + 16)
-            s += slot_marks(112, y, 10) + '\n'
-    s += f'<rect x="8" y="345" width="384" height="122" rx="6" fill="#2C3036" fill-opacity="0.7"/>\n'
+            s += slot_marks(112, y, 10, 16) + '\n'
+    s += f'<rect x="8" y="347" width="384" height="124" rx="6" fill="#2C3036" fill-opacity="0.7"/>\n'
     for y, n in ((353, 1), (391, 2), (439, 3)):
-        s += f'<rect x="84" y="{y - 3}" width="172" height="38" rx="4" fill="{CHARCOAL}" stroke="#4B525C"/>'
-        s += coins(50, y + 26, n) + slot_marks(90, y, 10) + '\n'
+        s += f'<rect x="84" y="{y - 2}" width="172" height="35" rx="4" fill="url(#floor)" stroke="#24272C"/>'
+        s += coins(50, y + 26, n) + slot_marks(90, y, 10, 16) + '\n'
     s += f'<line x1="8" y1="472" x2="392" y2="472" stroke="#5A5D61" stroke-width="1"/>\n'
     return w, h, s
 
@@ -157,9 +159,8 @@ def employees_button():
         body += (f'<rect x="0" y="{y}" width="106" height="28" fill="{face}"/>'
                  f'<path d="M0.5 {y + 27.5} V{y + 0.5} H105.5" stroke="{light}" fill="none"/>'
                  f'<path d="M105.5 {y + 0.5} V{y + 27.5} H0.5" stroke="{dark}" fill="none"/>'
-                 f'<text x="{53 + shift}" y="{y + 19 + shift}" font-family="DejaVu Sans Condensed" '
-                 f'font-weight="bold" font-size="13" text-anchor="middle" fill="{text}" '
-                 f'stroke="#24272C" stroke-width="0.4">Employees</text>\n')
+                 f'<text x="{53 + shift}" y="{y + 19 + shift}" font-family="DejaVu Sans" font-stretch="condensed" '
+                 f'font-weight="bold" font-size="14" text-anchor="middle" fill="{text}">Employees</text>\n')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">\n'
            f'<!-- The Employees category button; made by make_info_backdrops.py. -->\n{body}</svg>\n')
     with open(os.path.join(HERE, 'svg', 'tech_employees.svg'), 'w') as f:
