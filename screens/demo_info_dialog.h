@@ -13,9 +13,9 @@ constexpr i32 DEMO_FIGURES_MAX = 10; // a whole share
 
 // Counted when the dialog opens: male young, adult, senior, female young, adult, senior; and
 // low, middle, high income.
-extern i32 g_shopper_count_by_sex_age[6];
-extern i32 g_shopper_count_by_income[3];
-extern cTexture* g_demoinfo_textures[4];
+extern i32 g_shopper_count_by_sex_age[6]; // not reset: counted afresh at each opening
+extern i32 g_shopper_count_by_income[3];  // not reset: counted afresh at each opening
+extern cTexture* g_demoinfo_textures[4];  // not reset: freed after each opening
 
 // Opens "demoinfo" of econ.res modally over the counts of this moment.
 void run_demo_info_dialog();

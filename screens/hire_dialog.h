@@ -48,10 +48,10 @@ struct HireVisit {
     i32 selected[HIRE_TRADES] = {-1, -1, -1}; // figure index, -1 none
     cEmployee* pending[HIRE_TRADES] = {};     // the one its dismiss button lets go
 };
-extern HireVisit g_hire_visit;
-extern i32 g_hire_result;
-extern cTexture* g_hire_figures[HIRE_TRADES];
-extern cTexture* g_hire_backdrop[6];
+extern HireVisit g_hire_visit;                // not reset: cleared as each visit opens and closes
+extern i32 g_hire_result;                     // not reset: set as each visit opens and closes
+extern cTexture* g_hire_figures[HIRE_TRADES]; // not reset: freed as the dialog closes
+extern cTexture* g_hire_backdrop[6];          // not reset: freed after each visit
 
 // Opens "Hire" of quorvane.res modally; g_hire_result is HIRE_RESULT_DONE afterwards.
 void run_hire_dialog();

@@ -17,8 +17,8 @@ constexpr i32 PICK_TECH_ESC = 8005;            // the command Esc stands for
 constexpr i32 PICK_TECH_COST_X = 238, PICK_TECH_COST_Y = 221, PICK_TECH_COST_COLOUR = 248;
 
 // The last chosen category button; it lasts for the run, so the picker reopens on it.
-extern i32 g_pick_tech_category;
-extern cTexture* g_pick_tech_textures[4];
+extern i32 g_pick_tech_category;          // not reset: kept for the whole run
+extern cTexture* g_pick_tech_textures[4]; // not reset: freed after each run
 
 // Asks to drop a research under way (no: 0 at once), then opens "PickTech" of quorvane.res
 // modally; answers 1 when a research started or a button closed it, 0 for Esc or no table.
