@@ -173,8 +173,8 @@ TEST_F(DialogRegistry, EveryRowOpensAndClosesLeavingTheGameAsItWas) {
         const std::vector<cWindow*> before = children(g_root_window);
         cWindow* const focus = g_focus_window;
         windows_before = before.size();
-        // Each row starts a fresh day: one row's run is far shorter than a day, all rows together
-        // are not, and a day passing would change the date the checksum covers.
+        // Each row starts a fresh game day: the rows together run longer than a day, whose end
+        // would change what the checksum covers.
         g_date->day_clock = 0;
         const u64 checksum = state_checksum(*mall);
         const std::vector<Vector3> walkers = sim_positions();
