@@ -5,6 +5,7 @@
 #include "screens/dialog_registry.h"
 #include "screens/hire_dialog.h"
 #include "sim/employee.h"
+#include "gui/tooltip.h"
 #include "sim/tech.h"
 #include "world/entrance.h"
 
@@ -341,6 +342,25 @@ TEST_F(HireDialogTest, RunAndEscape) {
     EXPECT_TRUE(staff(JANITOR_MASK).empty());
     for (cTexture* t : g_hire_backdrop) EXPECT_EQ(t, nullptr);
     for (cTexture* t : g_hire_figures) EXPECT_EQ(t, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The tip of the control under the pointer, from the "hire" table; none over the figures.
+TEST_F(HireDialogTest, TooltipsFromTheHireTable) {
+    proc(GWM_INIT);
+    const i32 left = dialog->screen_rect.left, top = dialog->screen_rect.top;
+    EXPECT_TRUE(proc(GWM_TOOLTIP, left + 14 + 10, top + 130 + 5)); // hire janitor
+    ASSERT_NE(g_app->tooltip, nullptr);
+    EXPECT_STREQ(g_app->tooltip->text, "Hire a janitor: janitors clean up the dirt the shoppers leave.");
+    EXPECT_TRUE(proc(GWM_TOOLTIP, left + 607 + 4, top + 20 + 29 + 4)); // the guards' cost
+    EXPECT_STREQ(g_app->tooltip->text, "What the guards cost each month.");
+    delete g_app->tooltip;
+    g_app->tooltip = nullptr;
+    EXPECT_TRUE(proc(GWM_TOOLTIP, left + 300, top + 60)); // the guards' band: no control
+    EXPECT_EQ(g_app->tooltip, nullptr);
 }
 
 } // namespace

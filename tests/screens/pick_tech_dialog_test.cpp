@@ -7,6 +7,7 @@
 #include "sim/sim_services.h"
 #include "gui/list_box.h"
 #include "gui/owner_draw.h"
+#include "gui/tooltip.h"
 #include "sim/tech.h"
 
 #include "dialogs/quorvane/PickTech.h"
@@ -276,6 +277,22 @@ TEST_F(PickTechTest, RowsAndCostDrawn) {
     EXPECT_GE(display().sprites[0].x, dialog->screen_rect.left + PICK_TECH_COST_X);
     EXPECT_LT(display().sprites[0].x, dialog->screen_rect.left + PICK_TECH_COST_X + 4);
     EXPECT_NEAR(display().sprites[0].colour[0], 0.9412f, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+// The tip of the control under the pointer, from the "tech" table; "(null)" texts show none.
+TEST_F(PickTechTest, TooltipsFromTheTechTable) {
+    const i32 left = dialog->screen_rect.left, top = dialog->screen_rect.top;
+    EXPECT_TRUE(proc(GWM_TOOLTIP, left + 238 + 10, top + 10 + 5)); // Employees
+    ASSERT_NE(g_app->tooltip, nullptr);
+    EXPECT_STREQ(g_app->tooltip->text, "Research for the staff.");
+    delete g_app->tooltip;
+    g_app->tooltip = nullptr;
+    EXPECT_TRUE(proc(GWM_TOOLTIP, left + 300, top + 100)); // the description: no tip
+    EXPECT_EQ(g_app->tooltip, nullptr);
 }
 
 } // namespace
