@@ -277,7 +277,8 @@ cEmployee* find_last_employee(u32 type_mask) {
 bool hire_janitor() {
     cEmployee* e = place_on_walkway(EMPLOYEE_JANITOR, g_mall ? g_mall->janitors : 0);
     if (!e) return false;
-    const cTile* t = g_map->random_tile_with_flags(TILE_DIRT);
+    // No dirt anywhere: the random probes would all miss.
+    const cTile* t = g_dirt_count > 0 ? g_map->random_tile_with_flags(TILE_DIRT) : nullptr;
     if (!t) t = walkway_tile();
     if (!route_to(e, t)) e->handle_no_route();
     return true;
