@@ -2,9 +2,11 @@
 """Writes the backdrops of the staff, research and shopper dialogs, each one scene cut into
 tiles of at most 256x256 (each tile an SVG whose top left is the tile's corner, numbered row by
 row), the hire dialog's three staff figures, the research picker's Employees button looks, and
-the texture list that renders them. Run it after editing it:
+the texture list that renders them. rsvg-convert turns the button's word into outlines, so that
+rendering needs no fonts. Run it after editing it:
 python3 content/info_backdrops/make_info_backdrops.py"""
 import os
+import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -163,8 +165,14 @@ def employees_button():
                  f'font-weight="bold" font-size="14" text-anchor="middle" fill="{text}">Employees</text>\n')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">\n'
            f'<!-- The Employees category button; made by make_info_backdrops.py. -->\n{body}</svg>\n')
-    with open(os.path.join(HERE, 'svg', 'tech_employees.svg'), 'w') as f:
+    # The word as outlines: texc then needs no fonts (rsvg-convert turns the text into paths).
+    path = os.path.join(HERE, 'svg', 'tech_employees.svg')
+    with open(path, 'w') as f:
         f.write(svg)
+    outlined = subprocess.run(['rsvg-convert', '-f', 'svg', path], check=True, capture_output=True, text=True).stdout
+    head, rest = outlined.split('\n', 2)[:2], outlined.split('\n', 2)[2]
+    with open(path, 'w') as f:
+        f.write('\n'.join(head) + '\n<!-- The Employees category button; made by make_info_backdrops.py. -->\n' + rest)
     return ('tex/info/tech/employees.tex', 'rgba', '128x128', 'svg/tech_employees.svg')
 
 
