@@ -2,27 +2,33 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/credits.h"
+#include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
+#include "screens/hire_dialog.h"
+#include "screens/main_menu.h"
 #include "screens/mall_info_dialog.h"
 #include "screens/master_panel.h"
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
+#include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
-#include "screens/main_menu.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
 #include "dialogs/econ/FinCash.h"
 #include "dialogs/econ/FinIncome.h"
 #include "dialogs/econ/FinValue.h"
+#include "dialogs/econ/demoinfo.h"
 #include "dialogs/mall/MallInfo.h"
 #include "dialogs/quorvane/Credits.h"
+#include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
+#include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/rating.h"
 #include "dialogs/quorvane/splash.h"
@@ -61,6 +67,9 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_RATING, "quorvane.res", rating, RATING, ratingProc, true),
     DIALOG_ROW(DIALOG_MALL_INFO, "mall.res", MallInfo, MALLINFO, MallInfoProc, true),
     DIALOG_ROW(DIALOG_MAIN_MENU, "quorvane.res", splash, SPLASH, splashProc, true),
+    DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
+    DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
+    DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
 };
 
 #undef DIALOG_ROW

@@ -1,8 +1,11 @@
 // The game's main panel (see master_panel.h).
 #include "screens/master_panel.h"
 
+#include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
+#include "screens/hire_dialog.h"
 #include "screens/mall_info_dialog.h"
+#include "screens/pick_tech_dialog.h"
 #include "screens/start_up.h"
 
 #include "engine/platform/application.h"
@@ -44,7 +47,6 @@ cStringTable* g_editor_strings = nullptr;
 cTexture* g_success_texture = nullptr;
 cTexture* g_sidebar_textures[3] = {};
 u32 g_last_frame_time = 0;
-i32 g_hire_result = 0;
 
 namespace {
 
@@ -109,6 +111,9 @@ void demolish() {
     select_tool(g_master_dialog, MASTER_DEMOLISH);
 }
 
+void run_research() {
+    run_pick_tech_dialog();
+}
 void run_finances() {
     run_finance_screen(FIN_BALANCE);
 }
@@ -129,9 +134,9 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},
     {{MASTER_MARKETING, SOUND_SCEN, true}, not_built_yet},
     {{MASTER_PLACE_OBJECT, nullptr, false}, not_built_yet},
-    {{MASTER_DEMOGRAPHICS, nullptr, true}, not_built_yet},
-    {{MASTER_HIRE, SOUND_SCEN, false}, not_built_yet},
-    {{MASTER_RESEARCH, SOUND_SCEN, false}, not_built_yet},
+    {{MASTER_DEMOGRAPHICS, nullptr, true}, run_demo_info_dialog},
+    {{MASTER_HIRE, SOUND_SCEN, false}, run_hire_dialog},
+    {{MASTER_RESEARCH, SOUND_SCEN, false}, run_research},
     {{MASTER_SPEED_PAUSE, nullptr, false}, nullptr},
     {{MASTER_SPEED_SLOW, nullptr, false}, nullptr},
     {{MASTER_SPEED_NORMAL, nullptr, false}, nullptr},

@@ -46,7 +46,6 @@ extern cStringTable* g_editor_strings;  // not reset: lives exactly as long as t
 extern cTexture* g_success_texture;     // not reset: run_game loads and frees it
 extern cTexture* g_sidebar_textures[3]; // not reset: run_game loads and frees them
 extern u32 g_last_frame_time;           // not reset: set when a game starts and on every panel pass
-extern i32 g_hire_result;               // not reset: only the last answer of the hire dialog
 
 bool MasterProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2);
 // g_tool_mode from a control id (7100 floor, 7200 wall, MASTER_DEMOLISH); leaving the wall tool

@@ -270,9 +270,10 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         {MASTER_MALL_INFO, "s\\zq_scen.wav", true, false, true},
         {MASTER_MARKETING, "s\\zq_scen.wav", true, true},
         {MASTER_PLACE_OBJECT, nullptr, false, true},
-        {MASTER_DEMOGRAPHICS, nullptr, true, true},
-        {MASTER_HIRE, "s\\zq_scen.wav", false, true},
-        {MASTER_RESEARCH, "s\\zq_scen.wav", false, true},
+        {MASTER_DEMOGRAPHICS, nullptr, true, false, true},
+        {MASTER_HIRE, "s\\zq_scen.wav", false, false, true},
+        // Without the technology table (this fixture reads none) the picker has nothing to show.
+        {MASTER_RESEARCH, "s\\zq_scen.wav", false, false, false},
         {MASTER_NEW_SCENARIO, nullptr, false, true},
         {MASTER_FLOOR_DOWN, nullptr, false, false},
     };
@@ -298,7 +299,8 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         }
         if (c.sound) {
             EXPECT_TRUE(played_by(fresh, c.sound)) << c.id << " plays " << c.sound;
-        } else {
+        } else if (!c.screen) { // a screen plays its own closing sound
+
             EXPECT_TRUE(fresh.listed().empty()) << c.id;
         }
         fresh.stop_all();
@@ -492,14 +494,14 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
         EXPECT_FLOAT_EQ(m->camera_target.x, m->rows * 2.0f);
     }
     g_world_log.box_texts.clear();
-    for (u32 ch : {'e', 'E', 'm', 'O', 'p', 'S', 't', 'b'}) {
+    for (u32 ch : {'m', 'O', 'p', 'b'}) {
         g_world_log.box_texts.clear();
         EXPECT_EQ(key(0, ch), 1) << char(ch);
         ASSERT_EQ(g_world_log.box_texts.size(), 1u) << char(ch) << " reaches the panel";
         EXPECT_EQ(g_world_log.box_texts[0], "Not implemented yet.");
     }
     // The letters of the screens that exist open them: each runs until the Esc it takes.
-    for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V'}) {
+    for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V', 'e', 'E', 's', 'S'}) {
         g_world_log.box_texts.clear();
         game.app->script_key(1, 27);
         EXPECT_EQ(key(0, ch), 1) << char(ch);
