@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "gui/dispatch.h"
 #include "screens/dialog_registry.h"
+#include "screens/event_record.h"
 #include "screens/game_view.h"
 #include "screens/message_bar.h"
 #include "screens/map_window.h"
@@ -136,8 +137,10 @@ void close_game_screen() {
 
 i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state) {
     if (!open_game_screen(population, scenario_file, keep_state)) return 0;
+    record_note("game open");
     if (g_scenario) world_message_box(MSGBOX_OK, -1, g_scenario->description ? g_scenario->description : "");
     gui_modal_loop(&g_game_result);
     close_game_screen();
+    record_note("game over %d", g_game_result);
     return g_game_result;
 }

@@ -1,6 +1,8 @@
 // The message box: its layout, its run-time dialog and its procedure.
 #include "screens/message_box.h"
 
+#include "screens/event_record.h"
+
 #include "engine/platform/win32_application.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
@@ -68,6 +70,7 @@ i32 message_box(cWindow* parent, i32 kind, const char* text) {
 }
 
 i32 message_box_ex(cWindow* parent, i32 kind, const char* text, i32) {
+    record_note("box %s", text ? text : "");
     const MessageBoxLayout l = message_box_layout(kind, text);
     // A missing picture leaves its button invisible, but it still answers its hot key.
     cTexture* yes = g_display ? g_display->load_texture(MSGBOX_YES_PICTURE, 0, 1) : nullptr;

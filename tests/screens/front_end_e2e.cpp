@@ -180,20 +180,67 @@ TEST(FrontEnd, ACommandLineWordSkipsTheIntroAndThePublisher) {
     expect_clean_end(game);
 }
 
+bool not_dark(int r, int g, int b) {
+    return r + g + b > 60;
+}
+
+// New game from the menu: the new-game screen, Start, the game screen with its panel and the
+// news bar, then Esc, the question and Y back to the menu (the menu's opening count is `opened`).
+void play_new_game(Game& game, int* opened, const std::string& mode) {
+    game.click(400, BUTTONS[0].y + 17);
+    ASSERT_TRUE(game.wait_note("menu 504"));
+    wait_ms(800);
+    Screenshot s;
+    ASSERT_TRUE(game.shot(&s, "frontend_new_game"));
+    EXPECT_GT(s.count(game.sx(280), game.sy(300), game.sx(520), game.sy(330), not_dark),
+              game.sx(240) * game.sy(30) / 2)
+        << "the Start button " << mode;
+    game.click(400, 315); // Start game
+    ASSERT_TRUE(game.wait_note("game open"));
+    wait_ms(1500);
+    ASSERT_TRUE(game.shot(&s, "frontend_game"));
+    // The main panel on the right and the news bar along the bottom are drawn over the map.
+    EXPECT_GT(s.count(game.sx(660), game.sy(10), game.sx(796), game.sy(400), not_dark),
+              game.sx(136) * game.sy(390) / 2)
+        << "the main panel " << mode;
+    EXPECT_GT(s.count(0, game.sy(586), game.sx(800), game.sy(599), not_dark), game.sx(800) * game.sy(12) / 3)
+        << "the news bar " << mode;
+    game.key("Escape");
+    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
+    wait_ms(500);
+    ASSERT_TRUE(game.shot(&s, "frontend_quit_question"));
+    game.key("y");
+    ASSERT_TRUE(game.wait_note("game over -1"));
+    ASSERT_TRUE(game.wait_note("menu open", ++*opened));
+}
+
 TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
     Game game({800, 600}, {"fast"});
     ASSERT_FALSE(game.process().window().empty());
     skip_rating(game);
     ASSERT_TRUE(game.wait_note("menu open"));
     int opened = 1;
-    for (int id : {504, 502, 503}) {
+    wait_ms(300);
+    play_new_game(game, &opened, "800x600");
+    // A second new game starts clean from the menu.
+    wait_ms(300);
+    play_new_game(game, &opened, "800x600 again");
+    for (int id : {502, 503}) {
         SCOPED_TRACE(id);
         wait_ms(300);
-        game.click(400, BUTTONS[id == 504 ? 0 : id == 502 ? 1 : 2].y + 17);
+        game.click(400, BUTTONS[id == 502 ? 1 : 2].y + 17);
         ASSERT_TRUE(game.wait_note("menu " + std::to_string(id)));
+        // The notice box, closed by its OK button's key.
+        ASSERT_TRUE(game.wait_note("box Not implemented yet.", id == 502 ? 1 : 2));
+        wait_ms(400);
+        if (id == 502) {
+            Screenshot s;
+            ASSERT_TRUE(game.shot(&s, "frontend_notice"));
+        }
+        game.key("y");
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 3);
+    EXPECT_EQ(game.count("notice Not implemented yet."), 2);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));
@@ -210,6 +257,26 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
     ASSERT_TRUE(game.wait_note("menu 500"));
     EXPECT_EQ(game.wait_exit(), 0);
     expect_clean_end(game);
+}
+
+// The new-game screen and the game screen in the larger modes, driven with the mouse scaled to
+// the window.
+TEST(FrontEnd, ANewGameInTheLargerModes) {
+    for (const Mode& mode : {MODES[1], MODES[2]}) {
+        const std::string name = std::to_string(mode.w) + "x" + std::to_string(mode.h);
+        SCOPED_TRACE(name);
+        Game game(mode, {"fast"});
+        ASSERT_FALSE(game.process().window().empty());
+        skip_rating(game);
+        ASSERT_TRUE(game.wait_note("menu open"));
+        int opened = 1;
+        wait_ms(300);
+        play_new_game(game, &opened, name);
+        wait_ms(300);
+        game.click(400, 459);
+        EXPECT_EQ(game.wait_exit(), 0);
+        expect_clean_end(game);
+    }
 }
 
 TEST(FrontEnd, EveryWayOutEndsAsTheMenusQuit) {
