@@ -3,6 +3,7 @@
 
 #include "engine/platform/colour.h"
 #include "engine/render/display.h"
+#include "engine/render/texture.h"
 #include "gui/font.h"
 #include "gui/image_button.h"
 #include "gui/list_box.h"
@@ -14,7 +15,7 @@ char g_drop_down_text[DROP_TEXT_BUFFER] = "";
 
 namespace {
 constexpr u32 WINDOW_BITS = 0xFD000000;
-cTexture* g_drop_down_arrow = nullptr; // shared; stays loaded
+cTexture* g_drop_down_arrow = nullptr; // shared by every drop-down; freed with the root window
 } // namespace
 
 cDropDown::cDropDown(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_,
@@ -172,4 +173,9 @@ intptr_t cDropDown::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
         default:
             return cWindow::handle_message(msg, p1, p2);
     }
+}
+
+void free_drop_down_arrow() {
+    delete g_drop_down_arrow;
+    g_drop_down_arrow = nullptr;
 }

@@ -41,3 +41,5 @@ class cDropDown : public cWindow {
 };
 
 extern char g_drop_down_text[DROP_TEXT_BUFFER];
+// The arrow picture every drop-down shares, freed (destroy_root_window calls it).
+void free_drop_down_arrow();

@@ -4,6 +4,8 @@
 #include "engine/platform/platform_services.h"
 #include "gui/cursor.h"
 #include "gui/dispatch.h"
+#include "gui/drop_down.h"
+#include "gui/scroll_bar.h"
 #include "gui/tooltip.h"
 
 namespace {
@@ -28,6 +30,9 @@ cWindow* create_root_window() {
 
 void destroy_root_window() {
     delete g_root_window; // clears g_root_window
+    // The pictures the toolkit's controls share go with the last of them.
+    free_scroll_bar_textures();
+    free_drop_down_arrow();
     g_capture_window = nullptr;
     g_focus_window = nullptr;
     g_hover_window = nullptr;

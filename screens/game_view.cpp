@@ -46,11 +46,13 @@ constexpr f32 WHEEL_ZOOM = -0.033333335f; // times pi per wheel unit
 constexpr i32 KEY_SCROLL_POINT = 200;     // the logical point a cursor key scrolls towards
 constexpr i32 MAX_SIMS_LOOKED_AT = 2001;
 
-bool ctrl_held() {
-    return g_app && (g_app->is_key_down(SCAN_CTRL) || (g_app->modifiers & MOD_CTRL));
+// Whether Ctrl or Alt was down with the key: the key's own modifier bits first, since by the time
+// the view takes a key from the ring the modifier may have been let go already.
+bool ctrl_held(intptr_t p1) {
+    return (p1 & MOD_CTRL) || (g_app && (g_app->is_key_down(SCAN_CTRL) || (g_app->modifiers & MOD_CTRL)));
 }
-bool alt_held() {
-    return g_app && (g_app->is_key_down(SCAN_ALT) || (g_app->modifiers & MOD_ALT));
+bool alt_held(intptr_t p1) {
+    return (p1 & MOD_ALT) || (g_app && (g_app->is_key_down(SCAN_ALT) || (g_app->modifiers & MOD_ALT)));
 }
 
 f32 wrap_angle(f32 a) {
@@ -193,9 +195,9 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
         case SCAN_UP:
             follow_off();
             if (!m) return 1;
-            if (ctrl_held())
+            if (ctrl_held(p1))
                 m->set_camera_distance(m->camera_distance - PI_F);
-            else if (alt_held() && m->camera_tilt != 0)
+            else if (alt_held(p1) && m->camera_tilt != 0)
                 m->camera_tilt = std::max(m->camera_tilt - TILT_STEP, TILT_MIN);
             else
                 edge_scroll(KEY_SCROLL_POINT, y);
@@ -210,7 +212,7 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
         case SCAN_LEFT:
             follow_off();
             if (!m) return 1;
-            if (ctrl_held())
+            if (ctrl_held(p1))
                 m->camera_yaw = wrap_angle(m->camera_yaw - TURN_STEP);
             else
                 edge_scroll(x, KEY_SCROLL_POINT);
@@ -218,7 +220,7 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
         case SCAN_RIGHT:
             follow_off();
             if (!m) return 1;
-            if (ctrl_held())
+            if (ctrl_held(p1))
                 m->camera_yaw = wrap_angle(m->camera_yaw + TURN_STEP);
             else
                 edge_scroll(x + w, KEY_SCROLL_POINT);
@@ -229,9 +231,9 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
         case SCAN_DOWN:
             follow_off();
             if (!m) return 1;
-            if (ctrl_held())
+            if (ctrl_held(p1))
                 m->set_camera_distance(m->camera_distance + PI_F);
-            else if (alt_held() && m->camera_tilt != 0)
+            else if (alt_held(p1) && m->camera_tilt != 0)
                 m->camera_tilt = std::min(m->camera_tilt + TILT_STEP, TILT_MAX);
             else
                 edge_scroll(KEY_SCROLL_POINT, y + h);
@@ -251,7 +253,7 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
     if (ch >= '1' && ch <= '8') {
         const i32 slot = 8 - (ch - '0');
         if (m) {
-            if (ctrl_held())
+            if (ctrl_held(p1))
                 m->store_bookmark(slot);
             else
                 m->recall_bookmark(slot);

@@ -473,6 +473,10 @@ TEST_F(cGameScreenTest, BookmarksUseSlotEightMinusTheDigit) {
     key(0, '3');
     EXPECT_FLOAT_EQ(m->camera_target.x, 30.0f);
     EXPECT_FLOAT_EQ(m->camera_yaw, 0.75f);
+    // Ctrl let go before the view takes the key from the ring: the key's own bits still store.
+    m->camera_focus = Vector3(77, 0, 5);
+    EXPECT_EQ(key(0x04 | MOD_LCTRL, '3'), 1);
+    EXPECT_FLOAT_EQ(m->bookmark_targets[5].x, 77.0f);
 }
 
 TEST_F(cGameScreenTest, LettersInEitherCase) {
