@@ -394,14 +394,14 @@ TEST(FrontEnd, TheGameViewAnswersTheCameraInEveryMode) {
         // Ctrl+1 stores the view, the arrows move away, 1 brings it back.
         game.key("ctrl+1");
         wait_ms(300);
-        ASSERT_TRUE(game.shot(&s, "game_view"));
+        ASSERT_TRUE(game.shot(&s, "game_view_stored"));
         const std::vector<int> stored = map_sample(game, s);
         for (int i = 0; i < 6; ++i) game.key("Right");
         wait_ms(400);
         ASSERT_TRUE(game.shot(&s, "game_view"));
         EXPECT_GT(changed(stored, map_sample(game, s)), 0.05);
         game.key("1");
-        wait_ms(400);
+        wait_ms(1500); // the camera glides back
         ASSERT_TRUE(game.shot(&s, "game_view_bookmark"));
         EXPECT_LT(changed(stored, map_sample(game, s)), 0.02) << "the stored view came back";
         game.key("Escape");
