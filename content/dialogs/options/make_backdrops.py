@@ -41,7 +41,6 @@ def full_scene():
 def disk_scene():
     w, h = 298, 299
     s = ground(w, h)
-    s += gear(250, 250, 34, STONE, 0.14)
     s += f'<rect x="20" y="40" width="258" height="2" fill="{TEAL}"/>\n'
     s += f'<rect x="20" y="242" width="258" height="1" fill="#5A5D61"/>\n'
     return w, h, s
@@ -54,7 +53,7 @@ def sound_scene():
     # A band behind each slider row, a speaker at its left; the loud end is the left one.
     for y in (54, 108, 162):
         s += f'<rect x="16" y="{y}" width="368" height="40" rx="6" fill="{CHARCOAL}" fill-opacity="0.7"/>\n'
-        s += (f'<path d="M112 {y + 14} h5 l6 -5 v22 l-6 -5 h-5 z" fill="{AMBER}"/>'
+        s += (f'<path d="M121 {y + 14} h-5 l-6 -5 v22 l6 -5 h5 z" fill="{AMBER}"/>'
               f'<path d="M104 {y + 12} q-4 8 0 16" stroke="{AMBER}" fill="none" stroke-width="1.5"/>\n')
     s += f'<rect x="20" y="236" width="360" height="1" fill="#5A5D61"/>\n'
     return w, h, s
