@@ -191,9 +191,14 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
         wait_ms(300);
         game.click(400, BUTTONS[id == 504 ? 0 : id == 502 ? 1 : 2].y + 17);
         ASSERT_TRUE(game.wait_note("menu " + std::to_string(id)));
+        if (id == 503) { // the options screen, left with Esc
+            ASSERT_TRUE(game.wait_note("options open"));
+            wait_ms(500);
+            game.key("Escape");
+        }
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 3);
+    EXPECT_EQ(game.count("notice Not implemented yet."), 2);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));

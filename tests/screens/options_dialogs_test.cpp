@@ -1,10 +1,12 @@
 // The options screens: the slider and volume rule, the colour depth that the video settings may
 // write, the sound and video settings kept or put back and the file written, the autosave switch,
 // Save and Load telling the player that saved games are not there yet, and the close ids.
+#include "game_fixture.h"
 #include "screen_fixture.h"
 #include "engine/platform/host/profile.h"
 #include "engine/render/display.h"
 #include "engine/render/display_mode.h"
+#include "engine/render/line_list_node.h"
 #include "screens/dialog_registry.h"
 #include "screens/options_dialogs.h"
 #include "screens/options_ini.h"
@@ -270,6 +272,42 @@ TEST_F(OptionsDialogTest, CloseIdsEndWith1199AndOtherIdsAreLogged) {
     open(DIALOG_DISK_OPTIONS);
     EXPECT_FALSE(send(GWM_SELECT, 4242, 7));
     EXPECT_EQ(dialog->result, GUI_LOOP_RUNNING);
+}
+
+// During a game the map holds the grid-lines switch: the video settings take it from there,
+// rebuild the lines when it is turned on, and put it back on Cancel.
+class VideoOptionsInGameTest : public cGameTest {
+  protected:
+    void SetUp() override {
+        cGameTest::SetUp();
+        old_base = g_base_dir;
+    }
+    void TearDown() override {
+        g_base_dir = old_base;
+        cGameTest::TearDown();
+    }
+    const char* old_base = nullptr;
+};
+
+TEST_F(VideoOptionsInGameTest, TheGridSwitchRebuildsTheMapsLinesAndCancelPutsTheFlagBack) {
+    map->grid_lines_on = 0;
+    g_grid_lines = 1;
+    cDialog* dialog = new_dialog(dialog_row(DIALOG_VIDEO_OPTIONS));
+    // No base directory from here on: the settings file of the build's data folder stays as it is.
+    g_base_dir = "";
+    ASSERT_TRUE(VideoOptionsProc(dialog, GWM_INIT, 0, 0));
+    EXPECT_EQ(g_grid_lines, 0) << "taken from the map";
+    EXPECT_EQ(dialog->value(VIDEOOPTIONS_GRID), 1);
+    delete map->grid_node;
+    map->grid_node = nullptr;
+    EXPECT_TRUE(VideoOptionsProc(dialog, GWM_SELECT, VIDEOOPTIONS_GRID, 0));
+    EXPECT_EQ(map->grid_lines_on, 1);
+    EXPECT_NE(map->grid_node, nullptr) << "the lines are built again";
+    EXPECT_TRUE(VideoOptionsProc(dialog, GWM_SELECT, VIDEOOPTIONS_CANCEL, 0));
+    VideoOptionsProc(dialog, GWM_CLOSING, 0, 0);
+    EXPECT_EQ(g_grid_lines, 0);
+    EXPECT_EQ(map->grid_lines_on, 0);
+    delete dialog;
 }
 
 } // namespace
