@@ -191,14 +191,15 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
         wait_ms(300);
         game.click(400, BUTTONS[id == 504 ? 0 : id == 502 ? 1 : 2].y + 17);
         ASSERT_TRUE(game.wait_note("menu " + std::to_string(id)));
-        if (id == 503) { // the options screen, left with Esc
+        if (id == 503) {
             ASSERT_TRUE(game.wait_note("options open"));
-            wait_ms(500);
-            game.key("Escape");
         }
+        // The new-game screen, the notice and the options screen are each left with Esc.
+        wait_ms(800);
+        game.key("Escape");
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 2);
+    EXPECT_EQ(game.count("notice Not implemented yet."), 1);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));
