@@ -269,10 +269,15 @@ cDialog* new_file_dialog(cWindow* parent) {
     auto* d = new cDialog(parent, 1, (screen_w - FILE_DIALOG_W) / 2, DIALOG_Y, FILE_DIALOG_W, FILE_DIALOG_H,
                           0, g_cyan, back);
     // The name field first: the dialog opens with the keyboard there.
-    d->add_control(
-        new cEdit(d, FILE_DIALOG_NAME, 160, 16, 384, 16, 0x10, g_cyan, back, FILE_DIALOG_NAME_MAX));
-    d->add_control(new cListBox(d, FILE_DIALOG_FILES, 16, 80, 256, 144, 0, g_cyan, g_no_colour, nullptr));
-    d->add_control(new cListBox(d, FILE_DIALOG_FOLDERS, 288, 80, 256, 144, 0, g_cyan, g_no_colour, nullptr));
+    auto* name = new cEdit(d, FILE_DIALOG_NAME, 160, 16, 384, 16, 0x10, g_cyan, back, FILE_DIALOG_NAME_MAX);
+    auto* files = new cListBox(d, FILE_DIALOG_FILES, 16, 80, 256, 144, 0, g_cyan, g_no_colour, nullptr);
+    auto* folders = new cListBox(d, FILE_DIALOG_FOLDERS, 288, 80, 256, 144, 0, g_cyan, g_no_colour, nullptr);
+    name->hotkey_char = 'F';
+    files->hotkey_char = 'L';
+    folders->hotkey_char = 'D';
+    d->add_control(name);
+    d->add_control(files);
+    d->add_control(folders);
     d->add_control(new cTextButton(d, FILE_DIALOG_ACCEPT, 112, 256, 96, 16, 0, g_cyan, back,
                                    win_text(WINMSG_OK).c_str()));
     d->add_control(new cTextButton(d, FILE_DIALOG_CANCEL, 336, 256, 128, 16, 0, g_cyan, back,

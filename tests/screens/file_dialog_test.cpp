@@ -211,6 +211,10 @@ TEST_F(FileDialogTest, SavingAddsTheExtensionOnlyToANameWithout) {
 
 TEST_F(FileDialogTest, TheListsChoicesFillTheNameAndChangeTheFolder) {
     open(FILE_DIALOG_LOAD);
+    dialog->prepare_controls();
+    EXPECT_EQ(dialog->hotkeys['F' - 'A'], dialog->get_child(FILE_DIALOG_NAME));
+    EXPECT_EQ(dialog->hotkeys['L' - 'A'], dialog->get_child(FILE_DIALOG_FILES));
+    EXPECT_EQ(dialog->hotkeys['D' - 'A'], dialog->get_child(FILE_DIALOG_FOLDERS));
     const i32 other = row_of(FILE_DIALOG_FOLDERS, "Other");
     ASSERT_GE(other, 0);
     FileDialogProc(dialog, GWM_CHANGED, FILE_DIALOG_FOLDERS, other);
