@@ -18,7 +18,8 @@ u8 g_edit_insert_mode = 1;
 
 namespace {
 constexpr u32 DISABLED_MARK = 0x20000000;
-const char FILE_NAME_CHARS[] = "*?:\\_.";
+// '/' too: it separates folders on this system, as '\\' does in typed paths.
+const char FILE_NAME_CHARS[] = "*?:\\_./";
 } // namespace
 
 cEdit::cEdit(cWindow* parent_window, i32 id_, i32 x_, i32 y_, i32 w_, i32 h_, u32 style_, Vector3 text_c,

@@ -11,6 +11,7 @@
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
+#include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
@@ -22,6 +23,10 @@
 #include "dialogs/econ/FinValue.h"
 #include "dialogs/econ/demoinfo.h"
 #include "dialogs/mall/MallInfo.h"
+#include "dialogs/options/DiskOptions.h"
+#include "dialogs/options/FullOptions.h"
+#include "dialogs/options/SoundOptions.h"
+#include "dialogs/options/VideoOptions.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
@@ -70,6 +75,12 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
     DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
+    DIALOG_ROW(DIALOG_FULL_OPTIONS, "options.res", FullOptions, FULLOPTIONS, DiskOptionsProc, true),
+    DIALOG_ROW(DIALOG_DISK_OPTIONS, "options.res", DiskOptions, DISKOPTIONS, DiskOptionsProc, true),
+    DIALOG_ROW_ESC(DIALOG_SOUND_OPTIONS, "options.res", SoundOptions, SOUNDOPTIONS, SoundOptionsProc, true,
+                   1),
+    DIALOG_ROW_ESC(DIALOG_VIDEO_OPTIONS, "options.res", VideoOptions, VIDEOOPTIONS, VideoOptionsProc, true,
+                   1),
 };
 
 #undef DIALOG_ROW

@@ -36,10 +36,15 @@ enum DialogId : u8 {
     DIALOG_FIN_INCOME,
     DIALOG_RATING,
     DIALOG_MALL_INFO,
-    DIALOG_MAIN_MENU,   // the main menu
+    DIALOG_MAIN_MENU, // the main menu
     DIALOG_HIRE,      // the hire dialog
     DIALOG_PICK_TECH, // the research picker
     DIALOG_DEMO_INFO, // the shopper demographics
+    // The options of the front end and of a game, and their sound and video settings.
+    DIALOG_FULL_OPTIONS,
+    DIALOG_DISK_OPTIONS,
+    DIALOG_SOUND_OPTIONS,
+    DIALOG_VIDEO_OPTIONS,
     DIALOG_COUNT
 };
 

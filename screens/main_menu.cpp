@@ -11,6 +11,7 @@
 #include "screens/event_record.h"
 #include "screens/game_runner.h"
 #include "screens/new_game_dialog.h"
+#include "screens/options_dialogs.h"
 #include "screens/splash_tiles.h"
 #include "screens/start_up.h"
 #include "world/scenario.h"
@@ -92,9 +93,16 @@ void run_front_end() {
                 run_credits();
                 break;
             case MENU_SCENARIO:
-            case MENU_OPTIONS:
                 reset_game_flags();
                 not_implemented();
+                destroy_scenario();
+                break;
+            case MENU_OPTIONS:
+                reset_game_flags();
+                record_note("options open");
+                // Load answers with a notice until saved games exist, so the screen never ends
+                // with a game to start; whatever way it closes leads back to the menu.
+                run_full_options_dialog(true);
                 destroy_scenario();
                 break;
             case MENU_NEW_GAME: {

@@ -5,6 +5,7 @@
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
 #include "screens/mall_info_dialog.h"
+#include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/start_up.h"
 
@@ -125,7 +126,7 @@ struct CommandRow {
 
 // Screens the game does not have yet answer with not_built_yet; each lands by its row.
 constexpr CommandRow COMMANDS[] = {
-    {{MASTER_DISK_OPTIONS, SOUND_SCEN, false}, not_built_yet},
+    {{MASTER_DISK_OPTIONS, SOUND_SCEN, false}, run_panel_options},
     {{MASTER_FLOOR_UP, nullptr, false}, floor_up},
     {{MASTER_FLOOR_DOWN, nullptr, false}, floor_down},
     {{MASTER_BUILD_BAR, nullptr, false}, not_built_yet},

@@ -194,12 +194,12 @@ TEST_F(WidgetTest, EditingTable) {
         EXPECT_EQ(e.cursor, c.cursor) << c.start;
     }
     cEdit e(parent, 21, 0, 0, 200, 12, 0x10, WHITE, BLACK, 20);
-    for (char ch : std::string("a*?:\\_.1 -")) e.handle_message(GWM_KEYDOWN, 2, ch);
-    EXPECT_STREQ(e.get_text(), "a*?:\\_.1");
+    for (char ch : std::string("a*?:\\_.1 -/")) e.handle_message(GWM_KEYDOWN, 2, ch);
+    EXPECT_STREQ(e.get_text(), "a*?:\\_.1/");
     parent->got.clear();
     e.handle_message(GWM_KEYDOWN, 28, 13);
     ASSERT_EQ(notes(GWM_SELECT).size(), 1u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(notes(GWM_SELECT)[0].p2), "a*?:\\_.1");
+    EXPECT_STREQ(reinterpret_cast<const char*>(notes(GWM_SELECT)[0].p2), "a*?:\\_.1/");
     char buf[4];
     e.handle_message(GWM_GETVALUE, 3, reinterpret_cast<intptr_t>(buf));
     EXPECT_STREQ(buf, "a*?");

@@ -232,17 +232,24 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
         wait_ms(300);
         game.click(400, BUTTONS[id == 502 ? 1 : 2].y + 17);
         ASSERT_TRUE(game.wait_note("menu " + std::to_string(id)));
-        // The notice box, closed by its OK button's key.
-        ASSERT_TRUE(game.wait_note("box Not implemented yet.", id == 502 ? 1 : 2));
-        wait_ms(400);
-        if (id == 502) {
+        if (id == 503) {
+            // The options screen, left with Esc.
+            ASSERT_TRUE(game.wait_note("options open"));
+            wait_ms(800);
+            Screenshot s;
+            ASSERT_TRUE(game.shot(&s, "frontend_options"));
+            game.key("Escape");
+        } else {
+            // The notice box, closed by its OK button's key.
+            ASSERT_TRUE(game.wait_note("box Not implemented yet."));
+            wait_ms(400);
             Screenshot s;
             ASSERT_TRUE(game.shot(&s, "frontend_notice"));
+            game.key("y");
         }
-        game.key("y");
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 2);
+    EXPECT_EQ(game.count("notice Not implemented yet."), 1);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));
@@ -469,7 +476,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"build bar", 694, 74, nullptr, "Not implemented yet.", "y"},
         {"scenery bar", 762, 74, nullptr, "Not implemented yet.", "y"},
         {"marketing", 762, 194, nullptr, "Not implemented yet.", "y"},
-        {"options", 694, 338, nullptr, "Not implemented yet.", "y"},
+        {"options", 694, 338, nullptr, nullptr, "Escape"},
         {"scenario editor", 762, 338, nullptr, "Not implemented yet.", "y"},
         {"floor up", 762, 239, nullptr, "There is no floor above. Do you want to build a new floor?", "n"},
         {"key F", 0, 0, "f", nullptr, "Escape"},

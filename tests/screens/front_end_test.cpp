@@ -331,10 +331,11 @@ TEST_F(FrontEndTest, AMissingTableEndsTheProgramWithItsNameAndOptionsIniWritten)
 
 std::vector<std::string> g_boxes;
 
-// The menu's choices clicked in turn: New game opens its screen (Esc there comes back), the two
-// later screens each tell the player so and clear the game flags; Quit leaves the loop.
+// The menu's choices clicked in turn: New game and Options open their screens (Esc there comes
+// back), Scenario tells the player it is not there yet; each clears the game flags; Quit leaves.
 TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     copy_data("quorvane.res");
+    copy_data("options.res");
     cServicesGuard<WorldServices> guard(g_world_services);
     g_boxes.clear();
     g_world_services.message_box = [](i32 kind, i32, const char* text) {
@@ -344,8 +345,8 @@ TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     g_game_speed = 2;
     g_tutorial_mode = 1;
     g_game_started = 1;
-    static bool new_game_seen;
-    new_game_seen = false;
+    static bool new_game_seen, options_seen;
+    new_game_seen = options_seen = false;
     // Which screen holds the focus, by a control only it has.
     static const auto showing = [](i32 control) {
         auto* d = g_focus_window ? static_cast<cDialog*>(cDialog::owner_dialog(g_focus_window)) : nullptr;
@@ -360,10 +361,16 @@ TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     });
     app->script_click(400, 315, menu_up);                                                // Scenario
     app->script_click(400, 363, [menu_up] { return g_boxes.size() >= 1 && menu_up(); }); // Options
-    app->script_click(400, 459, [menu_up] { return g_boxes.size() >= 2 && menu_up(); }); // Quit
+    app->script_key(1, 27, [] {
+        if (!showing(1103) || showing(504)) return false; // the options' autosave button
+        options_seen = true;
+        return true;
+    });
+    app->script_click(400, 459, menu_up); // Quit
     run_front_end();
     EXPECT_TRUE(new_game_seen);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>(2, "Not implemented yet.")));
+    EXPECT_TRUE(options_seen);
+    EXPECT_EQ(g_boxes, (std::vector<std::string>(1, "Not implemented yet.")));
     EXPECT_EQ(g_mall, nullptr) << "a cancelled new game starts none";
     EXPECT_EQ(g_game_speed, 0);
     EXPECT_EQ(g_tutorial_mode, 0);
