@@ -1,6 +1,7 @@
 // The table of the game's dialogs (see dialog_registry.h).
 #include "screens/dialog_registry.h"
 
+#include "screens/ads_dialog.h"
 #include "screens/credits.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
@@ -21,6 +22,7 @@
 #include "dialogs/econ/FinIncome.h"
 #include "dialogs/econ/FinValue.h"
 #include "dialogs/econ/demoinfo.h"
+#include "dialogs/econ/ads.h"
 #include "dialogs/mall/MallInfo.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
@@ -70,6 +72,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
     DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
+    DIALOG_ROW_ESC(DIALOG_ADS, "econ.res", ads, ADS, adsProc, true, 1),
 };
 
 #undef DIALOG_ROW

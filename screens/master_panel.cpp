@@ -1,6 +1,7 @@
 // The game's main panel (see master_panel.h).
 #include "screens/master_panel.h"
 
+#include "screens/ads_dialog.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
@@ -132,7 +133,7 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_DEMOLISH, nullptr, false}, demolish},
     {{MASTER_FINANCES, SOUND_CASH, false}, run_finances},
     {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},
-    {{MASTER_MARKETING, SOUND_SCEN, true}, not_built_yet},
+    {{MASTER_MARKETING, SOUND_SCEN, true}, run_ads_dialog},
     {{MASTER_PLACE_OBJECT, nullptr, false}, not_built_yet},
     {{MASTER_DEMOGRAPHICS, nullptr, true}, run_demo_info_dialog},
     {{MASTER_HIRE, SOUND_SCEN, false}, run_hire_dialog},
