@@ -2,6 +2,7 @@
 #include "screens/master_panel.h"
 
 #include "screens/ads_dialog.h"
+#include "screens/ambient_sound.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
@@ -271,6 +272,7 @@ bool MasterProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
         case 0:
             // A sound started with this procedure as its done callback has finished.
             if (g_money_notice_sound == static_cast<u32>(p2)) g_money_notice_sound = 0;
+            ambient_sound_ended(p2);
             return true;
         case GWM_KEYDOWN:
         case GWM_KEYUP:

@@ -5,6 +5,7 @@
 #include "engine/platform/sound_manager.h"
 #include "gui/cursor.h"
 #include "screens/ads_dialog.h"
+#include "screens/ambient_sound.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -24,4 +25,5 @@ void install_screen_services() {
     };
     g_sim_services.close_tooltip = remove_tooltip;
     g_world_services.run_ads_dialog = run_ads_dialog;
+    g_world_services.ambient_sound_at = play_ambient_sound_at;
 }
