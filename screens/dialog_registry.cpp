@@ -15,6 +15,7 @@
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
+#include "screens/shopper_info_panel.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -32,6 +33,7 @@
 #include "dialogs/quorvane/NewGame.h"
 #include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
+#include "dialogs/quorvane/MiniShopperInfo.h"
 #include "dialogs/quorvane/rating.h"
 #include "dialogs/quorvane/splash.h"
 #include "dialogs/test/Backdrop.h"
@@ -73,6 +75,8 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
     DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
     DIALOG_ROW_ESC(DIALOG_ADS, "econ.res", ads, ADS, adsProc, true, 1),
+    DIALOG_ROW(DIALOG_SHOPPER_INFO, "quorvane.res", MiniShopperInfo, MINISHOPPERINFO, MiniShopperInfoProc,
+               false),
 };
 
 #undef DIALOG_ROW

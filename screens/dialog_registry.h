@@ -36,11 +36,12 @@ enum DialogId : u8 {
     DIALOG_FIN_INCOME,
     DIALOG_RATING,
     DIALOG_MALL_INFO,
-    DIALOG_MAIN_MENU, // the main menu
-    DIALOG_HIRE,      // the hire dialog
-    DIALOG_PICK_TECH, // the research picker
-    DIALOG_DEMO_INFO, // the shopper demographics
-    DIALOG_ADS,       // the marketing screen
+    DIALOG_MAIN_MENU,    // the main menu
+    DIALOG_HIRE,         // the hire dialog
+    DIALOG_PICK_TECH,    // the research picker
+    DIALOG_DEMO_INFO,    // the shopper demographics
+    DIALOG_ADS,          // the marketing screen
+    DIALOG_SHOPPER_INFO, // the shopper panel (modeless)
     DIALOG_COUNT
 };
 

@@ -6,6 +6,7 @@
 #include "gui/cursor.h"
 #include "screens/ads_dialog.h"
 #include "screens/ambient_sound.h"
+#include "screens/shopper_info_panel.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -26,4 +27,5 @@ void install_screen_services() {
     g_sim_services.close_tooltip = remove_tooltip;
     g_world_services.run_ads_dialog = run_ads_dialog;
     g_world_services.ambient_sound_at = play_ambient_sound_at;
+    g_world_services.pick_sim_at = pick_sim_at;
 }
