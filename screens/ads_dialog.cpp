@@ -230,7 +230,9 @@ void draw_row(cDialog* dialog, i32 list_id, const OwnerDrawInfo& info) {
         const std::vector<cMarketingCampaign*> rows = running_campaign_rows();
         if (info.item < 0 || info.item >= static_cast<i32>(rows.size())) return;
         const cMarketingCampaign* c = rows[static_cast<size_t>(info.item)];
-        const char* name = campaign_name_from_bit(static_cast<u32>(c->medium));
+        // Its own name: the types of one medium differ.
+        const char* name =
+            c->name.empty() ? campaign_name_from_bit(static_cast<u32>(c->medium)) : c->name.c_str();
         if (!name) return;
         text = format_entry(marketing_text(MKT_RUNNING_ROW), name, c->end_date.month, c->end_date.day,
                             c->end_date.year);
@@ -296,7 +298,8 @@ void fill_marketing_lists(cDialog* dialog) {
     dialog->set_list(ADS_CAMPAIGN_TYPES, types);
     auto* running = new cList();
     for (const cMarketingCampaign* c : running_campaign_rows()) {
-        const char* name = campaign_name_from_bit(static_cast<u32>(c->medium));
+        const char* name =
+            c->name.empty() ? campaign_name_from_bit(static_cast<u32>(c->medium)) : c->name.c_str();
         const std::string text = name ? name : "";
         running->append_copy(text.c_str(), text.size() + 1);
     }

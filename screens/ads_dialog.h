@@ -21,13 +21,18 @@ struct AdsHand {
     std::string name; // the text of the list row it came from; kept until another is picked
 };
 
-extern ScreenBackdrop g_ads_textures;             // tex/econ/ads1-12; freed after each run
-extern cMarketingCampaign* g_ads_saved_campaigns; // clones for Cancel, pushed at the head
-extern cSpecialEvent* g_ads_saved_events;
-extern u8 g_ads_cancelled; // set by Cancel: the list rows are no longer drawn
-extern AdsHand g_ads_hand;
-extern i32 g_ads_last_mouse_x, g_ads_last_mouse_y; // logical screen; -1 before the first move
-extern i32 g_ads_last_hover_id;                    // the control last under the mouse, -1 none
+// The backdrop tiles tex/econ/ads1-12.
+extern ScreenBackdrop g_ads_textures; // not reset: freed after each run
+// Clones for Cancel, pushed at the head.
+extern cMarketingCampaign* g_ads_saved_campaigns; // not reset: freed after each run
+extern cSpecialEvent* g_ads_saved_events;         // not reset: freed after each run
+// Set by Cancel: the list rows are no longer drawn.
+extern u8 g_ads_cancelled; // not reset: cleared as each run opens
+extern AdsHand g_ads_hand; // not reset: emptied as the dialog opens and closes
+// The last mouse point (logical screen; -1 before the first move) and the control last under
+// it (-1 none).
+extern i32 g_ads_last_mouse_x, g_ads_last_mouse_y; // not reset: set as the dialog opens
+extern i32 g_ads_last_hover_id;                    // not reset: set as the dialog opens
 
 // Opens "ads" of econ.res modally with the game paused, and cleans up after it.
 void run_ads_dialog();

@@ -17,7 +17,8 @@ inline constexpr i32 AMBIENT_CROWD_SHOPPERS = 40;
 inline constexpr u32 EVENT_BIT_WINTER = 0x80000;
 inline constexpr u32 EVENT_BIT_CHRISTMAS1 = 0x100000;
 
-extern cSoundBuffer* g_ambient_sound; // the sound playing now, null when none; not reset
+// The sound playing now, null when none.
+extern cSoundBuffer* g_ambient_sound; // not reset: cleared by the sound's end notice
 
 // The sound file of the tile, or null for silence.
 const char* ambient_sound_for_cell(const cTile* tile);

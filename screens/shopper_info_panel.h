@@ -15,10 +15,12 @@ class cShopper;
 class cStringTable;
 class cTexture;
 
-extern cTexture* g_shopper_panel_left;     // 256 x 231; loaded while the panel is open
-extern cTexture* g_shopper_panel_right;    // 77 x 231
-extern cStringTable* g_shopper_panel_tips; // "shopper" of strings.res, while open
-extern cDialog* g_shopper_panel;           // the open panel, null when none
+// The backdrop (256 x 231 and 77 x 231) and the tips, while the panel is open.
+extern cTexture* g_shopper_panel_left;     // not reset: freed as the panel goes
+extern cTexture* g_shopper_panel_right;    // not reset: freed as the panel goes
+extern cStringTable* g_shopper_panel_tips; // not reset: freed as the panel goes
+// The open panel, null when none.
+extern cDialog* g_shopper_panel; // not reset: cleared as it goes
 
 // Opens the panel modeless over parent, or keeps the open one. Answers 1.
 i32 run_shopper_info_panel(cWindow* parent);

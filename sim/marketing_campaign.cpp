@@ -188,6 +188,14 @@ cMarketingCampaign* find_campaign(u32 bit, bool in_catalogue, cMarketingCampaign
 }
 
 cMarketingCampaign* find_campaign_by_name(const char* name, bool in_catalogue, cMarketingCampaign* running) {
+    // Several types share a medium: the catalogue's is found by its own name, not by the first
+    // type of its medium.
+    if (in_catalogue) {
+        if (!name) return nullptr;
+        for (cMarketingCampaign* t = g_campaign_types; t; t = t->next)
+            if (t->media_mask != 0 && strcasecmp(t->name.c_str(), name) == 0) return t;
+        return nullptr;
+    }
     const i32 bit = campaign_bit_from_name(name);
     return bit == -1 ? nullptr : find_campaign(static_cast<u32>(bit), in_catalogue, running);
 }

@@ -91,4 +91,5 @@ i32 campaign_bit_from_name(const char* name);
 const char* campaign_name_from_bit(u32 bit);
 // The first campaign with that medium among the templates (in_catalogue) or in the running list.
 cMarketingCampaign* find_campaign(u32 bit, bool in_catalogue, cMarketingCampaign* running);
+// The offered template of that name (in_catalogue), else the running campaign of its medium.
 cMarketingCampaign* find_campaign_by_name(const char* name, bool in_catalogue, cMarketingCampaign* running);

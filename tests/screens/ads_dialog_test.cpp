@@ -119,6 +119,12 @@ TEST_F(AdsDialog, BuyingRunsTheCampaignWithoutCountingSpendingAndHidesItsMedium)
     EXPECT_TRUE(choose(ADS_CAMPAIGN_TYPES, "Evening TV Spots"));
     EXPECT_TRUE(choose(ADS_CAMPAIGN_TYPES, "Saturday Cartoon Breaks"));
     EXPECT_EQ(mall->campaign_mask, 0u);
+    // A type that shares its medium with an earlier one is bought as itself and listed so.
+    ASSERT_TRUE(choose(ADS_CAMPAIGN_TYPES, "Saturday Cartoon Breaks"));
+    EXPECT_TRUE(select(ADS_BUY));
+    EXPECT_EQ(running(), (std::vector<std::string>{"Saturday Cartoon Breaks"}));
+    EXPECT_EQ(rows(ADS_RUNNING), (std::vector<std::string>{"Saturday Cartoon Breaks"}));
+    EXPECT_EQ(mall->campaigns->cost, 600);
 }
 
 TEST_F(AdsDialog, TheDurationControlCountsTheMonthsAfterTheFirst) {
