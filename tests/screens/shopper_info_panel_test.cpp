@@ -13,6 +13,7 @@
 
 #include "dialogs/quorvane/MiniShopperInfo.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,41 @@ TEST_F(ShopperPanel, ClosesOnTheFrameTheSelectionIsNoShopperOrWithItsView) {
     delete holder;
     EXPECT_EQ(g_shopper_panel, nullptr);
     EXPECT_EQ(g_shopper_panel_tips, nullptr);
+}
+
+TEST_F(ShopperPanel, ItsBackdropLiesInTheTopLeftAndTheReadOutsAreWrittenWithoutIt) {
+    g_selected_sim = first_shopper();
+    ASSERT_NE(g_selected_sim, nullptr);
+    run_shopper_info_panel(view);
+    ASSERT_NE(g_shopper_panel, nullptr);
+    ASSERT_NE(g_shopper_panel_left, nullptr);
+    display().reset_log();
+    g_shopper_panel->draw();
+    std::vector<std::array<i32, 4>> left, right;
+    size_t others = 0;
+    for (const auto& sp : display().sprites) {
+        if (sp.texture == g_shopper_panel_left)
+            left.push_back({sp.x, sp.y, sp.w, sp.h});
+        else if (sp.texture == g_shopper_panel_right)
+            right.push_back({sp.x, sp.y, sp.w, sp.h});
+        else
+            ++others;
+    }
+    EXPECT_EQ(left, (std::vector<std::array<i32, 4>>{{0, 0, 256, 231}}));
+    EXPECT_EQ(right, (std::vector<std::array<i32, 4>>{{256, 0, 77, 231}}));
+    EXPECT_GT(others, 0u); // the labels' and read-outs' letters
+    const size_t with_backdrop = others;
+    g_shopper_panel->end_dialog(1);
+    ASSERT_EQ(g_shopper_panel, nullptr);
+    // Without the pictures the same letters are written.
+    display().missing_files = {"tex/info/shopper/custInfo2a.tex", "tex/info/shopper/custInfo2b.tex"};
+    run_shopper_info_panel(view);
+    ASSERT_NE(g_shopper_panel, nullptr);
+    EXPECT_EQ(g_shopper_panel_left, nullptr);
+    display().reset_log();
+    g_shopper_panel->draw();
+    EXPECT_EQ(display().sprites.size(), with_backdrop);
+    display().missing_files.clear();
 }
 
 } // namespace
