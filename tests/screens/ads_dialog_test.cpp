@@ -14,6 +14,7 @@
 
 #include "dialogs/econ/ads.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,27 @@ TEST_F(AdsDialog, CancelPutsCampaignsAndEventsBackInTheirOrderAndKeepsTheNews) {
     EXPECT_EQ(g_world_log.news.size(), news); // the news items stay
     EXPECT_EQ(g_ads_saved_campaigns, nullptr);
     EXPECT_EQ(g_ads_saved_events, nullptr);
+}
+
+TEST_F(AdsDialog, TheCalendarShowsEachBookedEventsPictureUnderItsMonth) {
+    open();
+    pick_up("Dog Show");
+    ASSERT_TRUE(click_month(4));
+    const cSpecialEvent* dog = find_event_by_name("Dog Show", true, nullptr);
+    ASSERT_NE(dog, nullptr);
+    ASSERT_NE(dog->icon, nullptr);
+    ASSERT_TRUE(choose(ADS_EVENT_TYPES, "Kite Festival"));
+    display().reset_log();
+    EXPECT_TRUE(adsProc(dialog, GWM_PAINT_OVER, 0, 0));
+    const Rect& april = dialog->get_child(ADS_JANUARY + 3)->screen_rect;
+    std::vector<std::array<i32, 4>> at;
+    bool cost_written = false;
+    for (const auto& sp : display().sprites) {
+        if (sp.texture == dog->icon) at.push_back({sp.x, sp.y, sp.w, sp.h});
+        cost_written |= sp.y >= 139 && sp.y < 160 && sp.x >= 378 && sp.x < 460;
+    }
+    EXPECT_EQ(at, (std::vector<std::array<i32, 4>>{{april.left + 7, april.top + 30, 64, 64}}));
+    EXPECT_TRUE(cost_written) << "the chosen event's cost at (378, 139)";
 }
 
 } // namespace
