@@ -1,6 +1,7 @@
 // The table of the game's dialogs (see dialog_registry.h).
 #include "screens/dialog_registry.h"
 
+#include "screens/ads_dialog.h"
 #include "screens/credits.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
@@ -15,6 +16,7 @@
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
+#include "screens/shopper_info_panel.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -22,6 +24,7 @@
 #include "dialogs/econ/FinIncome.h"
 #include "dialogs/econ/FinValue.h"
 #include "dialogs/econ/demoinfo.h"
+#include "dialogs/econ/ads.h"
 #include "dialogs/mall/MallInfo.h"
 #include "dialogs/options/DiskOptions.h"
 #include "dialogs/options/FullOptions.h"
@@ -35,6 +38,7 @@
 #include "dialogs/quorvane/NewGame.h"
 #include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
+#include "dialogs/quorvane/MiniShopperInfo.h"
 #include "dialogs/quorvane/rating.h"
 #include "dialogs/quorvane/splash.h"
 #include "dialogs/test/Backdrop.h"
@@ -81,6 +85,9 @@ constexpr DialogRow ROWS[] = {
                    1),
     DIALOG_ROW_ESC(DIALOG_VIDEO_OPTIONS, "options.res", VideoOptions, VIDEOOPTIONS, VideoOptionsProc, true,
                    1),
+    DIALOG_ROW_ESC(DIALOG_ADS, "econ.res", ads, ADS, adsProc, true, 1),
+    DIALOG_ROW(DIALOG_SHOPPER_INFO, "quorvane.res", MiniShopperInfo, MINISHOPPERINFO, MiniShopperInfoProc,
+               false),
 };
 
 #undef DIALOG_ROW

@@ -45,6 +45,8 @@ enum DialogId : u8 {
     DIALOG_DISK_OPTIONS,
     DIALOG_SOUND_OPTIONS,
     DIALOG_VIDEO_OPTIONS,
+    DIALOG_ADS,          // the marketing screen
+    DIALOG_SHOPPER_INFO, // the shopper panel (modeless)
     DIALOG_COUNT
 };
 

@@ -1,6 +1,8 @@
 // The game's main panel (see master_panel.h).
 #include "screens/master_panel.h"
 
+#include "screens/ads_dialog.h"
+#include "screens/ambient_sound.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
@@ -133,7 +135,7 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_DEMOLISH, nullptr, false}, demolish},
     {{MASTER_FINANCES, SOUND_CASH, false}, run_finances},
     {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},
-    {{MASTER_MARKETING, SOUND_SCEN, true}, not_built_yet},
+    {{MASTER_MARKETING, SOUND_SCEN, true}, run_ads_dialog},
     {{MASTER_PLACE_OBJECT, nullptr, false}, not_built_yet},
     {{MASTER_DEMOGRAPHICS, nullptr, true}, run_demo_info_dialog},
     {{MASTER_HIRE, SOUND_SCEN, false}, run_hire_dialog},
@@ -271,6 +273,7 @@ bool MasterProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
         case 0:
             // A sound started with this procedure as its done callback has finished.
             if (g_money_notice_sound == static_cast<u32>(p2)) g_money_notice_sound = 0;
+            ambient_sound_ended(p2);
             return true;
         case GWM_KEYDOWN:
         case GWM_KEYUP:

@@ -4,6 +4,9 @@
 #include "engine/platform/application.h"
 #include "engine/platform/sound_manager.h"
 #include "gui/cursor.h"
+#include "screens/ads_dialog.h"
+#include "screens/ambient_sound.h"
+#include "screens/shopper_info_panel.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -22,4 +25,7 @@ void install_screen_services() {
         if (g_sound && path) g_sound->play(path, 0, g_volume_wav - 10000, 0);
     };
     g_sim_services.close_tooltip = remove_tooltip;
+    g_world_services.run_ads_dialog = run_ads_dialog;
+    g_world_services.ambient_sound_at = play_ambient_sound_at;
+    g_world_services.pick_sim_at = pick_sim_at;
 }

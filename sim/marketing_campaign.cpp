@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <strings.h>
 
 cMarketingCampaign* g_campaign_types = nullptr;
 
@@ -165,4 +166,36 @@ bool load_campaign_types(const char* path) {
     if (!file.is_open()) return false;
     g_campaign_types->csv_load(&file);
     return true;
+}
+
+i32 campaign_bit_from_name(const char* name) {
+    if (!name) return -1;
+    for (cMarketingCampaign* t = g_campaign_types; t; t = t->next)
+        if (t->media_mask != 0 && strcasecmp(t->name.c_str(), name) == 0) return t->medium;
+    return -1;
+}
+
+const char* campaign_name_from_bit(u32 bit) {
+    for (cMarketingCampaign* t = g_campaign_types; t; t = t->next)
+        if (static_cast<u32>(t->medium) == bit) return t->name.c_str();
+    return nullptr;
+}
+
+cMarketingCampaign* find_campaign(u32 bit, bool in_catalogue, cMarketingCampaign* running) {
+    for (cMarketingCampaign* c = in_catalogue ? g_campaign_types : running; c; c = c->next)
+        if (static_cast<u32>(c->medium) == bit) return c;
+    return nullptr;
+}
+
+cMarketingCampaign* find_campaign_by_name(const char* name, bool in_catalogue, cMarketingCampaign* running) {
+    // Several types share a medium: the catalogue's is found by its own name, not by the first
+    // type of its medium.
+    if (in_catalogue) {
+        if (!name) return nullptr;
+        for (cMarketingCampaign* t = g_campaign_types; t; t = t->next)
+            if (t->media_mask != 0 && strcasecmp(t->name.c_str(), name) == 0) return t;
+        return nullptr;
+    }
+    const i32 bit = campaign_bit_from_name(name);
+    return bit == -1 ? nullptr : find_campaign(static_cast<u32>(bit), in_catalogue, running);
 }

@@ -83,3 +83,13 @@ i32 media_from_keyword(const char* word);
 // cannot be opened.
 bool load_campaign_types(const char* path = "Excel\\marketing.csv");
 void free_campaign_types();
+
+// The medium of the first offered template (media mask not 0) with that name, compared without
+// regard to case; -1 when none.
+i32 campaign_bit_from_name(const char* name);
+// The name of the first template with that medium, or null.
+const char* campaign_name_from_bit(u32 bit);
+// The first campaign with that medium among the templates (in_catalogue) or in the running list.
+cMarketingCampaign* find_campaign(u32 bit, bool in_catalogue, cMarketingCampaign* running);
+// The offered template of that name (in_catalogue), else the running campaign of its medium.
+cMarketingCampaign* find_campaign_by_name(const char* name, bool in_catalogue, cMarketingCampaign* running);

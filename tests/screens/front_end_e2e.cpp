@@ -475,7 +475,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"demographics", 762, 308, nullptr, nullptr, "Escape"},
         {"build bar", 694, 74, nullptr, "Not implemented yet.", "y"},
         {"scenery bar", 762, 74, nullptr, "Not implemented yet.", "y"},
-        {"marketing", 762, 194, nullptr, "Not implemented yet.", "y"},
+        {"marketing", 762, 194, nullptr, nullptr, "Escape"},
         {"options", 694, 338, nullptr, nullptr, "Escape"},
         {"scenario editor", 762, 338, nullptr, "Not implemented yet.", "y"},
         {"floor up", 762, 239, nullptr, "There is no floor above. Do you want to build a new floor?", "n"},
@@ -485,7 +485,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"key E", 0, 0, "e", nullptr, "Escape"},
         {"key S", 0, 0, "s", nullptr, "Escape"},
         {"key V", 0, 0, "v", nullptr, "Escape"},
-        {"key M", 0, 0, "m", "Not implemented yet.", "y"},
+        {"key M", 0, 0, "m", nullptr, "Escape"},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);

@@ -268,7 +268,7 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         {MASTER_BUILD_BAR, nullptr, false, true},
         {MASTER_FINANCES, "s\\zq_cash.wav", false, false, true},
         {MASTER_MALL_INFO, "s\\zq_scen.wav", true, false, true},
-        {MASTER_MARKETING, "s\\zq_scen.wav", true, true},
+        {MASTER_MARKETING, "s\\zq_scen.wav", true, false, true},
         {MASTER_PLACE_OBJECT, nullptr, false, true},
         {MASTER_DEMOGRAPHICS, nullptr, true, false, true},
         {MASTER_HIRE, "s\\zq_scen.wav", false, false, true},
@@ -498,14 +498,14 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
         EXPECT_FLOAT_EQ(m->camera_target.x, m->rows * 2.0f);
     }
     g_world_log.box_texts.clear();
-    for (u32 ch : {'m', 'p', 'b'}) {
+    for (u32 ch : {'p', 'b'}) {
         g_world_log.box_texts.clear();
         EXPECT_EQ(key(0, ch), 1) << char(ch);
         ASSERT_EQ(g_world_log.box_texts.size(), 1u) << char(ch) << " reaches the panel";
         EXPECT_EQ(g_world_log.box_texts[0], "Not implemented yet.");
     }
     // The letters of the screens that exist open them: each runs until the Esc it takes.
-    for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V', 'e', 'E', 's', 'S', 'o', 'O'}) {
+    for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V', 'e', 'E', 's', 'S', 'o', 'O', 'm', 'M'}) {
         g_world_log.box_texts.clear();
         game.app->script_key(1, 27);
         EXPECT_EQ(key(0, ch), 1) << char(ch);
