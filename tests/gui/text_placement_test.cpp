@@ -139,6 +139,7 @@ TEST_F(TextPlacement, CaptionsAndLabelsAreCentredOnTheirHeightWithinAPixel) {
             Ink k = ink_of(d.label, &box);
             ASSERT_FALSE(k.empty());
             EXPECT_LE(std::abs(off_centre_2y(k, box)), 2) << "drop-down label";
+            d.handle_message(GWM_GETVALUE, 0, 0); // new items (none): the list box frees those it had
         }
     }
 }

@@ -17,6 +17,8 @@ struct BoxSeen {
     i32 button_y = -1;
     std::string text;
     i32 text_h = 0;
+    // The pictures the frame drawn with the box up took its sprites from (empty: the font's).
+    std::vector<std::string> sprite_files;
 };
 
 class MessageBox : public MessageTest {
@@ -36,10 +38,15 @@ class MessageBox : public MessageTest {
     // Runs the box; at its first frame records it, then the input of `answer` is delivered.
     i32 run(i32 kind, const char* text, std::function<void()> answer) {
         seen = BoxSeen{};
+        display->reset_log(); // the sprites of earlier boxes name pictures freed since
         display->on_present = [this] {
-            if (seen.seen) return;
             cDialog* d = open_box();
-            if (!d) return;
+            if (seen.seen || !d) return;
+            // Read while the box and its pictures live.
+            for (const auto& sprite : display->sprites)
+                if (sprite.texture != g_gui_font->normal)
+                    if (auto* t = dynamic_cast<cRecordingTexture*>(sprite.texture))
+                        seen.sprite_files.push_back(t->file);
             seen.seen = true;
             seen.rect = d->screen_rect;
             for (cWindow* c = d->first_child; c; c = c->next_sibling) {
@@ -167,11 +174,7 @@ TEST_F(MessageBox, AMissingPictureLeavesItsButtonInvisibleButAnswering) {
     EXPECT_EQ(run(MSGBOX_YES_NO, "Sure?", [] {}), 0);
     // Drawn: the yes button's looks only, from the yes picture.
     int yes_looks = 0, other = 0;
-    for (const auto& s : display->sprites) {
-        if (s.texture == g_gui_font->normal) continue;
-        auto* t = static_cast<cRecordingTexture*>(s.texture);
-        (t && t->file == MSGBOX_YES_PICTURE ? yes_looks : other) += 1;
-    }
+    for (const std::string& file : seen.sprite_files) (file == MSGBOX_YES_PICTURE ? yes_looks : other) += 1;
     EXPECT_GT(yes_looks, 0);
     EXPECT_EQ(other, 0);
 }
