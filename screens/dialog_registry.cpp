@@ -1,6 +1,7 @@
 // The table of the game's dialogs (see dialog_registry.h).
 #include "screens/dialog_registry.h"
 
+#include "screens/build_bar.h"
 #include "screens/credits.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
@@ -14,6 +15,7 @@
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
+#include "screens/store_bar.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -31,6 +33,14 @@
 #include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/rating.h"
+#include "dialogs/store/Apparel.h"
+#include "dialogs/store/Electronics.h"
+#include "dialogs/store/Entertainment.h"
+#include "dialogs/store/Food.h"
+#include "dialogs/store/Health.h"
+#include "dialogs/store/Home.h"
+#include "dialogs/store/Services.h"
+#include "dialogs/store/Specials.h"
 #include "dialogs/quorvane/splash.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
@@ -70,6 +80,17 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
     DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
+    DIALOG_ROW(DIALOG_BUILD_BAR, "build.res", BuildBar, BUILDBAR, BuildBarProc, false),
+    DIALOG_ROW(DIALOG_STORE_BAR, "store.res", StoreBar, STOREBAR, StoreBarProc, false),
+    DIALOG_ROW(DIALOG_GOODS_APPAREL, "store.res", Apparel, APPAREL, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_ELECTRONICS, "store.res", Electronics, ELECTRONICS, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_ENTERTAINMENT, "store.res", Entertainment, ENTERTAINMENT, StoreCategoryProc,
+               false),
+    DIALOG_ROW(DIALOG_GOODS_HOME, "store.res", Home, HOME, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_HEALTH, "store.res", Health, HEALTH, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_FOOD, "store.res", Food, FOOD, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_SERVICES, "store.res", Services, SERVICES, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_SPECIALS, "store.res", Specials, SPECIALS, StoreCategoryProc, false),
 };
 
 #undef DIALOG_ROW

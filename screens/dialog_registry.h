@@ -36,10 +36,21 @@ enum DialogId : u8 {
     DIALOG_FIN_INCOME,
     DIALOG_RATING,
     DIALOG_MALL_INFO,
-    DIALOG_MAIN_MENU,   // the main menu
+    DIALOG_MAIN_MENU, // the main menu
     DIALOG_HIRE,      // the hire dialog
     DIALOG_PICK_TECH, // the research picker
     DIALOG_DEMO_INFO, // the shopper demographics
+    DIALOG_BUILD_BAR, // the build bar, modeless, a child of the game view
+    DIALOG_STORE_BAR, // the store bar, modeless, a child of the game view
+    // The store bar's goods panels, modeless, in the order of its category buttons.
+    DIALOG_GOODS_APPAREL,
+    DIALOG_GOODS_ELECTRONICS,
+    DIALOG_GOODS_ENTERTAINMENT,
+    DIALOG_GOODS_HOME,
+    DIALOG_GOODS_HEALTH,
+    DIALOG_GOODS_FOOD,
+    DIALOG_GOODS_SERVICES,
+    DIALOG_GOODS_SPECIALS,
     DIALOG_COUNT
 };
 

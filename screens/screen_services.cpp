@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/sound_manager.h"
 #include "gui/cursor.h"
+#include "gui/dialog.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -22,4 +23,12 @@ void install_screen_services() {
         if (g_sound && path) g_sound->play(path, 0, g_volume_wav - 10000, 0);
     };
     g_sim_services.close_tooltip = remove_tooltip;
+    // The texture lists of the build bar: the list box takes the rows and shows the chosen one.
+    g_world_services.set_list_control = [](cDialog* dialog, i32 control_id, cList* list, i32 selected) {
+        if (!dialog) {
+            delete list;
+            return;
+        }
+        if (dialog->set_list(control_id, list)) dialog->set_value(control_id, selected);
+    };
 }
