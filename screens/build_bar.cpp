@@ -447,7 +447,8 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             draw_preview(reinterpret_cast<const OwnerDrawInfo*>(p2), bar);
             return true;
         case GWM_TOOLTIP:
-            if (g_focus_window != bar) return false;
+            // The game keeps the focus on its view while no modal screen runs.
+            if (g_focus_window != bar && g_focus_window != g_game_view) return false;
             show_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2));
             return true;
         case GWM_KEYDOWN:

@@ -9,6 +9,7 @@
 #include "gui/font.h"
 #include "screens/build_bar.h"
 #include "screens/dialog_registry.h"
+#include "screens/game_view.h"
 #include "screens/master_panel.h"
 #include "screens/start_up.h"
 #include "screens/store_bar_textures.h"
@@ -199,7 +200,8 @@ bool StoreBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             draw_bar_money(bar);
             return true;
         case GWM_TOOLTIP:
-            if (!g_store_strings || g_focus_window != bar) return false;
+            // The game keeps the focus on its view while no modal screen runs.
+            if (!g_store_strings || (g_focus_window != bar && g_focus_window != g_game_view)) return false;
             show_bar_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2));
             return true;
         case GWM_DISABLED_HIT:
@@ -239,7 +241,7 @@ bool StoreCategoryProc(cDialog* panel, u32 message, intptr_t p1, intptr_t p2) {
         case GWM_PAINT_OVER:
             return true;
         case GWM_TOOLTIP: {
-            if (g_focus_window != panel) return false;
+            if (g_focus_window != panel && g_focus_window != g_game_view) return false;
             cWindow* under = panel->window_at(static_cast<i32>(p1), static_cast<i32>(p2));
             if (!under || under == panel) return false;
             show_text(under->get_id());

@@ -6,6 +6,7 @@
 
 #include "engine/platform/string_table.h"
 #include "gui/list_box.h"
+#include "gui/tooltip.h"
 #include "screens/build_bar.h"
 #include "screens/format_thousands.h"
 #include "screens/game_runner.h"
@@ -434,6 +435,52 @@ TEST_F(cBuildBarTest, AGoodsPanelOpenAtTheEndOfAGameLeavesNothingBehindForTheNex
     ASSERT_TRUE(select(store, STOREBAR_BACK));
     frame();
     EXPECT_NE(shown(BuildBarProc), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::string tip_of(DialogProc proc, cDialog* d, i32 x, i32 y) {
+    remove_tooltip();
+    proc(d, GWM_TOOLTIP, x, y);
+    return g_app->tooltip && g_app->tooltip->text ? g_app->tooltip->text : "";
+}
+
+TEST_F(cBuildBarTest, TheBarsTipsNameTheControlsAndTheReadoutRows) {
+    cDialog* bar = open_bar();
+    ASSERT_NE(bar, nullptr);
+    set_focus_window(g_game_view);
+    const Rect& lifts = bar->get_child(BUILD_LIFTS)->screen_rect;
+    EXPECT_EQ(tip_of(BuildBarProc, bar, lifts.left + 3, lifts.top + 3), g_build_strings->get(BUILD_LIFTS));
+    const struct {
+        i32 y, id; // -1: no tip
+    } rows[] = {{448, 3310}, {470, 3310}, {471, 3311}, {494, 3311},
+                {497, -1},   {502, 3312}, {536, 3312}, {560, -1}};
+    for (const auto& r : rows)
+        EXPECT_EQ(tip_of(BuildBarProc, bar, 700, r.y), r.id < 0 ? "" : g_build_strings->get(r.id)) << r.y;
+    // Under a modal screen (the focus elsewhere) no bar shows a tip.
+    set_focus_window(g_root_window);
+    EXPECT_FALSE(BuildBarProc(bar, GWM_TOOLTIP, 700, 450));
+    set_focus_window(g_game_view);
+    ASSERT_TRUE(select(bar, BUILD_STORE_BAR));
+    frame();
+    cDialog* store = shown(StoreBarProc);
+    ASSERT_NE(store, nullptr);
+    const Rect& b = store->get_child(STOREBAR_FIRST_LAYOUT)->screen_rect;
+    EXPECT_EQ(tip_of(StoreBarProc, store, b.left + 3, b.top + 3),
+              g_store_strings->get(STOREBAR_FIRST_LAYOUT));
+    EXPECT_EQ(tip_of(StoreBarProc, store, 700, 480), g_store_strings->get(3311));
+    EXPECT_EQ(tip_of(StoreBarProc, store, 700, 520), g_store_strings->get(3312));
+    ASSERT_TRUE(select(store, STOREBAR_FIRST_CATEGORY));
+    cDialog* panel = g_store_category_panel;
+    ASSERT_NE(panel, nullptr);
+    const Rect& g = panel->get_child(6101)->screen_rect;
+    EXPECT_EQ(tip_of(StoreCategoryProc, panel, g.left + 3, g.top + 3), g_store_strings->get(6101));
+    set_focus_window(g_root_window);
+    EXPECT_FALSE(StoreCategoryProc(panel, GWM_TOOLTIP, g.left + 3, g.top + 3));
+    EXPECT_FALSE(StoreBarProc(store, GWM_TOOLTIP, 700, 480));
+    set_focus_window(g_game_view);
 }
 
 } // namespace
