@@ -263,8 +263,9 @@ void draw_line(cDialog* bar, i32 x, i32 y, const std::string& text, const Vector
 void paint_over(cDialog* bar) {
     g_last_frame_time = host_time_ms();
     const BuildReadout r = build_bar_readout(bar);
-    draw_line(bar, BAR_NAME_X, BAR_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
+    // The row previews leave depth behind them; the texts go over it.
     if (g_display) g_display->clear_depth();
+    draw_line(bar, BAR_NAME_X, BAR_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
     draw_line(bar, BAR_SIZE_X, BAR_SIZE_Y, r.size, &g_white, &g_black, &g_red);
     draw_line(bar, BAR_SIZE_X, BAR_COST_Y, r.cost, &g_white, &g_black, &g_red);
     draw_bar_money(bar);

@@ -217,7 +217,7 @@ TEST_F(cBuildBarTest, TheFloorCategoryTakesTheCurrentTextureAndTheFloorToolAtOnc
     // No drag under way: the hint alone.
     g_map->clear_anchor();
     const BuildReadout r = build_bar_readout(bar);
-    EXPECT_EQ(r.name, g_build_strings->get(7550));
+    EXPECT_EQ(r.name, "Drag to lay floor");
     EXPECT_EQ(r.size, "");
     EXPECT_EQ(r.cost, "");
     // A row without a texture changes nothing.
