@@ -2,6 +2,7 @@
 #include "screens/dialog_registry.h"
 
 #include "screens/ads_dialog.h"
+#include "screens/build_bar.h"
 #include "screens/credits.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
@@ -17,6 +18,7 @@
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
 #include "screens/shopper_info_panel.h"
+#include "screens/store_bar.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -40,6 +42,14 @@
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/MiniShopperInfo.h"
 #include "dialogs/quorvane/rating.h"
+#include "dialogs/store/Apparel.h"
+#include "dialogs/store/Electronics.h"
+#include "dialogs/store/Entertainment.h"
+#include "dialogs/store/Food.h"
+#include "dialogs/store/Health.h"
+#include "dialogs/store/Home.h"
+#include "dialogs/store/Services.h"
+#include "dialogs/store/Specials.h"
 #include "dialogs/quorvane/splash.h"
 #include "dialogs/test/Backdrop.h"
 #include "dialogs/test/Widgets.h"
@@ -88,6 +98,17 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW_ESC(DIALOG_ADS, "econ.res", ads, ADS, adsProc, true, 1),
     DIALOG_ROW(DIALOG_SHOPPER_INFO, "quorvane.res", MiniShopperInfo, MINISHOPPERINFO, MiniShopperInfoProc,
                false),
+    DIALOG_ROW(DIALOG_BUILD_BAR, "build.res", BuildBar, BUILDBAR, BuildBarProc, false),
+    DIALOG_ROW(DIALOG_STORE_BAR, "store.res", StoreBar, STOREBAR, StoreBarProc, false),
+    DIALOG_ROW(DIALOG_GOODS_APPAREL, "store.res", Apparel, APPAREL, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_ELECTRONICS, "store.res", Electronics, ELECTRONICS, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_ENTERTAINMENT, "store.res", Entertainment, ENTERTAINMENT, StoreCategoryProc,
+               false),
+    DIALOG_ROW(DIALOG_GOODS_HOME, "store.res", Home, HOME, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_HEALTH, "store.res", Health, HEALTH, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_FOOD, "store.res", Food, FOOD, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_SERVICES, "store.res", Services, SERVICES, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_GOODS_SPECIALS, "store.res", Specials, SPECIALS, StoreCategoryProc, false),
 };
 
 #undef DIALOG_ROW

@@ -47,6 +47,17 @@ enum DialogId : u8 {
     DIALOG_VIDEO_OPTIONS,
     DIALOG_ADS,          // the marketing screen
     DIALOG_SHOPPER_INFO, // the shopper panel (modeless)
+    DIALOG_BUILD_BAR,    // the build bar, modeless, a child of the game view
+    DIALOG_STORE_BAR,    // the store bar, modeless, a child of the game view
+    // The store bar's goods panels, modeless, in the order of its category buttons.
+    DIALOG_GOODS_APPAREL,
+    DIALOG_GOODS_ELECTRONICS,
+    DIALOG_GOODS_ENTERTAINMENT,
+    DIALOG_GOODS_HOME,
+    DIALOG_GOODS_HEALTH,
+    DIALOG_GOODS_FOOD,
+    DIALOG_GOODS_SERVICES,
+    DIALOG_GOODS_SPECIALS,
     DIALOG_COUNT
 };
 

@@ -14,6 +14,7 @@
 #include "screens/message_bar.h"
 #include "screens/map_window.h"
 #include "screens/master_panel.h"
+#include "screens/store_bar.h"
 #include "sim/game_loop.h"
 #include "strings/messages_ids.h"
 #include "world/map.h"
@@ -62,6 +63,14 @@ void free_hud_textures() {
     }
 }
 
+cDialog* open_master_panel() {
+    if (!g_game_view) return nullptr;
+    const DialogRow& panel = dialog_row(DIALOG_MASTER_EDIT);
+    g_master_dialog = new cDialog(g_game_view, panel.archive, panel.entry);
+    g_master_dialog->show_modeless(panel.proc);
+    return g_master_dialog;
+}
+
 bool open_game_screen(cPopulation* population, const char* scenario_file, bool keep_state) {
     if (keep_state) {
         if (!start_loaded_game()) {
@@ -104,11 +113,9 @@ bool open_game_screen(cPopulation* population, const char* scenario_file, bool k
     }
     s_map_window = show_map(g_game_view);
 
-    const DialogRow& panel = dialog_row(DIALOG_MASTER_EDIT);
-    g_master_dialog = new cDialog(g_game_view, panel.archive, panel.entry);
     // The tip timer of the view (cGameView answers its GWM_TIMER).
     new cTimer(reinterpret_cast<uintptr_t>(g_game_view), TIP_PERIOD_MS);
-    g_master_dialog->show_modeless(panel.proc);
+    open_master_panel();
     open_message_bar(g_game_view);
     g_success_texture = load_hud(SUCCESS_FILE);
     set_focus_window(g_game_view);
@@ -121,6 +128,8 @@ void close_game_screen() {
     // the view with the panels left in it.
     if (g_game_view) remove_timers(reinterpret_cast<uintptr_t>(g_game_view));
     g_master_dialog = nullptr;
+    // A goods panel open at the end goes with the view.
+    reset_store_bar_state();
     free_hud_textures();
     delete g_success_texture;
     g_success_texture = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/types.h"
 
+class cDialog;
 class cPopulation;
 
 // The frame loop's result slot of a game: GUI_LOOP_RUNNING while it runs; -1 ends it.
@@ -21,6 +22,10 @@ i32 run_game(cPopulation* population, const char* scenario_file, bool keep_state
 // (false, with a notice and nothing left, when it cannot start), and all of it torn down.
 bool open_game_screen(cPopulation* population, const char* scenario_file, bool keep_state);
 void close_game_screen();
+
+// The main panel "MasterEdit" made a modeless child of the game view and kept in
+// g_master_dialog; null without a view.
+cDialog* open_master_panel();
 
 // The panel's textures, each loaded when its slot is empty; freed and emptied again.
 void load_hud_textures();

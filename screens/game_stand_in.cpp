@@ -5,12 +5,16 @@
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/light.h"
+#include "engine/render/texture.h"
 #include "gui/cursor.h"
 #include "gui/font.h"
 #include "gui/window.h"
 #include "screens/game_runner.h"
 #include "screens/message.h"
 #include "screens/message_services.h"
+#include "screens/screen_services.h"
+#include "screens/start_up.h"
+#include "screens/store_bar_textures.h"
 #include "sim/game_loop.h"
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
@@ -33,7 +37,13 @@ int run_game_stand_in() {
     load_people_sets_or_exit();
     g_blank_texture = get_texture("tex/blank.tex", 1);
     g_messages = new cStringTable("strings.res", "Messages");
+    // What the construction bars take from the start-up: tiles, cursors, backdrop, tips.
+    cache_tile_textures();
+    load_cursor_textures();
+    load_store_bar_textures();
+    g_store_strings = new cStringTable("strings.res", "StoreStr");
     install_game_services();
+    install_screen_services();
     install_message_services();
     cLight* sun = g_display->create_light(LIGHT_DIRECTIONAL);
     const Vector3 sun_colour(0.85f, 0.82f, 0.76f), ambient(0.42f, 0.43f, 0.46f),
@@ -54,6 +64,13 @@ int run_game_stand_in() {
     destroy_root_window();
     delete g_messages;
     g_messages = nullptr;
+    delete g_store_strings;
+    g_store_strings = nullptr;
+    free_store_bar_textures();
+    for (cTexture** t : {&g_cursor_build, &g_cursor_goods, &g_cursor_normal, &g_cursor_demolish}) {
+        delete *t;
+        *t = nullptr;
+    }
     free_message_queue();
     free_people_sets();
     free_sim_drawing();

@@ -7,6 +7,7 @@
 #include "engine/platform/timer.h"
 #include "gui/dialog.h"
 #include "gui/dispatch.h"
+#include "screens/build_bar.h"
 #include "screens/master_panel.h"
 #include "screens/message.h"
 #include "screens/msg_history.h"
@@ -160,7 +161,7 @@ intptr_t cGameView::handle_message(u32 msg, intptr_t p1, intptr_t p2) {
             return 0;
         case GWM_MBUTTONUP:
             g_drag_buttons &= ~DRAG_MIDDLE;
-            return rotate_held_store_right();
+            return rotate_held_object_right();
         case GWM_MOUSEWHEEL:
             if (m) m->set_camera_distance(m->camera_distance + static_cast<f32>(p1) * WHEEL_ZOOM * PI_F);
             return 1;
@@ -181,9 +182,9 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
     cMap* m = g_map;
     switch (static_cast<u32>(p1) & SCAN_MASK) {
         case 0x33: // ','
-            return rotate_held_store_left();
+            return rotate_held_object_left();
         case 0x34: // '.'
-            return rotate_held_store_right();
+            return rotate_held_object_right();
         case SCAN_SPACE:
             if (g_game_speed > SPEED_PAUSED) {
                 g_pause_saved_speed = g_game_speed;

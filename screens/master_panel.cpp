@@ -3,6 +3,7 @@
 
 #include "screens/ads_dialog.h"
 #include "screens/ambient_sound.h"
+#include "screens/build_bar.h"
 #include "screens/demo_info_dialog.h"
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
@@ -114,6 +115,11 @@ void demolish() {
     select_tool(g_master_dialog, MASTER_DEMOLISH);
 }
 
+// The bar pauses the game itself and brings the speed back when it closes.
+void open_the_build_bar() {
+    open_build_bar();
+}
+
 void run_research() {
     run_pick_tech_dialog();
 }
@@ -131,7 +137,7 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_DISK_OPTIONS, SOUND_SCEN, false}, run_panel_options},
     {{MASTER_FLOOR_UP, nullptr, false}, floor_up},
     {{MASTER_FLOOR_DOWN, nullptr, false}, floor_down},
-    {{MASTER_BUILD_BAR, nullptr, false}, not_built_yet},
+    {{MASTER_BUILD_BAR, nullptr, false}, open_the_build_bar},
     {{MASTER_DEMOLISH, nullptr, false}, demolish},
     {{MASTER_FINANCES, SOUND_CASH, false}, run_finances},
     {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},

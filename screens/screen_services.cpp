@@ -7,6 +7,7 @@
 #include "screens/ads_dialog.h"
 #include "screens/ambient_sound.h"
 #include "screens/shopper_info_panel.h"
+#include "gui/dialog.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -28,4 +29,12 @@ void install_screen_services() {
     g_world_services.run_ads_dialog = run_ads_dialog;
     g_world_services.ambient_sound_at = play_ambient_sound_at;
     g_world_services.pick_sim_at = pick_sim_at;
+    // The texture lists of the build bar: the list box takes the rows and shows the chosen one.
+    g_world_services.set_list_control = [](cDialog* dialog, i32 control_id, cList* list, i32 selected) {
+        if (!dialog) {
+            delete list;
+            return;
+        }
+        if (dialog->set_list(control_id, list)) dialog->set_value(control_id, selected);
+    };
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 // Fills g_world_services.pump_messages_while_loading, g_sim_services.pump_messages,
-// g_sim_services.play_sound and g_sim_services.close_tooltip. Runs after install_game_services.
+// g_sim_services.play_sound, g_sim_services.close_tooltip and g_world_services.set_list_control.
+// Runs after install_game_services.
 void install_screen_services();
 // The application's pump, then its idle callbacks when they are due: once per table line.
 void pump_messages_while_loading();

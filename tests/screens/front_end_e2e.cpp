@@ -473,7 +473,6 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"research", 694, 254, nullptr, nullptr, "Escape"},
         {"hire", 694, 308, nullptr, nullptr, "Escape"},
         {"demographics", 762, 308, nullptr, nullptr, "Escape"},
-        {"build bar", 694, 74, nullptr, "Not implemented yet.", "y"},
         {"scenery bar", 762, 74, nullptr, "Not implemented yet.", "y"},
         {"marketing", 762, 194, nullptr, nullptr, "Escape"},
         {"options", 694, 338, nullptr, nullptr, "Escape"},

@@ -14,10 +14,10 @@ namespace {
 GameProcessOptions options() {
     GameProcessOptions o;
     o.scratch_prefix = "qv_game_e2e_";
-    o.data_entries = {"font.fnt", "mouse.tex",  "win.res",    "quorvane.res", "Excel",   "tex",
-                      "s",        "tiles",      "mapobjects", "lifts",        "atriums", "entrances",
-                      "scenery",  "models",     "meshes",     "storefronts",  "commods", "people",
-                      "specials", "specevents", "strings.res"};
+    o.data_entries = {"font.fnt", "mouse.tex",  "win.res",     "quorvane.res", "Excel",    "tex",
+                      "s",        "tiles",      "mapobjects",  "lifts",        "atriums",  "entrances",
+                      "scenery",  "models",     "meshes",      "storefronts",  "commods",  "people",
+                      "specials", "specevents", "strings.res", "build.res",    "store.res"};
     o.env = {"QV_GUI_STAND_IN=game", "QV_WINDOWED=1", "QV_MODE=800x600", "SDL_AUDIODRIVER=dummy"};
     return o;
 }
@@ -27,6 +27,12 @@ bool cyan(int r, int g, int b) {
 }
 bool slate(int r, int g, int b) {
     return r > 30 && r < 90 && g > 35 && g < 95 && b > 40 && b < 105 && b >= r;
+}
+bool coral(int r, int g, int b) {
+    return r > 180 && g > 70 && g < 140 && b > 60 && b < 130;
+}
+bool amber(int r, int g, int b) {
+    return r > 200 && g > 150 && g < 210 && b < 110;
 }
 bool light_floor(int r, int g, int b) {
     return r > 150 && g > 150 && b > 140;
@@ -80,6 +86,35 @@ TEST(GameScreenE2e, ThePanelReadsOutTheGameAndTheDaysPass) {
     }
     keep(p, "game_running");
     EXPECT_TRUE(changed) << "a day passed at the fast speed";
+}
+
+TEST(GameScreenE2e, TheBuildKeyOpensTheBuildBarAndItsStoreButtonTheStoreBar) {
+    cGameProcess p(options());
+    ASSERT_FALSE(p.window().empty());
+    wait_ms(1500);
+    Screenshot panel;
+    ASSERT_TRUE(p.screenshot(&panel));
+    EXPECT_LT(panel.count(660, 1, 796, 4, coral), 50) << "the main panel has no coral edge";
+    p.point(400, 300);
+    p.key("b");
+    wait_ms(800);
+    Screenshot bar;
+    ASSERT_TRUE(p.screenshot(&bar));
+    p.keep_shot("build_bar");
+    // The bar's coral top edge, its slate backdrop and the cash read-out in white.
+    EXPECT_GT(bar.count(660, 1, 796, 4, coral), 200);
+    EXPECT_GT(bar.count(660, 300, 796, 330, slate), 1000);
+    // The store button: the store bar with its amber layout pictures in place of the build bar.
+    p.point(774, 92);
+    p.click();
+    wait_ms(800);
+    p.point(400, 300);
+    wait_ms(300);
+    Screenshot store;
+    ASSERT_TRUE(p.screenshot(&store));
+    p.keep_shot("store_bar");
+    EXPECT_GT(store.count(662, 6, 794, 122, amber), 400);
+    EXPECT_LT(store.count(660, 1, 796, 4, coral), 50);
 }
 
 } // namespace

@@ -265,7 +265,6 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         bool screen = false; // a modal screen, closed by Esc
     } cases[] = {
         {MASTER_DISK_OPTIONS, "s\\zq_scen.wav", false, false, true},
-        {MASTER_BUILD_BAR, nullptr, false, true},
         {MASTER_FINANCES, "s\\zq_cash.wav", false, false, true},
         {MASTER_MALL_INFO, "s\\zq_scen.wav", true, false, true},
         {MASTER_MARKETING, "s\\zq_scen.wav", true, false, true},
@@ -498,7 +497,7 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
         EXPECT_FLOAT_EQ(m->camera_target.x, m->rows * 2.0f);
     }
     g_world_log.box_texts.clear();
-    for (u32 ch : {'p', 'b'}) {
+    for (u32 ch : {'p'}) {
         g_world_log.box_texts.clear();
         EXPECT_EQ(key(0, ch), 1) << char(ch);
         ASSERT_EQ(g_world_log.box_texts.size(), 1u) << char(ch) << " reaches the panel";
