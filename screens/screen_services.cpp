@@ -14,7 +14,7 @@
 
 void pump_messages_while_loading() {
     if (!g_app) return;
-    g_app->pump();
+    g_app->pump_without_pause();
     g_app->run_idle_if_due();
 }
 

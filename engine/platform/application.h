@@ -36,7 +36,10 @@ class cApplication {
     cApplication& operator=(const cApplication&) = delete;
 
     // Platform operations.
-    virtual int pump() = 0;                         // moves pending platform input into the ring
+    virtual int pump() = 0; // moves pending platform input into the ring
+    // The pump of a loop that is busy with work of its own (a loader pumps once per table
+    // line): no pause to the system, which the work itself gives soon enough.
+    virtual int pump_without_pause() { return pump(); }
     virtual bool is_key_down(int scan) = 0;         // set-1 scan code held
     virtual void get_mouse_pos(i32* x, i32* y) = 0; // logical screen
     virtual void set_mouse_pos(i32 x, i32 y) = 0;   // display pixels

@@ -26,6 +26,9 @@ void cBinFile::open(const char* path, const char* mode) {
     m_append = mode && std::strchr(mode, 'a');
     m_pos = m_range_start; // open_file leaves the stream at the range start
     m_pos_known = !m_append;
+    m_buffered = m_open && mode[0] == 'r' && !std::strchr(mode, '+');
+    m_stream_pos = m_pos;
+    m_stream_pos_known = true;
     if (!m_open) {
         m_error = true;
         m_range_start = m_range_size = 0;
@@ -43,6 +46,66 @@ bool cBinFile::close() {
     }
     m_range_start = m_range_size = 0;
     return !m_error;
+}
+
+void cBinFile::sync_stream() const {
+    if (!m_buffered || !m_stream) return;
+    if (!m_stream_pos_known || m_stream_pos != m_pos)
+        std::fseek(m_stream, static_cast<long>(std::min<u64>(m_pos, std::numeric_limits<long>::max())),
+                   SEEK_SET);
+    // The caller may move the stream: the next refill seeks again.
+    m_stream_pos_known = false;
+}
+
+void cBinFile::set_position(u64 target) {
+    m_pos = target;
+    m_pos_known = true;
+    m_hit_end = false; // as fseek clears the stream's end-of-file flag
+}
+
+bool cBinFile::refill() {
+    const u64 end = static_cast<u64>(m_range_start) + m_range_size;
+    if (m_pos >= end) return false;
+    // Sized to the range, which a caller may widen after the open.
+    const u32 cap = static_cast<u32>(std::min<u64>(64 * 1024, m_range_size));
+    if (!m_window || m_window_cap < cap) {
+        m_window.reset(new (std::nothrow) u8[cap]);
+        m_window_cap = m_window ? cap : 0;
+        m_window_len = 0;
+        if (!m_window) return false;
+    }
+    if (!m_stream_pos_known || m_stream_pos != m_pos) {
+        if (m_pos > static_cast<u64>(std::numeric_limits<long>::max()) ||
+            std::fseek(m_stream, static_cast<long>(m_pos), SEEK_SET) != 0) {
+            m_stream_pos_known = false;
+            return false;
+        }
+    }
+    const u32 want = static_cast<u32>(std::min<u64>(m_window_cap, end - m_pos));
+    m_window_start = m_pos;
+    m_window_len = static_cast<u32>(std::fread(m_window.get(), 1, want, m_stream));
+    m_stream_pos = m_pos + m_window_len;
+    m_stream_pos_known = true;
+    return m_window_len > 0;
+}
+
+u32 cBinFile::fetch(void* dest, u32 n) {
+    u8* out = static_cast<u8*>(dest);
+    u32 done = 0;
+    while (done < n) {
+        if (m_pos < m_window_start || m_pos >= m_window_start + m_window_len) {
+            if (!refill()) {
+                m_hit_end = true;
+                break;
+            }
+        }
+        const u32 at = static_cast<u32>(m_pos - m_window_start);
+        const u32 take = std::min(n - done, m_window_len - at);
+        std::memcpy(out + done, m_window.get() + at, take);
+        done += take;
+        m_pos += take;
+    }
+    return done;
 }
 
 u64 cBinFile::position() const {
@@ -80,12 +143,21 @@ bool cBinFile::seek(i32 kind, i32 offset) {
             target = static_cast<i64>(position()) + offset;
             break;
         default:
+            if (m_buffered) {
+                sync_stream();
+                if (std::fseek(m_stream, offset, kind) != 0) m_error = true;
+                const long p = std::ftell(m_stream);
+                if (p >= 0) set_position(static_cast<u64>(p));
+                return !m_error;
+            }
             m_pos_known = false;
             if (std::fseek(m_stream, offset, kind) != 0) m_error = true;
             return !m_error;
     }
     if (target < 0 || target > std::numeric_limits<long>::max()) {
         m_error = true;
+    } else if (m_buffered) {
+        set_position(static_cast<u64>(target));
     } else if (std::fseek(m_stream, static_cast<long>(target), SEEK_SET) != 0) {
         m_error = true;
         m_pos_known = false;
@@ -99,14 +171,26 @@ bool cBinFile::seek(i32 kind, i32 offset) {
 bool cBinFile::eof() const {
     if (!m_stream) return true;
     if (position() >= static_cast<u64>(m_range_start) + m_range_size) return true;
+    if (m_buffered) return m_hit_end;
     return std::feof(m_stream) != 0;
 }
 
 u32 cBinFile::read(void* buffer, u32 item_size, u32 count) {
     if (!m_stream || !buffer || item_size == 0 || count == 0) return 0;
+    if (m_buffered && m_pos_known) {
+        // The common case of a field wholly inside the window and the range.
+        const u64 want = u64(item_size) * count;
+        if (m_pos >= m_window_start && m_pos + want <= m_window_start + m_window_len &&
+            m_pos + want <= u64(m_range_start) + m_range_size) {
+            std::memcpy(buffer, m_window.get() + (m_pos - m_window_start), want);
+            m_pos += want;
+            return count;
+        }
+    }
     u64 pos = position();
     u32 items = std::min(count, bytes_left() / item_size);
     if (items == 0) return 0;
+    if (m_buffered) return fetch(buffer, items * item_size) / item_size;
     u32 got = static_cast<u32>(std::fread(buffer, item_size, items, m_stream));
     if (got == items || item_size == 1)
         m_pos = pos + u64(got) * item_size;
@@ -230,6 +314,30 @@ i32 cBinFile::get_one_line(char* dest, i32 size) {
     u64 pos = position();
     u32 left = bytes_left();
     i32 n = 0;
+    if (m_buffered) {
+        while (n < size - 1 && left > 0) {
+            if (m_pos < m_window_start || m_pos >= m_window_start + m_window_len) {
+                if (!refill()) {
+                    m_hit_end = true;
+                    break;
+                }
+            }
+            const u32 at = static_cast<u32>(m_pos - m_window_start);
+            const u32 take = std::min({static_cast<u32>(size - 1 - n), left, m_window_len - at});
+            const u8* from = m_window.get() + at;
+            const void* lf = std::memchr(from, '\n', take);
+            const u32 len = lf ? static_cast<u32>(static_cast<const u8*>(lf) - from) + 1 : take;
+            std::memcpy(dest + n, from, len);
+            n += static_cast<i32>(len);
+            left -= len;
+            m_pos += len;
+            if (lf) break;
+        }
+        dest[n] = 0;
+        if (char* lf = std::strchr(dest, '\n')) *lf = 0;
+        if (char* cr = std::strchr(dest, '\r')) *cr = 0;
+        return n;
+    }
     while (n < size - 1 && left > 0) {
         int c = getc_unlocked(m_stream);
         if (c == EOF) break;
@@ -253,7 +361,9 @@ i32 cBinFile::count_lines(i32 line_buffer_size) {
     seek(0, 0);
     i32 count = 0;
     while (get_one_line(line, line_buffer_size) != 0) ++count;
-    if (m_stream) {
+    if (m_buffered) {
+        set_position(static_cast<u64>(m_range_start + rel));
+    } else if (m_stream) {
         if (std::fseek(m_stream, static_cast<long>(m_range_start + rel), SEEK_SET) == 0) {
             m_pos = static_cast<u64>(m_range_start + rel);
             m_pos_known = true;
@@ -271,6 +381,7 @@ u32 cBinFile::write_block(const void* buffer, u32 n) {
         m_error = true;
         return 0;
     }
+    if (m_buffered) sync_stream(); // a read-only stream: the write fails where it stands
     u64 before = m_append ? 0 : position();
     u32 w = static_cast<u32>(std::fwrite(buffer, 1, n, m_stream));
     if (w < n) m_error = true;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 // The longest string any reader accepts and any writer writes.
@@ -33,9 +34,12 @@ class cBinFile {
         m_range_start = start;
         m_range_size = size;
     }
-    // The stream itself: code that moves it by other means must seek (kind 0) afterwards, as
-    // the object keeps its own copy of the position.
-    FILE* stream() const { return m_stream; }
+    // The stream itself, moved to the object's position: code that moves it by other means must
+    // seek (kind 0) afterwards, as the object keeps its own copy of the position.
+    FILE* stream() const {
+        sync_stream();
+        return m_stream;
+    }
     // Bytes between the position and the range end (0 at or past it).
     u32 bytes_left() const;
 
@@ -95,6 +99,14 @@ class cBinFile {
   private:
     void open(const char* path, const char* mode);
     u64 position() const;
+    // Read-only files are read through the object's own window of the range: a field costs a
+    // copy, not a locked stdio call. The stream then sits wherever the last refill left it.
+    void sync_stream() const;
+    bool refill();
+    // Up to n bytes from the position into dest, as one fread would (a short end consumed too);
+    // never past the range end.
+    u32 fetch(void* dest, u32 n);
+    void set_position(u64 target);
 
     template <class V, u32 N> u32 read_value(V* v) {
         static_assert(sizeof(V) == N * sizeof(f32) && std::is_trivially_copyable_v<V>);
@@ -121,4 +133,13 @@ class cBinFile {
     mutable u64 m_pos = 0;
     mutable bool m_pos_known = false;
     bool m_append = false;
+    bool m_buffered = false;
+    // The file ended inside the range where a read wanted more: the stream's end-of-file flag.
+    bool m_hit_end = false;
+    std::unique_ptr<u8[]> m_window;
+    u32 m_window_cap = 0;
+    u32 m_window_len = 0;
+    u64 m_window_start = 0; // file offset of m_window[0]
+    mutable u64 m_stream_pos = 0;
+    mutable bool m_stream_pos_known = false;
 };

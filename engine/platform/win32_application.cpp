@@ -314,6 +314,10 @@ void cWin32Application::handle_host_event(const HostEvent& e) {
 
 int cWin32Application::pump() {
     host_sleep_ms(1); // a busy frame loop still leaves time to the system
+    return pump_without_pause();
+}
+
+int cWin32Application::pump_without_pause() {
     HostEvent e;
     while (host_poll_event(&e)) handle_host_event(e);
     if (g_quit_signal) {

@@ -26,6 +26,7 @@ class cWin32Application : public cApplication {
     explicit cWin32Application(const char* log_name = "log.txt");
 
     int pump() override;
+    int pump_without_pause() override;
     bool is_key_down(int scan) override;
     void get_mouse_pos(i32* x, i32* y) override;
     void set_mouse_pos(i32 x, i32 y) override;

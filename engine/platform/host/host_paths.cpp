@@ -100,6 +100,24 @@ std::string host_resolve_path(const char* path, bool* missing) {
         out = getcwd_string();
         if (out.empty()) out = ".";
     }
+    // A path that exists as spelled resolves to itself, every folder on the way included: one
+    // lstat instead of one per name.
+    {
+        std::string exact = out;
+        for (size_t i = 0; i < p.size();) {
+            size_t j = i;
+            while (j < p.size() && p[j] != '/' && p[j] != '\\') ++j;
+            std::string_view name = p.substr(i, j - i);
+            i = j + 1;
+            if (name.empty()) continue;
+            if (exact.back() != '/') exact += '/';
+            exact += name;
+        }
+        if (exists(exact)) {
+            if (!p.empty() && (p.back() == '/' || p.back() == '\\') && exact.back() != '/') exact += '/';
+            return exact;
+        }
+    }
     bool resolving = true;
     size_t i = 0;
     while (i < p.size()) {
