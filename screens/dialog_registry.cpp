@@ -14,6 +14,9 @@
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
 #include "screens/set_demographic_dialog.h"
+#include "screens/special_info_dialog.h"
+#include "screens/store_display_dialog.h"
+#include "screens/store_info_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -22,6 +25,9 @@
 #include "dialogs/econ/FinValue.h"
 #include "dialogs/econ/demoinfo.h"
 #include "dialogs/mall/MallInfo.h"
+#include "dialogs/mall/SpecialInfo.h"
+#include "dialogs/mall/StoreDisplay.h"
+#include "dialogs/mall/StoreInfo.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
@@ -70,6 +76,9 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_HIRE, "quorvane.res", Hire, HIRE, hireProc, true),
     DIALOG_ROW(DIALOG_PICK_TECH, "quorvane.res", PickTech, PICKTECH, PickTechProc, true),
     DIALOG_ROW(DIALOG_DEMO_INFO, "econ.res", demoinfo, DEMOINFO, demoinfoProc, true),
+    DIALOG_ROW(DIALOG_STORE_INFO, "mall.res", StoreInfo, STOREINFO, StoreInfoProc, true),
+    DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
+    DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
 };
 
 #undef DIALOG_ROW

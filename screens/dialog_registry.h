@@ -36,10 +36,13 @@ enum DialogId : u8 {
     DIALOG_FIN_INCOME,
     DIALOG_RATING,
     DIALOG_MALL_INFO,
-    DIALOG_MAIN_MENU,   // the main menu
-    DIALOG_HIRE,      // the hire dialog
-    DIALOG_PICK_TECH, // the research picker
-    DIALOG_DEMO_INFO, // the shopper demographics
+    DIALOG_MAIN_MENU,     // the main menu
+    DIALOG_HIRE,          // the hire dialog
+    DIALOG_PICK_TECH,     // the research picker
+    DIALOG_DEMO_INFO,     // the shopper demographics
+    DIALOG_STORE_INFO,    // the store information
+    DIALOG_STORE_DISPLAY, // the store appearance, opened by the store information
+    DIALOG_SPECIAL_INFO,  // the special information
     DIALOG_COUNT
 };
 

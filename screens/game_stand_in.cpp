@@ -11,6 +11,7 @@
 #include "screens/game_runner.h"
 #include "screens/message.h"
 #include "screens/message_services.h"
+#include "screens/store_info_dialog.h"
 #include "sim/game_loop.h"
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
@@ -35,6 +36,7 @@ int run_game_stand_in() {
     g_messages = new cStringTable("strings.res", "Messages");
     install_game_services();
     install_message_services();
+    install_store_info_services();
     cLight* sun = g_display->create_light(LIGHT_DIRECTIONAL);
     const Vector3 sun_colour(0.85f, 0.82f, 0.76f), ambient(0.42f, 0.43f, 0.46f),
         sun_dir(0.55f, -0.75f, -0.35f);

@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/sound_manager.h"
 #include "gui/cursor.h"
+#include "screens/store_info_dialog.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -22,4 +23,5 @@ void install_screen_services() {
         if (g_sound && path) g_sound->play(path, 0, g_volume_wav - 10000, 0);
     };
     g_sim_services.close_tooltip = remove_tooltip;
+    install_store_info_services();
 }
