@@ -43,7 +43,7 @@ def store_info_scene():
     for y in (30, 50, 70):
         s += well(210, y, 70, 19)
     for y in (30, 70):
-        s += well(368, y, 56, 19)
+        s += well(316, y, 56, 19)  # the visits end at x 370
     s += well(150, 105, 90, 19) + well(150, 165, 90, 19) + well(510, 189, 90, 19)
     # A small storefront drawn into the goods panel's corner.
     s += ('<g stroke="#A89F91" stroke-width="1.5" fill="none">'
