@@ -19,9 +19,9 @@ struct SpecialInfoCopy {
     f32 share = 0;
 };
 
-extern cSpecial* g_special_info_target;      // the special shown; null while closed
+extern cSpecial* g_special_info_target;      // not reset: the special shown, null again when it closes
 extern SpecialInfoCopy g_special_info_copy;  // not reset: taken whenever the dialog opens
-extern cTexture* g_special_info_textures[4]; // loaded only while the dialog runs
+extern cTexture* g_special_info_textures[4]; // not reset: loaded only while the dialog runs
 
 void load_special_info_textures();
 void free_special_info_textures();

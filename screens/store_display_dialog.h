@@ -33,14 +33,15 @@ constexpr i32 STOREFRONT_STYLES = 20;
 constexpr i32 STORE_PREVIEW_LEFT = 428, STORE_PREVIEW_TOP = 28, STORE_PREVIEW_RIGHT = 748,
               STORE_PREVIEW_BOTTOM = 304;
 
-extern cStore* g_store_display_store;                 // the store edited; null while closed
-extern StoreLook g_store_look_backup;                 // taken whenever the dialog opens
-extern cTexture* g_store_display_textures[8];         // loaded only while the dialog runs
-extern cCamera* g_store_display_camera;               // made while the dialog is open
-extern cLight* g_store_display_light;                 // made while the dialog is open
-extern std::vector<cTexture*> g_store_display_walls;  // the wall list's rows (borrowed)
-extern std::vector<cTexture*> g_store_display_floors; // the floor list's rows (borrowed)
-extern std::vector<StorefrontRow> g_store_display_fronts;
+// Not reset: each is set when the dialog opens and emptied when it closes.
+extern cStore* g_store_display_store;                     // not reset: the store edited, null once closed
+extern StoreLook g_store_look_backup;                     // not reset: taken whenever the dialog opens
+extern cTexture* g_store_display_textures[8];             // not reset: loaded only while the dialog runs
+extern cCamera* g_store_display_camera;                   // not reset: made while the dialog is open
+extern cLight* g_store_display_light;                     // not reset: made while the dialog is open
+extern std::vector<cTexture*> g_store_display_walls;      // not reset: the wall rows (borrowed), while open
+extern std::vector<cTexture*> g_store_display_floors;     // not reset: the floor rows (borrowed), while open
+extern std::vector<StorefrontRow> g_store_display_fronts; // not reset: the storefront rows, while open
 
 // The preview camera's place and the point it looks at, in world units, by the store's type,
 // footprint, floor and rotation.

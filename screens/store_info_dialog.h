@@ -34,9 +34,9 @@ struct StoreInfoCopy {
     cCommod* goods[4] = {}; // owned copies of the goods on display slots 0 to 3
 };
 
-extern cStore* g_store_info_store;         // the base store shown; null while closed
+extern cStore* g_store_info_store;         // not reset: the base store shown, null again when it closes
 extern StoreInfoCopy g_store_info_copy;    // not reset: taken whenever the dialog opens
-extern cTexture* g_store_info_textures[4]; // loaded only while the dialog runs
+extern cTexture* g_store_info_textures[4]; // not reset: loaded only while the dialog runs
 
 // The base of the store's department stack (the store itself for any other store).
 cStore* base_store(cStore* store);
