@@ -364,13 +364,8 @@ void draw_info_figures(const InfoFigures& f) {
     Vector3 figure_colour;
     colour_by_id(&figure_colour, FIGURE_COLOUR_ID);
     char text[96];
-    const char* date_format = g_messages ? g_messages->get(MSG_DATE) : nullptr;
-    if (!date_format) date_format = "%d/%d/%02d";
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text, sizeof text, date_format, f.opened_month, f.opened_day, f.opened_year - 1900);
-#pragma GCC diagnostic pop
-    draw_figure(212, 30, 192, text, figure_colour, false);
+    draw_figure(212, 30, 192, info_date_text(f.opened_month, f.opened_day, f.opened_year).c_str(),
+                figure_colour, false);
     draw_figure(370, 30, 50, format_thousands(f.total_visits).c_str(), figure_colour, true);
     draw_figure(212, 50, 192, money(f.total_sales).c_str(), g_cyan, false);
     const double part = static_cast<double>(f.total_sales) * static_cast<double>(f.share);
@@ -380,6 +375,17 @@ void draw_info_figures(const InfoFigures& f) {
     std::snprintf(text, sizeof text, "%d%%", share_percent(f.share));
     draw_figure(152, 166, 192, text, g_cyan, false);
     if (f.price >= 0) draw_figure(512, 190, 192, money(f.price).c_str(), g_cyan, false);
+}
+
+std::string info_date_text(i32 month, i32 day, i32 year) {
+    const char* date_format = g_messages ? g_messages->get(MSG_DATE) : nullptr;
+    if (!date_format) date_format = "%d/%d/%02d";
+    char text[96];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, sizeof text, date_format, month, day, year - 1900);
+#pragma GCC diagnostic pop
+    return text;
 }
 
 void play_info_slider_sound() {

@@ -75,6 +75,9 @@ struct InfoFigures {
     i32 price = -1; // -1: no price shown
 };
 void draw_info_figures(const InfoFigures& figures);
+// The opening date as the read-out shows it: the Messages date text with month, day and the
+// years since 1900.
+std::string info_date_text(i32 month, i32 day, i32 year);
 void play_info_slider_sound();
 
 // Fills g_world_services.open_store_info and .open_special_info with these dialogs.

@@ -3,6 +3,7 @@
 // (name, rent, share, goods, look), goods removal and its fee, Cancel (also Esc) restoring, a
 // fixed store, the preview camera by type and rotation, and storefront rows keeping their style.
 #include "game_fixture.h"
+#include "engine/platform/string_table.h"
 #include "gui/list_box.h"
 #include "screens/dialog_registry.h"
 #include "screens/mall_info_dialog.h"
@@ -13,6 +14,7 @@
 #include "world/special.h"
 #include "world/store.h"
 #include "world/texture_cache.h"
+#include "world/world_globals.h"
 
 #include "dialogs/mall/MallInfo.h"
 #include "dialogs/mall/SpecialInfo.h"
@@ -272,6 +274,16 @@ TEST_F(StoreInfo, TheMallInformationsStoreRowOpensTheStoresInformation) {
     EXPECT_EQ(shown, find_store(rows[0].id));
     EXPECT_TRUE(g_world_log.box_texts.empty());
     free_mall_info_state();
+}
+
+TEST_F(StoreInfo, TheOpeningDateShowsTheYearsSince1900) {
+    cStringTable* kept = g_messages;
+    g_messages = new cStringTable("strings.res", "Messages");
+    EXPECT_EQ(info_date_text(2, 3, 1975), "2/3/75");
+    EXPECT_EQ(info_date_text(2, 3, 2001), "2/3/101");
+    EXPECT_EQ(info_date_text(12, 31, 1905), "12/31/05");
+    delete g_messages;
+    g_messages = kept;
 }
 
 TEST(StorePreviewCamera, StandsByTypeAndRotation) {
