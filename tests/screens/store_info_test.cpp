@@ -177,7 +177,11 @@ TEST_F(StoreInfo, CancelAndEscPutNameRentShareAndGoodsBackButNotTheFee) {
         SCOPED_TRACE(by_esc ? "Esc" : "Cancel");
         for (cStore* s : stack) s->set_name("Old Name");
         for (cStore* s : stack) s->rent = 40;
-        while (department->goods) department->remove_commod(nullptr);
+        set_cash(1000);
+        while (auto* c = static_cast<cCommod*>(department->goods)) { // the last round's goods
+            ASSERT_TRUE(department->remove_commod(c));
+            delete c;
+        }
         department->add_commod(templates[0], true, false);
         department->add_commod(templates[1], true, false);
         set_cash(1000);
