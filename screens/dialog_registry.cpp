@@ -19,6 +19,9 @@
 #include "screens/set_demographic_dialog.h"
 #include "screens/shopper_info_panel.h"
 #include "screens/store_bar.h"
+#include "screens/special_info_dialog.h"
+#include "screens/store_display_dialog.h"
+#include "screens/store_info_dialog.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -32,6 +35,9 @@
 #include "dialogs/options/FullOptions.h"
 #include "dialogs/options/SoundOptions.h"
 #include "dialogs/options/VideoOptions.h"
+#include "dialogs/mall/SpecialInfo.h"
+#include "dialogs/mall/StoreDisplay.h"
+#include "dialogs/mall/StoreInfo.h"
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
@@ -109,6 +115,9 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_GOODS_FOOD, "store.res", Food, FOOD, StoreCategoryProc, false),
     DIALOG_ROW(DIALOG_GOODS_SERVICES, "store.res", Services, SERVICES, StoreCategoryProc, false),
     DIALOG_ROW(DIALOG_GOODS_SPECIALS, "store.res", Specials, SPECIALS, StoreCategoryProc, false),
+    DIALOG_ROW(DIALOG_STORE_INFO, "mall.res", StoreInfo, STOREINFO, StoreInfoProc, true),
+    DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
+    DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
 };
 
 #undef DIALOG_ROW

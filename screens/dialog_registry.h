@@ -58,6 +58,9 @@ enum DialogId : u8 {
     DIALOG_GOODS_FOOD,
     DIALOG_GOODS_SERVICES,
     DIALOG_GOODS_SPECIALS,
+    DIALOG_STORE_INFO,    // the store information
+    DIALOG_STORE_DISPLAY, // the store appearance, opened by the store information
+    DIALOG_SPECIAL_INFO,  // the special information
     DIALOG_COUNT
 };
 

@@ -12,6 +12,8 @@
 #include "screens/finance_screens.h"
 #include "screens/format_thousands.h"
 #include "screens/rating_dialog.h"
+#include "screens/special_info_dialog.h"
+#include "screens/store_info_dialog.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/loan.h"
@@ -169,9 +171,9 @@ void open_row(cDialog* dialog, i32 row_index) {
     const MallInfoRow row = rows[static_cast<size_t>(row_index)];
     for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING}) dialog->enable(id, false);
     if (row.is_store) {
-        if (find_store(row.id)) world_message_box(MSGBOX_OK, -1, "Not implemented yet.");
+        run_store_info_dialog(find_store(row.id));
     } else if (cSpecial* s = find_special(g_mall->specials, row.id)) {
-        world_open_special_info(s);
+        open_special_info(dialog, s);
     }
     for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING}) dialog->enable(id, true);
     fill_mall_store_list(dialog);

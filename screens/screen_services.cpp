@@ -8,6 +8,7 @@
 #include "screens/ambient_sound.h"
 #include "screens/shopper_info_panel.h"
 #include "gui/dialog.h"
+#include "screens/store_info_dialog.h"
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
@@ -37,4 +38,5 @@ void install_screen_services() {
         }
         if (dialog->set_list(control_id, list)) dialog->set_value(control_id, selected);
     };
+    install_store_info_services();
 }

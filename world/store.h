@@ -84,6 +84,9 @@ class cStore : public cListNode {
     // Meshes, transform and drawing.
     bool build_shell(u32 shell_type);
     cModel* set_storefront(i32 style);
+    // A new model of the style's storefront for the store's size, fitted as on the store but a
+    // little taller and standing at the origin, for a preview row; null when the style has none.
+    cModel* storefront_preview(i32 style) const;
     void update_transform();
     void compute_entrance();
     void draw();

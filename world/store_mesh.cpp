@@ -179,6 +179,19 @@ cModel* cStore::set_storefront(i32 style) {
     return front;
 }
 
+cModel* cStore::storefront_preview(i32 style) const {
+    char rel[260];
+    std::snprintf(rel, sizeof rel, "storefronts\\storefront%d\\stf%d%dx%d\\stf%d%dx%d_hrc\\stf%d%dx%d.hrc",
+                  style, style, width, depth, style, width, depth, style, width, depth);
+    cModel* m = load_hierarchy(rel);
+    if (!m) return nullptr;
+    const i32 w = (rotation & 1) != 0 ? depth : width;
+    Transform t = fit_turned(m->root, w * 4.0f, 4.0f, 4.0f);
+    m->root->set_local_transform(&t);
+    m->root->update_transforms(nullptr);
+    return m;
+}
+
 void cStore::update_transform() {
     mat3_rotation_y(transform.rotation(), rotation * HALF_PI);
     i32 ox = x, oz = z;

@@ -8,6 +8,7 @@
 #include "screens/finance_screens.h"
 #include "screens/mall_info_dialog.h"
 #include "screens/rating_dialog.h"
+#include "screens/store_info_dialog.h"
 #include "sim/loan.h"
 #include "sim/loans.h"
 #include "strings/messages_ids.h"
@@ -90,13 +91,22 @@ TEST_F(MallInfo, TheStoreListHasEachStoreOnceThenTheSpecials) {
     open();
     EXPECT_EQ(dialog->list(MALLINFO_STORES)->item_count, static_cast<i32>(rows.size()));
     EXPECT_STREQ(dialog->list(MALLINFO_STORES)->item_text(static_cast<i32>(bases.size())), "Fountain");
-    // A store's row opens its information (not built yet: a notice) with OK, Cancel and Rating
-    // disabled meanwhile; no row chosen does nothing.
-    g_world_log.answer = MSGBOX_OK;
+    // A store's row opens its information (until an Esc) with OK, Cancel and Rating disabled
+    // meanwhile; no row chosen does nothing.
+    static cStore* shown = nullptr;
+    shown = nullptr;
+    i32 presented = 0;
+    display().on_present = [&presented] {
+        if (!presented++) shown = g_store_info_store;
+        FakeClock::now += 5;
+    };
     EXPECT_TRUE(select(MALLINFO_STORES, -1));
-    EXPECT_TRUE(g_world_log.box_texts.empty());
+    EXPECT_EQ(presented, 0);
+    game.app->script_key(1, 27, [&presented] { return presented >= 3; });
     EXPECT_TRUE(select(MALLINFO_STORES, 0));
-    EXPECT_EQ(g_world_log.box_texts, (std::vector<std::string>{"Not implemented yet."}));
+    display().on_present = nullptr;
+    EXPECT_EQ(shown, find_store(rows[0].id));
+    EXPECT_TRUE(g_world_log.box_texts.empty());
     EXPECT_FALSE(dialog->get_child(MALLINFO_OK)->style & GWS_NOINPUT);
 }
 
@@ -243,14 +253,18 @@ TEST_F(MallInfo, WhileAStoreIsShownOkCancelAndRatingAreDisabled) {
     static std::vector<bool> disabled;
     shown = nullptr;
     disabled.clear();
-    g_world_services.message_box = [](i32, i32, const char*) -> i32 {
-        for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING, MALLINFO_BORROW})
-            disabled.push_back((shown->get_child(id)->style & GWS_NOINPUT) != 0);
-        return MSGBOX_OK;
+    i32 presented = 0;
+    display().on_present = [&presented] {
+        if (!presented++)
+            for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING, MALLINFO_BORROW})
+                disabled.push_back((shown->get_child(id)->style & GWS_NOINPUT) != 0);
+        FakeClock::now += 5;
     };
     open();
     shown = dialog;
+    game.app->script_key(1, 27, [&presented] { return presented >= 3; });
     EXPECT_TRUE(select(MALLINFO_STORES, 0));
+    display().on_present = nullptr;
     EXPECT_EQ(disabled, (std::vector<bool>{true, true, true, false}));
     for (i32 id : {MALLINFO_OK, MALLINFO_CANCEL, MALLINFO_RATING})
         EXPECT_EQ(dialog->get_child(id)->style & GWS_NOINPUT, 0u) << id;
