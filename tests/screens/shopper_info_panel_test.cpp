@@ -116,7 +116,7 @@ TEST_F(ShopperPanel, OnePanelHoweverManyClicksAndItsTipsAfterAnotherClosed) {
     EXPECT_NE(g_shopper_panel_tips, nullptr);
     // Its tip over the close button.
     set_focus_window(panel);
-    const Rect& close = panel->get_child(MINISHOPPERINFO_CLOSE)->screen_rect;
+    const Rect close = panel->get_child(MINISHOPPERINFO_CLOSE)->screen_rect; // a copy: the panel goes
     EXPECT_TRUE(MiniShopperInfoProc(panel, GWM_TOOLTIP, close.left + 2, close.top + 2));
     // Closed by its button: the textures and tips go with it; a tip asked afterwards of a
     // procedure with no table is no crash.
