@@ -2,7 +2,8 @@
 // (walkway, walls, an entrance, three stores, an atrium, stairs to a second floor, scenery, a
 // janitor and a guard, no marketing), built with the placement calls of the build tools and run
 // through the game's day order with the invariant check every day. With goods in its stores some
-// month shows a profit; the same mall with empty stores loses money every month.
+// month shows a profit; the same mall with empty stores loses money every month. And every goods
+// is within the purse of a shopper of the highest income.
 #include "shoppers_fixture.h"
 
 #include "sim/game_checks.h"
@@ -169,6 +170,29 @@ TEST_F(cFirstYearTest, EmptyStoresLoseMoneyEveryMonth) {
     EXPECT_EQ(y.broken, "");
     ASSERT_EQ(y.months.size(), 12u);
     for (const Month& m : y.months) EXPECT_GT(m.expenses, m.income) << "month " << m.month;
+}
+
+// Goods priced above what any shopper carries would stand on the shelves unsold. A shopper of the
+// highest income passes the price draw of a boutique at its rent always, so only the money decides.
+TEST_F(cShoppersTest, EveryGoodsIsWithinTheMoneyOfAShopperOfTheHighestIncome) {
+    cStore* store = place(STORE_BOUTIQUE, 10, 10);
+    Demographic rich;
+    rich.income = 2;
+    i32 goods_seen = 0;
+    for (cListNode* n = g_commod_catalogue; n; n = n->next, ++goods_seen) {
+        const auto* c = static_cast<const cCommod*>(n);
+        store->add_commod(c, true, false);
+        ASSERT_EQ(store->commod_count(), 1);
+        auto* shopper = new cShopper(&rich, 0);
+        const i32 money = shopper->money;
+        shopper->target_store = store;
+        EXPECT_TRUE(shopper->buy_at_store()) << c->name << " at " << c->price << " against " << money;
+        delete shopper;
+        cCommod* sold = store->commod_at_slot(0);
+        ASSERT_TRUE(sold && store->remove_commod(sold));
+        delete sold;
+    }
+    EXPECT_GT(goods_seen, 40);
 }
 
 } // namespace
