@@ -161,6 +161,7 @@ TEST_F(cFirstYearTest, StockedStoresTurnAProfitWithinTheFirstYear) {
     i32 profitable = 0;
     for (const Month& m : y.months) profitable += m.income > m.expenses;
     EXPECT_GT(profitable, 0) << "no month of the first year shows a profit";
+    EXPECT_GT(y.cash_at_end, y.cash_after_building) << "the year's trading does not pay its way";
     EXPECT_GT(y.visitors, 0);
 }
 
