@@ -19,6 +19,7 @@
 #include "gui/owner_draw.h"
 #include "screens/build_bar.h"
 #include "screens/dialog_registry.h"
+#include "screens/event_record.h"
 #include "screens/format_thousands.h"
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
@@ -32,6 +33,7 @@
 #include "world/mall.h"
 #include "world/map.h"
 #include "world/map_input.h"
+#include "world/list_node.h"
 #include "world/map_object.h"
 #include "world/world_globals.h"
 
@@ -94,6 +96,7 @@ std::string format_text(const char* fmt, const char* arg) {
 
 void close_bar(cDialog* bar) {
     g_game_speed = g_saved_game_speed;
+    record_note("scenery close speed %d", g_game_speed);
     if (!g_master_dialog) open_master_panel();
     end_bar(bar);
 }
@@ -217,6 +220,7 @@ void init(cDialog* bar) {
         if (!place_category_available(k)) bar->send_to_child(PLACE_FIRST_CATEGORY + k, GWM_DISABLE, 0, 0);
     make_preview_tools();
     if (!g_place_object_strings) g_place_object_strings = new cStringTable("strings.res", "PlaceObjStr");
+    record_note("scenery open category %d", g_place_category);
 }
 
 void closing() {
@@ -235,6 +239,7 @@ void closing() {
     if (cMall* mall = g_mall) {
         mall->update_security_rating();
         mall->update_appeal(false);
+        record_note("scenery closed %u placed cash %d", cListNode::count_list(mall->map_objects), mall->cash);
     }
 }
 
