@@ -228,13 +228,7 @@ void closing() {
         delete map->held_map_object; // a clone never placed: nothing was charged for it
         map->held_map_object = nullptr;
     }
-    free_place_object_textures();
-    delete g_place_preview_camera;
-    g_place_preview_camera = nullptr;
-    delete g_place_preview_light;
-    g_place_preview_light = nullptr;
-    delete g_place_object_strings;
-    g_place_object_strings = nullptr;
+    reset_place_object_bar_state();
     // Scenery feeds both: cameras the security, the rest the appeal.
     if (cMall* mall = g_mall) {
         mall->update_security_rating();
@@ -320,6 +314,16 @@ i32 fill_place_object_list(cDialog* bar) {
         delete items;
     }
     return rows;
+}
+
+void reset_place_object_bar_state() {
+    free_place_object_textures();
+    delete g_place_preview_camera;
+    g_place_preview_camera = nullptr;
+    delete g_place_preview_light;
+    g_place_preview_light = nullptr;
+    delete g_place_object_strings;
+    g_place_object_strings = nullptr;
 }
 
 void load_place_object_textures() {

@@ -42,6 +42,9 @@ bool open_place_object_bar();
 // The list filled with the catalogue entries of g_place_category, in catalogue order, row 0
 // selected; the rows, 0 when the row list cannot be made.
 i32 fill_place_object_list(cDialog* bar);
+// What an open bar holds (backdrop, preview camera and light, tips) freed: at its closing, and
+// at the game's end, whose view takes a bar still open along without its closing.
+void reset_place_object_bar_state();
 void load_place_object_textures();
 void free_place_object_textures();
 // Whether the category's button may be used now: the seasonal decorations and the cameras wait

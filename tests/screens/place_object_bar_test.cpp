@@ -327,6 +327,29 @@ TEST_F(cPlaceObjectBarTest, ClosingRecomputesTheSecurityAndTheAppealThatTheScene
     EXPECT_EQ(g_mall->security, static_cast<i32>(0.25 / (121 * 0.04) * 100.0)) << "one camera, no guards";
 }
 
+TEST_F(cPlaceObjectBarTest, ABarOpenAtTheEndOfAGameLeavesNothingBehindForTheNext) {
+    cDialog* bar = open_bar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(select(bar, PLACE_FIRST_CATEGORY + 12));
+    ASSERT_TRUE(select(bar, PLACE_LIST, 0));
+    ASSERT_NE(g_map->held_map_object, nullptr);
+    ASSERT_NE(g_place_object_strings, nullptr);
+    // The game ends with the bar open: the view takes it along without its closing.
+    close_game_screen();
+    EXPECT_EQ(g_place_object_strings, nullptr);
+    EXPECT_EQ(g_place_preview_camera, nullptr);
+    EXPECT_EQ(g_place_preview_light, nullptr);
+    for (cTexture* t : g_place_object_textures) EXPECT_EQ(t, nullptr) << "a backdrop outliving the game";
+    // The next game's bar opens on the category last shown.
+    ASSERT_TRUE(open_game_screen(nullptr, nullptr, false));
+    bar = open_bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(g_place_category, 12);
+    EXPECT_EQ(g_map->held_map_object, nullptr);
+    close_bar(bar);
+    EXPECT_EQ(g_place_object_strings, nullptr);
+}
+
 std::string tip_of(cDialog* d, i32 x, i32 y) {
     remove_tooltip();
     PlaceObjectProc(d, GWM_TOOLTIP, x, y);
