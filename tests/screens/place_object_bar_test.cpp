@@ -255,6 +255,9 @@ TEST_F(cPlaceObjectBarTest, AChoiceHoldsAFreshCloneThatTurnsIsPlacedAndPaidForOr
     EXPECT_TRUE(select(bar, PLACE_ROTATE_RIGHT));
     EXPECT_EQ(g_tool_mode, TOOL_NONE);
     EXPECT_EQ(g_map->held_map_object, nullptr);
+    // The demolish button hands over its tool with the panel gone.
+    EXPECT_TRUE(select(bar, MASTER_DEMOLISH));
+    EXPECT_EQ(g_tool_mode, TOOL_DEMOLISH);
 
     // Benches: the second row held as a copy of its entry.
     ASSERT_TRUE(select(bar, PLACE_FIRST_CATEGORY + 1));
