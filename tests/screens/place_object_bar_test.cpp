@@ -247,7 +247,7 @@ TEST_F(cPlaceObjectBarTest, TheResearchGatedCategoriesAreDisabledUntilTheirResea
 
 TEST_F(cPlaceObjectBarTest, AChoiceHoldsAFreshCloneThatTurnsIsPlacedAndPaidForOrIsDroppedAtClosing) {
     walkway(4, 4, 9, 9);
-    set_cash(50000);
+    g_mall->cash = 50000; // the new game's mall, not the fixture's
     cDialog* bar = open_bar();
     ASSERT_NE(bar, nullptr);
     // Nothing held: the turn buttons do nothing but end the tool in hand.
