@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 inline cMall* walkway_mall(i32 floors) {
@@ -25,13 +24,6 @@ inline cMall* walkway_mall(i32 floors) {
         for (i32 x = 0; x < MAP_SIZE; ++x)
             for (i32 z = 0; z < MAP_SIZE; ++z) g_map->set_tile(x, z, f, nullptr)->kind = TILE_KIND_WALKWAY;
     return mall;
-}
-
-// CPU time of every thread of the process, the renderer's own threads with the rest.
-inline double process_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // The display, the data folder and the catalogues of a frame benchmark, for its length. ok() is

@@ -94,6 +94,7 @@ void credits_frame_gl(benchmark::State& state, bool one_by_one) {
         for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
         u64 draws = 0, batches = 0;
         cGLDevice* device = b.display->device();
+        const double cpu0 = process_cpu_ms();
         for (auto _ : state) {
             const u64 d0 = device->draw_count(), b0 = device->batch_count();
             frame();
@@ -102,6 +103,7 @@ void credits_frame_gl(benchmark::State& state, bool one_by_one) {
             batches += device->batch_count() - b0;
         }
         const double n = static_cast<double>(state.iterations());
+        state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
         state.counters["draw_calls"] = static_cast<double>(draws) / n;
         state.counters["gl_draws"] = static_cast<double>(batches) / n;
         state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

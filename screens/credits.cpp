@@ -1,6 +1,7 @@
 // The credits screen: its letters, lines, window, dialog procedure and run.
 #include "screens/credits.h"
 
+#include "engine/platform/application.h"
 #include "engine/platform/bin_file.h"
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
@@ -120,7 +121,7 @@ bool make_credit_line(CreditLine* line, const char* text) {
 // carries its letter's material colour (VB_VERTEX_MATERIAL), so letters of every colour share a
 // draw; the display sorts a transparent buffer as a whole, so the letters are put in the order
 // it would have sorted them one by one. Of each letter only the face turned to the camera goes
-// in: the culling would drop the other.
+// in: the culling would drop the other. Letters wholly outside the view are left out.
 class cCreditsBatches : public cSceneNode {
   public:
     static constexpr u32 FACE_VERTICES = cTexturedQuad::VERTEX_COUNT / 2;
@@ -149,6 +150,11 @@ class cCreditsBatches : public cSceneNode {
     };
     // Batch i sized for letters letters of the texture, or null when it cannot be made.
     cVertexBuffer* batch(size_t i, u32 letters, cTexture* texture);
+    // The view's four side planes through the eye, in view space, their normals outwards.
+    void view_planes();
+    bool outside_view(const Vector3& centre, f32 radius) const;
+
+    Vector3 m_planes[4];
 
     std::vector<Batch> m_batches;
     size_t m_used = 0;
@@ -183,6 +189,38 @@ cVertexBuffer* cCreditsBatches::batch(size_t i, u32 letters, cTexture* texture) 
     return b.vb;
 }
 
+void cCreditsBatches::view_planes() {
+    // Through the corners of the viewport, which the display keeps in mode pixels and the pick
+    // ray takes in logical ones.
+    Rect v;
+    g_display->get_viewport(&v);
+    const f32 sx = static_cast<f32>(g_screen_width) / static_cast<f32>(std::max(g_display->get_width(), 1));
+    const f32 sy = static_cast<f32>(g_screen_height) / static_cast<f32>(std::max(g_display->get_height(), 1));
+    const f32 l = static_cast<f32>(v.left) * sx, r = static_cast<f32>(v.right) * sx;
+    const f32 t = static_cast<f32>(v.top) * sy, b = static_cast<f32>(v.bottom) * sy;
+    Vector3 corner[4], middle;
+    g_display->pick_ray(&corner[0], l, t);
+    g_display->pick_ray(&corner[1], r, t);
+    g_display->pick_ray(&corner[2], r, b);
+    g_display->pick_ray(&corner[3], l, b);
+    g_display->pick_ray(&middle, (l + r) / 2, (t + b) / 2);
+    for (int i = 0; i < 4; ++i) {
+        Vector3 n;
+        corner[i].cross(&n, corner[(i + 1) % 4]);
+        const f32 len = std::sqrt(n.dot(n));
+        n = len > 0 ? Vector3(n.x / len, n.y / len, n.z / len) : Vector3();
+        m_planes[i] = n.dot(middle) > 0 ? Vector3(-n.x, -n.y, -n.z) : n;
+    }
+}
+
+bool cCreditsBatches::outside_view(const Vector3& centre, f32 radius) const {
+    // A margin for the rounding of the corners' rays.
+    const f32 r = radius * 1.01f + 0.01f;
+    for (const Vector3& n : m_planes)
+        if (n.dot(centre) > r) return true;
+    return false;
+}
+
 void cCreditsBatches::fill(const std::vector<std::unique_ptr<CreditLine>>& lines, const cCamera& camera) {
     // As the display's transparent pass takes them: farthest first by the view depth of each
     // letter's origin, in drawing order among equals.
@@ -190,6 +228,7 @@ void cCreditsBatches::fill(const std::vector<std::unique_ptr<CreditLine>>& lines
     xf_inverse(&view, camera.local);
     const Vector3 eye = camera.local.t;
     const Transform identity = xf_identity();
+    view_planes();
     m_order.clear();
     for (const auto& line : lines)
         for (const auto& l : line->letters) {
@@ -197,6 +236,10 @@ void cCreditsBatches::fill(const std::vector<std::unique_ptr<CreditLine>>& lines
             l->update_transforms(&identity);
             Vector3 origin;
             transform_point(&origin, &view, &l->world.t);
+            // The square lies within its half extents of the glyph's centre.
+            const f32 radius =
+                std::sqrt(l->glyph_offset.dot(l->glyph_offset)) + std::sqrt(l->size.dot(l->size));
+            if (outside_view(origin, radius)) continue;
             m_order.push_back(Placed{origin.z, l.get()});
         }
     std::stable_sort(m_order.begin(), m_order.end(),

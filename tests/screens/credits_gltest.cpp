@@ -1,5 +1,6 @@
 // The credits on the GL display, read back: every letter in one draw gives the frame that a draw
-// for each letter gives (letters whirling, flying and placed, overlapping, in every colour).
+// for each letter gives (letters whirling, flying, placed and risen out of sight, overlapping,
+// in every colour).
 #include "render/gl_fixture.h"
 
 #include "engine/render/camera.h"
@@ -50,8 +51,10 @@ TEST_F(CreditsGLTest, OneDrawForEveryLetterGivesTheFrameOfADrawForEachLetter) {
             ASSERT_TRUE(make_credit_line(line.get(), "Quorvane WM gjy @ 1950 Mall Managers"));
             w.lines.push_back(std::move(line));
         }
-        // 8 s of 25 ms frames: the first lines placed and rising, the next ones in flight.
-        for (int i = 0; i < 320; ++i) w.update(25);
+        // 20 s of 25 ms frames: the first lines risen out of the view, the next ones placed and
+        // rising, the last started in flight.
+        for (int i = 0; i < 800; ++i) w.update(25);
+        ASSERT_GT(w.lines[0]->letters[0]->local.t.y, 40.0f) << "above the top of the view";
         u32 placed = 0, flying = 0, whirling = 0;
         for (auto& line : w.lines)
             for (auto& l : line->letters)
