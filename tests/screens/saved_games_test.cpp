@@ -45,6 +45,7 @@ namespace fs = std::filesystem;
 constexpr i32 OPTIONS_SAVE_X = 400, OPTIONS_SAVE_Y = 209;
 constexpr i32 OPTIONS_LOAD_X = 400, OPTIONS_LOAD_Y = 241;
 constexpr i32 NEW_GAME_LOAD_X = 400, NEW_GAME_LOAD_Y = 389;
+constexpr i32 MENU_OPTIONS_LOAD_X = 400, MENU_OPTIONS_LOAD_Y = 215;
 
 // What a player would check of a game: the read-outs and the lists behind the screens.
 struct GameFacts {
@@ -279,6 +280,25 @@ TEST_F(SavedGamesTest, ALoadChosenInAGameEndsItOnlyWhenTheFileReads) {
     EXPECT_EQ(g_world_log.box_texts[0].rfind("The saved game could not be loaded: ", 0), 0u);
     EXPECT_EQ(g_mall, nullptr);
     EXPECT_EQ(g_game_view, nullptr);
+    EXPECT_FALSE(game_load_pending());
+}
+
+// The menu's options: Load ends them with 1102 and the chosen game waits for the front end;
+// Esc there chooses nothing.
+TEST_F(SavedGamesTest, TheMenusOptionsEndWithAChosenGame) {
+    std::string why;
+    ASSERT_TRUE(write_saved_game(game.file("menu.sav").c_str(), nullptr, &why)) << why;
+    end_demo_game();
+    app().script_click(MENU_OPTIONS_LOAD_X, MENU_OPTIONS_LOAD_Y,
+                       [] { return showing(DISKOPTIONS_AUTOSAVE); });
+    type_name("menu");
+    EXPECT_EQ(run_full_options_dialog(true), DISKOPTIONS_LOAD);
+    EXPECT_TRUE(app().script.empty());
+    EXPECT_TRUE(game_load_pending());
+    EXPECT_EQ(g_mall, nullptr);
+    clear_pending_load();
+    app().script_key(SCAN_ESCAPE, 27, [] { return showing(DISKOPTIONS_AUTOSAVE); });
+    EXPECT_EQ(run_full_options_dialog(true), 0);
     EXPECT_FALSE(game_load_pending());
 }
 
