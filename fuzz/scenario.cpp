@@ -1,6 +1,6 @@
-// Fuzz target of the scenario and saved-game reader: the input is a whole file, read with the
-// game's object classes and the simulation's records into a new game that replaces the one in
-// play when it reads. No data folder: every model and table fails to load.
+// Fuzz target of the scenario and saved-game reader: the input is a whole file, checked and then
+// read with the game's object classes and the simulation's records into a new game that
+// replaces the one in play when it reads. No data folder: every model and table fails to load.
 #include "fuzz/fuzz_file.h"
 #include "sim/game_date.h"
 #include "sim/sim_setup.h"
@@ -8,6 +8,7 @@
 #include "support/recording_display.h"
 #include "world/catalogues.h"
 #include "world/mall.h"
+#include "world/saved_game.h"
 #include "world/scenario.h"
 #include "world/texture_cache.h"
 #include "world/world_globals.h"
@@ -25,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     const std::string path = fuzz_scratch_file(".scn", data, size);
     {
-        cScenario scenario;
-        scenario.load(path.c_str());
+        // The check a chosen saved game gets first, then the read (which puts the file's
+        // scenario, or none for free play, in play).
+        std::string why;
+        check_saved_game(path.c_str(), &why);
+        read_saved_game(path.c_str(), &why);
+        delete g_scenario;
         replace_mall(nullptr);
     }
     g_techs.clear();

@@ -12,6 +12,7 @@
 #include "screens/game_runner.h"
 #include "screens/new_game_dialog.h"
 #include "screens/options_dialogs.h"
+#include "screens/saved_games.h"
 #include "screens/splash_tiles.h"
 #include "screens/start_up.h"
 #include "world/scenario.h"
@@ -100,17 +101,21 @@ void run_front_end() {
             case MENU_OPTIONS:
                 reset_game_flags();
                 record_note("options open");
-                // Load answers with a notice until saved games exist, so the screen never ends
-                // with a game to start; whatever way it closes leads back to the menu.
+                // A saved game chosen there is played; any other way out leads back to the menu.
+                clear_pending_load();
                 run_full_options_dialog(true);
+                run_pending_loads();
                 destroy_scenario();
                 break;
             case MENU_NEW_GAME: {
                 reset_game_flags();
+                clear_pending_load();
                 NewGameChoice game = run_new_game_dialog();
                 destroy_scenario();
-                // The dialog has no Load button until saved games exist: only a start plays.
                 if (game.road == NEW_GAME_START) run_game(game.population.release(), nullptr, false);
+                // The saved game chosen there, or one chosen to load during the game.
+                run_pending_loads();
+                destroy_scenario();
                 break;
             }
             default:

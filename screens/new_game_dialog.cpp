@@ -7,6 +7,7 @@
 #include "engine/platform/string_table.h"
 #include "screens/dialog_registry.h"
 #include "screens/dialog_tip.h"
+#include "screens/saved_games.h"
 #include "screens/screen_backdrop.h"
 #include "screens/set_demographic_dialog.h"
 #include "world/world_globals.h"
@@ -86,6 +87,11 @@ bool NewGameProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t param2)
                     return true;
                 case NEWGAME_POPULATION:
                     run_set_demographic_dialog(&g_custom_population);
+                    return true;
+                case NEWGAME_LOAD:
+                    // A game that reads ends the screen, and the front end loads it.
+                    g_custom_population.reset();
+                    if (choose_game_to_load()) dialog->end_dialog(NEW_GAME_END_LOAD);
                     return true;
                 case NEWGAME_BACK:
                     dialog->end_dialog(NEW_GAME_END_CANCEL);

@@ -11,8 +11,10 @@
 #include "engine/render/texture.h"
 #include "screens/dialog_registry.h"
 #include "screens/dialog_tip.h"
+#include "screens/game_runner.h"
 #include "screens/master_panel.h"
 #include "screens/options_ini.h"
+#include "screens/saved_games.h"
 #include "sim/game_clock.h"
 #include "sim/people_texture_set.h"
 #include "world/map.h"
@@ -144,11 +146,6 @@ bool write_video_depth(i32 depth) {
     return write_profile_int("VidOptions", "Depth", depth, options_ini_path().c_str());
 }
 
-bool saved_game_stub(const char* path) {
-    (void)path;
-    return false;
-}
-
 void load_options_textures(bool full) {
     if (!g_options_strings) g_options_strings = new (std::nothrow) cStringTable("strings.res", "options");
     if (full)
@@ -202,10 +199,12 @@ bool DiskOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
     }
     switch (p1) {
         case DISKOPTIONS_SAVE:
+            // The screen stays open after a save, whether it was written or not.
+            run_save_game();
+            return true;
         case DISKOPTIONS_LOAD:
-            // Until saved games exist neither button may look as if it worked: the player is
-            // told, and the screen stays open.
-            world_message_box(MSGBOX_OK, -1, SAVED_GAMES_UNAVAILABLE);
+            // Only a game that reads ends the screen; the front end then loads it.
+            if (choose_game_to_load()) dialog->end_dialog(DISKOPTIONS_LOAD);
             return true;
         case DISKOPTIONS_AUTOSAVE:
             g_autosave = g_autosave ? 0 : 1;
@@ -384,7 +383,8 @@ i32 run_disk_options_dialog(bool full) {
 }
 
 void run_panel_options() {
-    run_disk_options_dialog(false);
+    // A game chosen to load ends the game in play, and the front end starts the loaded one.
+    if (run_disk_options_dialog(false) == DISKOPTIONS_LOAD) g_game_result = -1;
 }
 
 void run_sound_options_dialog() {

@@ -6,6 +6,7 @@
 #include "gui/cursor.h"
 #include "screens/ads_dialog.h"
 #include "screens/ambient_sound.h"
+#include "screens/saved_games.h"
 #include "screens/shopper_info_panel.h"
 #include "gui/dialog.h"
 #include "screens/store_info_dialog.h"
@@ -27,6 +28,7 @@ void install_screen_services() {
         if (g_sound && path) g_sound->play(path, 0, g_volume_wav - 10000, 0);
     };
     g_sim_services.close_tooltip = remove_tooltip;
+    g_sim_services.save_game = save_game_service;
     g_world_services.run_ads_dialog = run_ads_dialog;
     g_world_services.ambient_sound_at = play_ambient_sound_at;
     g_world_services.pick_sim_at = pick_sim_at;

@@ -151,7 +151,8 @@ cMall* start_new_game(cWindow* map_parent, cPopulation* population) {
 
 bool start_loaded_game() {
     cMall* mall = g_mall;
-    if (!mall || !mall->map) return false;
+    // A mall made but never given its floors (or its map) is no game to run.
+    if (!mall || !mall->map || mall->map->floor_count < 1) return false;
     g_map = mall->map;
     s_baseline = GameCheckBaseline{};
     for (const cMonthlyStatement* st = mall->statements; st; st = st->next) ++s_baseline.statements;

@@ -29,7 +29,8 @@ std::vector<std::string> missing_game_services(bool with_screens);
 // mall.
 cMall* start_new_game(cWindow* map_parent = nullptr, cPopulation* population = nullptr);
 // A game that a reader put in play (g_mall with its map) starts to run with its state as read:
-// its checks begin from its cash and statements. False when no game is in play.
+// its checks begin from its cash and statements. False when no game is in play or its mall has
+// no map with a floor.
 bool start_loaded_game();
 
 // What one advance did.

@@ -523,34 +523,61 @@ i32 cMall::save(cBinFile* file) {
     return failed + (file->error() ? 1 : 0);
 }
 
-cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
-    const i32 old_dirt = g_dirt_count;
-    const i32 next_store_id = g_next_store_id;
-    const i32 next_special_id = g_next_special_id;
+namespace {
+// The counters a read moves, put back when what was read is dropped.
+struct ReadCounters {
+    i32 dirt = g_dirt_count;
+    i32 next_store_id = g_next_store_id;
+    i32 next_special_id = g_next_special_id;
+};
+
+// Drops a mall read beside the game in play, which stays as it was.
+void drop_read_mall(cMall* mall, const ReadCounters& before) {
+    // The people read go first, with the mall they were read into (their destructors lower
+    // its counters and free its members' marks, never those of the game in play).
+    {
+        cScopedGlobal in_mall(g_mall, mall);
+        cScopedGlobal no_map(g_map, nullptr);
+        world_commit_sim_state(false);
+    }
+    // The new mall's objects go with no map in play, so that none of them reaches the map of
+    // the game in play.
+    {
+        cScopedGlobal no_map(g_map, nullptr);
+        delete mall;
+    }
+    g_dirt_count = before.dirt;
+    g_next_store_id = before.next_store_id;
+    g_next_special_id = before.next_special_id;
+}
+
+// The mall of a whole read, or null with the reason after dropping what was read.
+cMall* read_whole_mall(cBinFile* file, i32 version, const ReadCounters& before, std::string* error) {
     auto* mall = new cMall();
     std::string why;
     const i32 failed = mall->load(file, version, &why);
     if (failed || file->error()) {
         if (why.empty()) why = "the file is broken";
-        // The people read go first, with the mall they were read into (their destructors lower
-        // its counters and free its members' marks, never those of the game in play).
-        {
-            cScopedGlobal in_mall(g_mall, mall);
-            cScopedGlobal no_map(g_map, nullptr);
-            world_commit_sim_state(false);
-        }
-        // The new mall's objects go with no map in play, so that none of them reaches the map of
-        // the game in play.
-        {
-            cScopedGlobal no_map(g_map, nullptr);
-            delete mall;
-        }
-        g_dirt_count = old_dirt;
-        g_next_store_id = next_store_id;
-        g_next_special_id = next_special_id;
+        drop_read_mall(mall, before);
         if (error) *error = why;
         return nullptr;
     }
+    return mall;
+}
+} // namespace
+
+bool check_game_state(cBinFile* file, i32 version, std::string* error) {
+    const ReadCounters before;
+    cMall* mall = read_whole_mall(file, version, before, error);
+    if (!mall) return false;
+    drop_read_mall(mall, before);
+    return true;
+}
+
+cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
+    const ReadCounters before;
+    cMall* mall = read_whole_mall(file, version, before, error);
+    if (!mall) return nullptr;
     replace_mall(mall);
     g_dirt_count = 0;
     for (i32 f = 1; f <= mall->map->floor_count; ++f)

@@ -168,6 +168,9 @@ constexpr i32 OLDEST_GAME_STATE_VERSION = 1000;
 // game in play (with the date, speed, settings and research it holds) and is answered; else the
 // game in play is untouched, null is answered and *error says why.
 cMall* read_game_state(cBinFile* file, i32 version, std::string* error);
+// Reads a game state as read_game_state does and drops it: whether it reads whole. The game in
+// play, the date and the counters stay as they were.
+bool check_game_state(cBinFile* file, i32 version, std::string* error);
 // Writes a file under a temporary name and renames it over path only when every write
 // succeeded, so that a failed save keeps the previous file. False with the reason in *error.
 // The file goes to disk (fsync) before the rename; temporary files of earlier saves killed

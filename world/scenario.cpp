@@ -139,6 +139,16 @@ bool cScenario::load(const char* path, std::string* error) {
     return true;
 }
 
+bool cScenario::check_file(const char* path, std::string* error) {
+    cBinFile f(path, 0);
+    if (!f.is_open()) {
+        if (error) *error = std::string("cannot open ") + (path ? path : "(no name)");
+        return false;
+    }
+    Header h;
+    return read_header_rows(&f, &h, 4, error) && check_game_state(&f, static_cast<i32>(h.version), error);
+}
+
 std::string cScenario::file_name() const {
     std::string out;
     for (const char* p = name; p && *p && out.size() < 200; ++p) {
@@ -171,7 +181,7 @@ bool cScenario::save_to(const char* path, std::string* error) {
 
 i32 cScenario::check_goals() {
     cMall* mall = g_mall;
-    if (!mall) return 0;
+    if (!mall || free_play()) return 0;
     bool all_met = true;
     i32 items = 0, sales = 0;
     if (goal_flags & (GOAL_ITEMS_SOLD | GOAL_SALES))

@@ -17,6 +17,8 @@ constexpr u32 GOAL_MAX_DEBT = 0x80;
 constexpr u32 GOAL_MAX_TYPE7 = 0x100;
 constexpr u32 GOAL_VISITORS = 0x200;
 constexpr u32 GOAL_SHOPPERS = 0x400;
+// Not a goal: the mark of a saved free game, which keeps no goals and is never won.
+constexpr u32 GOAL_FREE_PLAY = 0x80000000u;
 constexpr i32 GOAL_VALUE_COUNT = 12;
 constexpr u32 SCENARIO_VERSION = 1540;
 
@@ -38,6 +40,9 @@ class cScenario {
     // part was read; then this scenario takes the file's texts and goals. On failure nothing
     // changes and *error says why.
     bool load(const char* path, std::string* error = nullptr);
+    // Whether load would read the whole file; the game in play and this scenario stay as they
+    // are. False with the reason.
+    static bool check_file(const char* path, std::string* error = nullptr);
     // Writes this scenario and the game in play to "name.scn" in the current directory (the
     // name reduced to letters, digits, spaces, '-' and '_'); the previous file stays until the
     // new one is complete.
@@ -45,8 +50,9 @@ class cScenario {
     bool save_to(const char* path, std::string* error = nullptr);
     // The file name save uses; empty when the name leaves nothing to make one of.
     std::string file_name() const;
-    // 0 playing, 1 won, 2 lost; the win or lose voice sounds once.
+    // 0 playing, 1 won, 2 lost; the win or lose voice sounds once. Free play is always 0.
     i32 check_goals();
+    bool free_play() const { return (goal_flags & GOAL_FREE_PLAY) != 0; }
 
     u32 goal_flags = 0;
     i32 goal_values[GOAL_VALUE_COUNT] = {}; // goal values 1 to 12 at indices 0 to 11

@@ -1,6 +1,6 @@
 // The options screens: the slider and volume rule, the colour depth that the video settings may
 // write, the sound and video settings kept or put back and the file written, the autosave switch,
-// Save and Load telling the player that saved games are not there yet, and the close ids.
+// Save and Load opening the file dialog, and the close ids.
 #include "game_fixture.h"
 #include "screen_fixture.h"
 #include "engine/platform/host/profile.h"
@@ -10,6 +10,9 @@
 #include "screens/dialog_registry.h"
 #include "screens/options_dialogs.h"
 #include "screens/options_ini.h"
+#include "gui/dispatch.h"
+#include "screens/file_dialog.h"
+#include "screens/saved_games.h"
 #include "sim/game_clock.h"
 #include "sim/people_texture_set.h"
 #include "support/services_guard.h"
@@ -56,11 +59,6 @@ TEST(OptionsRules, DepthIsWrittenOnlyForAnOfferedEightHundredBySixHundredMode) {
                  {none, 2, 0, 0}, {none, 2, 1, 0}, {nullptr, 0, 0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(video_depth_for_state(c.state, c.modes, c.count), c.depth) << c.count << " " << c.state;
-}
-
-TEST(OptionsRules, TheSavedGameEntryNeverClaimsSuccess) {
-    EXPECT_FALSE(saved_game_stub("game1.sav"));
-    EXPECT_FALSE(saved_game_stub("autosave.sav"));
 }
 
 class OptionsDialogTest : public ScreenTest {
@@ -244,21 +242,36 @@ TEST_F(OptionsDialogTest, AutosaveSwitchesAndIsWritten) {
     }
 }
 
-TEST_F(OptionsDialogTest, SaveAndLoadSayThatSavedGamesAreNotThereAndTheScreenStays) {
+// Save and Load open the file dialog; cancelling it (Esc) writes and loads nothing, shows no
+// notice, and the screen stays. The saved games themselves: saved_games_test.cpp.
+TEST_F(OptionsDialogTest, SaveAndLoadOpenTheFileDialogAndItsCancelKeepsTheScreen) {
+    copy_data("win.res");
+    free_window_messages();
+    load_window_messages();
     for (DialogId id : {DIALOG_DISK_OPTIONS, DIALOG_FULL_OPTIONS}) {
         open(id);
         for (i32 button : {DISKOPTIONS_SAVE, DISKOPTIONS_LOAD}) {
             if (id == DIALOG_FULL_OPTIONS && button == DISKOPTIONS_SAVE) continue; // none there
             ASSERT_NE(dialog->get_child(button), nullptr) << button;
             g_world_log = WorldServiceLog{};
+            bool file_dialog_seen = false;
+            app->script_key(1, 27, [&] {
+                auto* d =
+                    g_focus_window ? static_cast<cDialog*>(cDialog::owner_dialog(g_focus_window)) : nullptr;
+                file_dialog_seen = d && d->get_child(FILE_DIALOG_NAME);
+                return true;
+            });
             EXPECT_TRUE(send(GWM_SELECT, button)) << button;
-            ASSERT_EQ(g_world_log.box_texts.size(), 1u) << button;
-            EXPECT_EQ(g_world_log.box_texts[0], SAVED_GAMES_UNAVAILABLE);
+            EXPECT_TRUE(file_dialog_seen) << button;
+            EXPECT_TRUE(app->script.empty()) << button;
+            EXPECT_TRUE(g_world_log.box_texts.empty()) << button;
             EXPECT_EQ(dialog->result, GUI_LOOP_RUNNING) << button << ": no load to start";
+            EXPECT_FALSE(game_load_pending()) << button;
         }
         delete dialog;
         dialog = nullptr;
     }
+    free_window_messages();
 }
 
 TEST_F(OptionsDialogTest, CloseIdsEndWith1199AndOtherIdsAreLogged) {

@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
     }
 
     cMall* mall = nullptr;
+    // The demo mall is free play; a file read keeps its own scenario or mark.
     cScenario scenario;
+    scenario.goal_flags = GOAL_FREE_PLAY;
     i32 statements = 0;
     if (files.load) {
         std::string why;
