@@ -16,6 +16,7 @@
 #include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
+#include "screens/scenario_picker.h"
 #include "screens/set_demographic_dialog.h"
 #include "screens/shopper_info_panel.h"
 #include "screens/store_bar.h"
@@ -48,6 +49,7 @@
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/MiniShopperInfo.h"
 #include "dialogs/quorvane/rating.h"
+#include "dialogs/quorvane/ScenarioLoad.h"
 #include "dialogs/store/Apparel.h"
 #include "dialogs/store/Electronics.h"
 #include "dialogs/store/Entertainment.h"
@@ -118,6 +120,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_STORE_INFO, "mall.res", StoreInfo, STOREINFO, StoreInfoProc, true),
     DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
     DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
+    DIALOG_ROW(DIALOG_SCENARIO_LOAD, "quorvane.res", ScenarioLoad, SCENARIOLOAD, ScenarioLoadProc, true),
 };
 
 #undef DIALOG_ROW

@@ -240,16 +240,15 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
             ASSERT_TRUE(game.shot(&s, "frontend_options"));
             game.key("Escape");
         } else {
-            // The notice box, closed by its OK button's key.
-            ASSERT_TRUE(game.wait_note("box Not implemented yet."));
+            // The scenario picker, left with Esc.
+            ASSERT_TRUE(game.wait_note("scenario picker open"));
             wait_ms(400);
             Screenshot s;
-            ASSERT_TRUE(game.shot(&s, "frontend_notice"));
-            game.key("y");
+            ASSERT_TRUE(game.shot(&s, "frontend_scenarios"));
+            game.key("Escape");
         }
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 1);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));
