@@ -13,6 +13,7 @@
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
+#include "screens/new_scenario_dialog.h"
 #include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/rating_dialog.h"
@@ -45,6 +46,7 @@
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
+#include "dialogs/quorvane/NewScenario.h"
 #include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/MiniShopperInfo.h"
@@ -121,6 +123,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
     DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
     DIALOG_ROW(DIALOG_SCENARIO_LOAD, "quorvane.res", ScenarioLoad, SCENARIOLOAD, ScenarioLoadProc, true),
+    DIALOG_ROW(DIALOG_NEW_SCENARIO, "quorvane.res", NewScenario, NEWSCENARIO, NewScenarioProc, true),
 };
 
 #undef DIALOG_ROW

@@ -475,7 +475,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"scenery bar", 762, 74, nullptr, "Not implemented yet.", "y"},
         {"marketing", 762, 194, nullptr, nullptr, "Escape"},
         {"options", 694, 338, nullptr, nullptr, "Escape"},
-        {"scenario editor", 762, 338, nullptr, "Not implemented yet.", "y"},
+        {"scenario editor", 762, 338, nullptr, nullptr, "Escape"},
         {"floor up", 762, 239, nullptr, "There is no floor above. Do you want to build a new floor?", "n"},
         {"key F", 0, 0, "f", nullptr, "Escape"},
         {"key I", 0, 0, "i", nullptr, "Escape"},
