@@ -18,11 +18,16 @@
 #include "sim/sim_services.h"
 #include "world/world_globals.h"
 
+#include "strings/messages_ids.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr u32 FRAME_MS = 40;
+std::vector<i32> g_news; // the ids of the simulation's news, in order
 
 struct Outcome {
     i32 result = 0;
@@ -65,6 +70,8 @@ class ScenarioPlayTest : public cObjectsTest {
             EXPECT_TRUE(apply_mall_step(step, &error)) << step << ": " << error;
         }
         g_map->rebuild_all_rows();
+        g_news.clear();
+        g_sim_services.post_news = [](const char*, i32 id, const char*, bool) { g_news.push_back(id); };
         g_game_speed = SPEED_FAST;
         g_check_game = 1;
         while (out.days < max_days) {
@@ -107,7 +114,7 @@ const Plan PLANS[] = {
     {"skyline.scn",
      {"store boutique 25 14 101 201", "store 6x3 30 14 301 401", "store department 20 30 101 301 501",
       "store 3x6 14 28 601 603", "atrium 1 14 14", "hire janitor 16 20", "hire janitor 28 34",
-      "hire guard 18 24", "hire greeter 13 24", "hire janitor 24 24 2"}},
+      "hire guard 18 24", "hire janitor 24 24 2"}},
 };
 
 TEST_F(ScenarioPlayTest, EachShippedScenarioIsWonByItsPlanBeforeItsDeadline) {
@@ -117,6 +124,9 @@ TEST_F(ScenarioPlayTest, EachShippedScenarioIsWonByItsPlanBeforeItsDeadline) {
         std::printf("%s: result %d on %04d-%02d-%02d after %d days\n", p.file, o.result, o.year, o.month,
                     o.day, o.days);
         EXPECT_EQ(o.broken, "");
+        // The shipped malls and their plans leave no shopper stuck.
+        for (i32 id : {MSG_SHOPPER_NO_ROUTE, MSG_SHOPPER_OFF_FLOOR})
+            EXPECT_EQ(std::count(g_news.begin(), g_news.end(), id), 0) << id;
         EXPECT_EQ(o.result, 1);
         EXPECT_EQ(goals.check_goals(), 1);
         EXPECT_LT(o.year, goals.goal_values[7]) << "won before the lose year";
