@@ -1,6 +1,7 @@
 // The scenario picker: its list of files, the header read on highlight, its picture and backdrop.
 #include "screens/scenario_picker.h"
 
+#include "engine/platform/application.h"
 #include "engine/platform/colour.h"
 #include "engine/platform/list.h"
 #include "engine/render/display.h"
@@ -133,7 +134,11 @@ std::vector<std::string> scenario_description_lines(const char* description) {
         lines.emplace_back(description);
         return lines;
     }
-    cTextWrap wrap(description, g_gui_font, DESCRIPTION_WIDTH, DESCRIPTION_LINES, false);
+    // The font draws at its own size in every mode, the list at the mode's scale: the lines fill
+    // the same share of the list in each.
+    i32 width = DESCRIPTION_WIDTH;
+    if (g_display && g_screen_width > 0) width = DESCRIPTION_WIDTH * g_display->get_width() / g_screen_width;
+    cTextWrap wrap(description, g_gui_font, width, DESCRIPTION_LINES, false);
     wrap.wrap();
     for (i32 i = 0; i < wrap.line_count && i < DESCRIPTION_LINES; ++i) {
         const WrapLine& l = wrap.lines[static_cast<size_t>(i)];
