@@ -36,6 +36,9 @@ class NewScenarioTest : public cGameTest {
   protected:
     void SetUp() override {
         cGameTest::SetUp();
+        // The fixture's walkers stand in for people the game's file does not know: a saved
+        // game holds the mall's own.
+        free_demo_sims();
         g_world_log = WorldServiceLog{};
         month = g_date->month;
         day = g_date->day;
