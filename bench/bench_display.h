@@ -8,7 +8,15 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <memory>
+
+// CPU time of every thread of the process, the renderer's own threads with the rest.
+inline double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 struct BenchDisplay {
     SDL_Window* window = nullptr;

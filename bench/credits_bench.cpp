@@ -1,9 +1,13 @@
 // A frame of the credits with every letter of a full credits file (90 lines of 40 letters, half
 // of them flying or placed, the rest whirling): the letters' animation alone on the recording
-// display, and animation and drawing on the GL display with a read-back, so the GPU work counts.
-// The GL case uses the video driver in SDL_VIDEODRIVER (offscreen when unset and no display).
+// display, and animation and drawing on the GL display with a read-back, so the GPU work counts;
+// beside it, for reference, the same frame with each letter drawn by a draw of its own. The GL
+// cases use the video driver in SDL_VIDEODRIVER (offscreen when unset and no display), and
+// time the steady frames after a warm-up that compiles the renderer's shaders.
 #include "bench/bench_display.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/light.h"
 #include "gui/font.h"
 #include "screens/credits.h"
 #include "support/recording_display.h"
@@ -18,6 +22,17 @@
 
 namespace {
 constexpr int LINES = 90, LETTERS = 40;
+constexpr int WARM_UP_FRAMES = 4;
+
+// The window's frame with a draw for each letter, as the letters are scene nodes of their own.
+void draw_one_by_one(cCreditsWindow& w) {
+    if (w.light) g_display->add_light(w.light);
+    g_display->begin_3d();
+    for (auto& line : w.lines)
+        for (auto& l : line->letters) w.camera->render(l.get(), 0);
+    g_display->begin_2d();
+    if (w.light) g_display->remove_light(w.light);
+}
 
 // The credits window with the lines made in place of the file's; half of them started.
 std::unique_ptr<cCreditsWindow> full_credits() {
@@ -51,7 +66,7 @@ void BM_CreditsAnimation(benchmark::State& state) {
     g_display = nullptr;
 }
 
-void BM_CreditsFrameGL(benchmark::State& state) {
+void credits_frame_gl(benchmark::State& state, bool one_by_one) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     BenchDisplay b;
     if (!b.open()) {
@@ -66,14 +81,31 @@ void BM_CreditsFrameGL(benchmark::State& state) {
     {
         std::unique_ptr<cCreditsWindow> w = full_credits();
         u8 pixel[4];
-        for (auto _ : state) {
+        auto frame = [&] {
             b.display->clear();
             w->update(25);
-            w->draw_self();
+            if (one_by_one)
+                draw_one_by_one(*w);
+            else
+                w->draw_self();
             b.display->present();
             b.display->device()->read_pixels(true, 0, 0, 1, 1, pixel);
+        };
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+        u64 draws = 0, batches = 0;
+        cGLDevice* device = b.display->device();
+        const double cpu0 = process_cpu_ms();
+        for (auto _ : state) {
+            const u64 d0 = device->draw_count(), b0 = device->batch_count();
+            frame();
             benchmark::DoNotOptimize(pixel[0]);
+            draws += device->draw_count() - d0;
+            batches += device->batch_count() - b0;
         }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
+        state.counters["draw_calls"] = static_cast<double>(draws) / n;
+        state.counters["gl_draws"] = static_cast<double>(batches) / n;
         state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
     state.SetItemsProcessed(state.iterations() * LINES * LETTERS);
@@ -82,7 +114,14 @@ void BM_CreditsFrameGL(benchmark::State& state) {
     g_display = nullptr;
     b.close();
 }
+void BM_CreditsFrameGL(benchmark::State& state) {
+    credits_frame_gl(state, false);
+}
+void BM_CreditsFrameGLOneByOne(benchmark::State& state) {
+    credits_frame_gl(state, true);
+}
 } // namespace
 
 BENCHMARK(BM_CreditsAnimation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreditsFrameGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreditsFrameGLOneByOne)->Unit(benchmark::kMillisecond);

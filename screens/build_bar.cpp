@@ -279,25 +279,6 @@ void paint_backdrop() {
                                    0, 1);
 }
 
-// The camera moved along its line of sight so that the whole model fills the row: the
-// catalogue's models come in world units (4 a tile), of every size from a door to an atrium.
-void fit_to_model(cModel* model, Vector3* eye, Vector3* at) {
-    if (!model || !model->root) return;
-    Vector3 lo(1e7f, 1e7f, 1e7f), hi(-1e7f, -1e7f, -1e7f);
-    model->root->extend_bounds(&lo, &hi);
-    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return;
-    const Vector3 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
-    const Vector3 half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);
-    const f32 radius = std::sqrt(half.dot(half));
-    Vector3 dir;
-    Vector3(eye->x - at->x, eye->y - at->y, eye->z - at->z).normalised(&dir);
-    if (radius <= 0 || dir.dot(dir) == 0) return;
-    constexpr f32 FIT = 2.6f; // distances of the radius that fit the sphere in the default view
-    *eye = Vector3(centre.x + dir.x * radius * FIT, centre.y + dir.y * radius * FIT,
-                   centre.z + dir.z * radius * FIT);
-    *at = centre;
-}
-
 // The row's model through the shared camera, lit from where the camera stands.
 void draw_preview(const OwnerDrawInfo* info, cDialog* bar) {
     cDisplay* d = g_display;
@@ -339,22 +320,7 @@ void draw_preview(const OwnerDrawInfo* info, cDialog* bar) {
         eye = entrance ? Vector3(p.x, p.y + 3.0f, p.z + 4.2f) : Vector3(p.x, p.y + 2.5f, p.z + 1.75f);
         at = Vector3(p.x, p.y + 0.3f, p.z);
     }
-    fit_to_model(o->model, &eye, &at);
-    cam->set_position(&eye);
-    cam->look_at(at.x, at.y, at.z);
-    if (cLight* light = g_build_preview_light) {
-        light->set_position(&eye);
-        Vector3 dir;
-        Vector3(-eye.x, -eye.y, 0).normalised(&dir);
-        light->set_direction(&dir);
-    }
-    d->set_viewport(&view);
-    d->begin_3d();
-    if (g_build_preview_light) d->add_light(g_build_preview_light);
-    if (o->model) o->model->render(cam, 0);
-    if (g_build_preview_light) d->remove_light(g_build_preview_light);
-    d->begin_2d();
-    d->set_viewport(&bar->screen_rect);
+    draw_row_model(o->model, cam, g_build_preview_light, eye, at, view, bar->screen_rect);
 }
 
 void show_tip(cDialog* bar, i32 x, i32 y) {
@@ -470,6 +436,45 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
         default:
             return to_parent();
     }
+}
+
+void fit_to_model(cModel* model, Vector3* eye, Vector3* at) {
+    if (!model || !model->root) return;
+    Vector3 lo(1e7f, 1e7f, 1e7f), hi(-1e7f, -1e7f, -1e7f);
+    model->root->extend_bounds(&lo, &hi);
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return;
+    const Vector3 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+    const Vector3 half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);
+    const f32 radius = std::sqrt(half.dot(half));
+    Vector3 dir;
+    Vector3(eye->x - at->x, eye->y - at->y, eye->z - at->z).normalised(&dir);
+    if (radius <= 0 || dir.dot(dir) == 0) return;
+    constexpr f32 FIT = 2.6f; // distances of the radius that fit the sphere in the default view
+    *eye = Vector3(centre.x + dir.x * radius * FIT, centre.y + dir.y * radius * FIT,
+                   centre.z + dir.z * radius * FIT);
+    *at = centre;
+}
+
+void draw_row_model(cModel* model, cCamera* cam, cLight* light, Vector3 eye, Vector3 at, const Rect& view,
+                    const Rect& restore) {
+    cDisplay* d = g_display;
+    if (!d || !cam) return;
+    fit_to_model(model, &eye, &at);
+    cam->set_position(&eye);
+    cam->look_at(at.x, at.y, at.z);
+    if (light) {
+        light->set_position(&eye);
+        Vector3 dir;
+        Vector3(-eye.x, -eye.y, 0).normalised(&dir);
+        light->set_direction(&dir);
+    }
+    d->set_viewport(&view);
+    d->begin_3d();
+    if (light) d->add_light(light);
+    if (model) model->render(cam, 0);
+    if (light) d->remove_light(light);
+    d->begin_2d();
+    d->set_viewport(&restore);
 }
 
 void end_bar(cDialog* bar) {

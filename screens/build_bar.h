@@ -12,6 +12,7 @@
 class cCamera;
 class cLight;
 class cMap;
+class cModel;
 class cStringTable;
 class cTexture;
 
@@ -78,6 +79,14 @@ void load_build_bar_textures();
 void free_build_bar_textures();
 // The mall's cash at the foot of a bar.
 void draw_bar_money(cDialog* bar);
+// The camera moved along its line of sight so that the whole model fills the row: the
+// catalogues' models come in world units (4 a tile), of every size from a lamp to an atrium.
+void fit_to_model(cModel* model, Vector3* eye, Vector3* at);
+// A list row's preview: the model (null: none) through the camera from eye towards at, fitted
+// to its bounds, lit from the camera's place (light may be null), into the view rectangle of the
+// logical screen; the viewport is then set to restore.
+void draw_row_model(cModel* model, cCamera* cam, cLight* light, Vector3 eye, Vector3 at, const Rect& view,
+                    const Rect& restore);
 std::string bar_money_text();
 bool set_build_cursor();
 

@@ -13,6 +13,7 @@
 
 class cCamera;
 class cLight;
+class cCreditsBatches;
 
 constexpr u32 CREDITS_LINE_MS = 700;      // between two lines' starts
 constexpr u32 CREDITS_CLOSE_MS = 13000;   // after the last line's start
@@ -49,7 +50,6 @@ struct CreditLine {
     std::vector<std::unique_ptr<cCreditsLetter>> letters;
 
     void update(f32 dt);
-    void draw(cCamera* camera);
     void start();
 };
 
@@ -63,6 +63,8 @@ class cCreditsWindow : public cWindow {
     explicit cCreditsWindow(cWindow* parent);
     ~cCreditsWindow() override;
 
+    // Every letter in one lit draw (a few for very long files): the order, culling and lighting
+    // of drawing each letter by itself, at a fraction of its cost.
     void draw_self() override;
     void update(u32 dt_ms) override;
 
@@ -76,6 +78,10 @@ class cCreditsWindow : public cWindow {
     cCamera* camera = nullptr; // owned
     std::vector<std::unique_ptr<CreditLine>> lines;
     size_t next_line = 0; // index of the next line to start; lines.size() when all have started
+
+  private:
+    void draw_letters();
+    std::unique_ptr<cCreditsBatches> m_batches; // made at the first draw
 };
 
 // The "Credits" dialog of quorvane.res, run modally; answers its result (1 closed, 0 Esc).

@@ -16,6 +16,7 @@
 #include "screens/new_scenario_dialog.h"
 #include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
+#include "screens/place_object_bar.h"
 #include "screens/rating_dialog.h"
 #include "screens/scenario_picker.h"
 #include "screens/set_demographic_dialog.h"
@@ -122,6 +123,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_STORE_INFO, "mall.res", StoreInfo, STOREINFO, StoreInfoProc, true),
     DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
     DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
+    DIALOG_ROW(DIALOG_PLACE_OBJECT, "build.res", PlaceObject, PLACEOBJECT, PlaceObjectProc, false),
     DIALOG_ROW(DIALOG_SCENARIO_LOAD, "quorvane.res", ScenarioLoad, SCENARIOLOAD, ScenarioLoadProc, true),
     DIALOG_ROW(DIALOG_NEW_SCENARIO, "quorvane.res", NewScenario, NEWSCENARIO, NewScenarioProc, true),
 };

@@ -14,6 +14,7 @@
 #include "screens/message_bar.h"
 #include "screens/map_window.h"
 #include "screens/master_panel.h"
+#include "screens/place_object_bar.h"
 #include "screens/store_bar.h"
 #include "sim/game_loop.h"
 #include "strings/messages_ids.h"
@@ -130,6 +131,7 @@ void close_game_screen() {
     g_master_dialog = nullptr;
     // A goods panel open at the end goes with the view.
     reset_store_bar_state();
+    reset_place_object_bar_state();
     free_hud_textures();
     delete g_success_texture;
     g_success_texture = nullptr;

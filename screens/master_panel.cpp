@@ -10,6 +10,7 @@
 #include "screens/mall_info_dialog.h"
 #include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
+#include "screens/place_object_bar.h"
 #include "screens/start_up.h"
 
 #include "engine/platform/application.h"
@@ -121,6 +122,10 @@ void open_the_build_bar() {
     open_build_bar();
 }
 
+void open_the_scenery_bar() {
+    open_place_object_bar();
+}
+
 void run_research() {
     run_pick_tech_dialog();
 }
@@ -143,7 +148,7 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_FINANCES, SOUND_CASH, false}, run_finances},
     {{MASTER_MALL_INFO, SOUND_SCEN, true}, run_mall_info_dialog},
     {{MASTER_MARKETING, SOUND_SCEN, true}, run_ads_dialog},
-    {{MASTER_PLACE_OBJECT, nullptr, false}, not_built_yet},
+    {{MASTER_PLACE_OBJECT, nullptr, false}, open_the_scenery_bar},
     {{MASTER_DEMOGRAPHICS, nullptr, true}, run_demo_info_dialog},
     {{MASTER_HIRE, SOUND_SCEN, false}, run_hire_dialog},
     {{MASTER_RESEARCH, SOUND_SCEN, false}, run_research},

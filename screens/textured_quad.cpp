@@ -13,8 +13,6 @@ constexpr Vector3 CORNERS[4] = {{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
 constexpr Vector2 CORNER_UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 constexpr Vector3 FRONT(0, 0, 1);
 constexpr Vector3 BACK(0, 0, -1);
-// The back face takes the corners in reverse, so that it faces the other way.
-constexpr u16 INDICES[12] = {0, 1, 2, 2, 3, 0, 5, 6, 7, 4, 5, 7};
 } // namespace
 
 cTexturedQuad::cTexturedQuad(i32 ch, cFont* font, const Vector3* c)
@@ -55,18 +53,27 @@ void cTexturedQuad::build_geometry() {
         vb->set_material(m);
     }
     for (u32 i = 0; i < VERTEX_COUNT; ++i) {
-        const u32 k = i < 4 ? i : 7 - i;
-        const Vector3& n = i < 4 ? FRONT : BACK;
-        vb->set_position(i, size.x * CORNERS[k].x + glyph_offset.x, size.y * CORNERS[k].y + glyph_offset.y,
-                         size.z * CORNERS[k].z + glyph_offset.z);
-        vb->set_normal(i, n.x, n.y, n.z);
+        const Corner c = corner(i);
+        vb->set_position(i, c.position.x, c.position.y, c.position.z);
+        vb->set_normal(i, c.normal.x, c.normal.y, c.normal.z);
         vb->set_color(i, colour.x, colour.y, colour.z, 1.0f);
-        vb->set_uv(i, u_left + du * CORNER_UVS[k].x, v_top + dv * CORNER_UVS[k].y, 0);
+        vb->set_uv(i, c.u, c.v, 0);
     }
     vb->clear_indices();
     for (u16 index : INDICES) vb->add_index(index);
     vb->end_indices();
     vertex_buffer = vb;
+}
+
+cTexturedQuad::Corner cTexturedQuad::corner(u32 i) const {
+    const u32 k = (i < 4 ? i : 7 - i) & 3;
+    Corner c;
+    c.position = Vector3(size.x * CORNERS[k].x + glyph_offset.x, size.y * CORNERS[k].y + glyph_offset.y,
+                         size.z * CORNERS[k].z + glyph_offset.z);
+    c.normal = i < 4 ? FRONT : BACK;
+    c.u = u_left + du * CORNER_UVS[k].x;
+    c.v = v_top + dv * CORNER_UVS[k].y;
+    return c;
 }
 
 void cTexturedQuad::draw(u32 flags) {

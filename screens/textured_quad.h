@@ -28,6 +28,16 @@ class cTexturedQuad : public cSceneNode {
 
     static constexpr u32 VERTEX_COUNT = 8;
     static constexpr u32 INDEX_COUNT = 12;
+    // The front face (0 to 3) takes the corners clockwise from the top left; the back face (4
+    // to 7) the same corners in reverse, so that it faces the other way.
+    static constexpr u16 INDICES[INDEX_COUNT] = {0, 1, 2, 2, 3, 0, 5, 6, 7, 4, 5, 7};
+
+    // Vertex i of the square in the node's own space, with its normal and texture coordinates.
+    struct Corner {
+        Vector3 position, normal;
+        f32 u = 0, v = 0;
+    };
+    Corner corner(u32 i) const;
 
   private:
     void build_geometry();

@@ -278,6 +278,7 @@ void cD3DDisplay::draw_now(cVertexBuffer* vb, const Transform m[MATRIX_STACK_COU
         for (u32 i = 0; i <= w && i < MATRIX_STACK_COUNT; ++i) transform_to_matrix4(&m[i], d.world[i]);
     }
     d.rs.lighting = !(flags & (VB_UNLIT | VB_PRETRANSFORMED));
+    d.rs.vertex_material = (flags & VB_VERTEX_MATERIAL) && layout.diffuse >= 0;
     u32 prim = device_primitive(b->primitive());
     if (!prim) return;
 

@@ -24,6 +24,9 @@ constexpr u32 VB_NO_DEPTH_WRITE = 0x04;
 constexpr u32 VB_CLAMP_UV = 0x08;
 constexpr u32 VB_CULL_REVERSED = 0x10;
 constexpr u32 VB_NO_SORT = 0x20;
+// Lit: each vertex's diffuse colour is the material's diffuse and ambient colour, so that parts
+// of one buffer can differ in colour (the material's texture and blending still apply).
+constexpr u32 VB_VERTEX_MATERIAL = 0x40;
 
 class cVertexBuffer {
   public:

@@ -205,7 +205,7 @@ TEST_F(MapObjects, RefusalsChangeNothing) {
 TEST_F(Atriums, OnOutsideGroundWithTheAdvertisingQuestionAndItsUndo) {
     cAtrium* a = atrium(1, 5, 5);
     ASSERT_TRUE(place_atrium(a));
-    EXPECT_EQ(mall->cash, 1000000 - 12000);
+    EXPECT_EQ(mall->cash, 1000000 - find_atrium_template(1)->cost);
     EXPECT_EQ(a->on_pavement, 1);
     EXPECT_EQ(map->tile(9, 9, 1)->floor_texture, get_texture("tiles/floor_24.tex", 1));
     EXPECT_EQ(kind(14, 14), TILE_KIND_ATRIUM);
@@ -284,7 +284,7 @@ TEST_F(Atriums, ARunningEventDecoratesTheNewAtrium) {
     ASSERT_NE(a->decoration, nullptr);
     EXPECT_EQ(a->decoration->id, 60);
     EXPECT_NE(a->centrepiece_id, 0); // chosen once, for the event's end
-    EXPECT_EQ(mall->cash, 1000000 - 12000);
+    EXPECT_EQ(mall->cash, 1000000 - find_atrium_template(1)->cost);
 }
 
 // ---- Entrances ----

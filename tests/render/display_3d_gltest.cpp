@@ -1,6 +1,6 @@
 // Read-back tests of the display's 3D drawing: blend pairs, culling, the depth switch, the
-// transparent queue, the lighting table, projection against picking, and the refusals of the
-// matrix stacks, light slots, queue and indices.
+// transparent queue, the lighting table (with colours carried by the vertices), projection against picking,
+// and the refusals of the matrix stacks, light slots, queue and indices.
 #include "gl_fixture.h"
 
 #include "engine/render/d3d_material.h"
@@ -267,6 +267,14 @@ TEST_F(GL3DTest, LightingTable) {
         vb->set_material(material(*d, mc, 1.0f));
         d->draw_vertex_buffer(vb.get());
         f32 k = ga + 0.5f * c.lit;
+        EXPECT_RGB_NEAR(px(*d, 400, 300),
+                        (Rgba{channel(mc.x * k), channel(mc.y * k), channel(mc.z * k), 255}), 2);
+        // The same light on a buffer whose vertices carry the colour in place of its material's.
+        start(*d);
+        VB carried = quad(*d, -h, -h, h, h, z, VB_NORMAL | VB_DIFFUSE, VB_VERTEX_MATERIAL);
+        colour_all(carried.get(), mc.x, mc.y, mc.z, 1);
+        carried->set_material(material(*d, Vector3{0.1f, 0.9f, 0.5f}, 1.0f));
+        d->draw_vertex_buffer(carried.get());
         EXPECT_RGB_NEAR(px(*d, 400, 300),
                         (Rgba{channel(mc.x * k), channel(mc.y * k), channel(mc.z * k), 255}), 2);
         if (light) d->remove_light(light.get());

@@ -326,7 +326,8 @@ TEST(FrontEnd, TheGameViewAnswersTheCameraInEveryMode) {
 }
 
 // Days pass at each speed and stand still paused; every button of the panel and every letter
-// reaches its screen (closed by Esc) or its notice (closed by Y or N).
+// reaches its screen (closed by Esc) or its notice (closed by Y or N). The construction bars,
+// which take only the panel's place, have tests of their own.
 TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
     Game game({800, 600}, {"fast"});
     ASSERT_FALSE(game.process().window().empty());
@@ -375,7 +376,6 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"research", 694, 254, nullptr, nullptr, "Escape"},
         {"hire", 694, 308, nullptr, nullptr, "Escape"},
         {"demographics", 762, 308, nullptr, nullptr, "Escape"},
-        {"scenery bar", 762, 74, nullptr, "Not implemented yet.", "y"},
         {"marketing", 762, 194, nullptr, nullptr, "Escape"},
         {"options", 694, 338, nullptr, nullptr, "Escape"},
         {"scenario editor", 762, 338, nullptr, nullptr, "Escape"},

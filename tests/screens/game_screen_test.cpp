@@ -13,6 +13,7 @@
 #include "screens/game_view.h"
 #include "screens/message.h"
 #include "screens/master_panel.h"
+#include "screens/place_object_bar.h"
 #include "sim/marketing_campaign.h"
 #include "sim/special_event.h"
 #include "sim/tech.h"
@@ -268,7 +269,6 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         {MASTER_FINANCES, "s\\zq_cash.wav", false, false, true},
         {MASTER_MALL_INFO, "s\\zq_scen.wav", true, false, true},
         {MASTER_MARKETING, "s\\zq_scen.wav", true, false, true},
-        {MASTER_PLACE_OBJECT, nullptr, false, true},
         {MASTER_DEMOGRAPHICS, nullptr, true, false, true},
         {MASTER_HIRE, "s\\zq_scen.wav", false, false, true},
         // Without the technology table (this fixture reads none) the picker has nothing to show.
@@ -496,12 +496,22 @@ TEST_F(cGameScreenTest, LettersInEitherCase) {
         key(0x2d, ch);
         EXPECT_FLOAT_EQ(m->camera_target.x, m->rows * 2.0f);
     }
-    g_world_log.box_texts.clear();
-    for (u32 ch : {'p'}) {
+    // The scenery bar's letter takes the panel's place with the bar; its Esc brings the panel back.
+    for (u32 ch : {'p', 'P'}) {
         g_world_log.box_texts.clear();
         EXPECT_EQ(key(0, ch), 1) << char(ch);
-        ASSERT_EQ(g_world_log.box_texts.size(), 1u) << char(ch) << " reaches the panel";
-        EXPECT_EQ(g_world_log.box_texts[0], "Not implemented yet.");
+        EXPECT_TRUE(g_world_log.box_texts.empty()) << char(ch);
+        EXPECT_EQ(g_master_dialog, nullptr) << char(ch) << " reaches the panel";
+        frames(1, 10);
+        cDialog* bar = nullptr;
+        for (cWindow* w = g_game_view->first_child; w; w = w->next_sibling)
+            if (auto* d = dynamic_cast<cDialog*>(w);
+                d && d->proc == PlaceObjectProc && !(d->style & GWS_HIDDEN))
+                bar = d;
+        ASSERT_NE(bar, nullptr) << char(ch);
+        EXPECT_TRUE(bar->handle_message(GWM_KEYDOWN, 1, 27));
+        frames(1, 10);
+        EXPECT_NE(g_master_dialog, nullptr) << char(ch);
     }
     // The letters of the screens that exist open them: each runs until the Esc it takes.
     for (u32 ch : {'f', 'F', 'i', 'I', 'v', 'V', 'e', 'E', 's', 'S', 'o', 'O', 'm', 'M'}) {

@@ -24,8 +24,9 @@ TEST_F(StoreGoodsTest, GoodsFillTheSlotsInOrderAndAFreedSlotIsTakenAgain) {
     for (i32 id : {101, 201, 301, 401}) s->add_commod(goods(id), true, true);
     using P = std::vector<std::pair<i32, i32>>;
     EXPECT_EQ(slots_of(s), (P{{3, 0}, {0, 0}, {0, 2}, {5, 2}}));
-    EXPECT_EQ(mall->cash, 100000 - 1500 - 3500 - 1000 - 3000);
-    EXPECT_EQ(g_month_construction, 1500 + 3500 + 1000 + 3000);
+    const i32 paid = goods(101)->cost + goods(201)->cost + goods(301)->cost + goods(401)->cost;
+    EXPECT_EQ(mall->cash, 100000 - paid);
+    EXPECT_EQ(g_month_construction, paid);
     cCommod* second = s->commod_at_slot(1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->id, 201);
@@ -44,11 +45,11 @@ TEST_F(StoreGoodsTest, GoodsFillTheSlotsInOrderAndAFreedSlotIsTakenAgain) {
 
 TEST_F(StoreGoodsTest, ABoutiqueTakesOneGoodsAndShortCashRefuses) {
     cStore* s = place(STORE_BOUTIQUE, 5, 5);
-    mall->cash = 1000;
-    s->add_commod(goods(101), true, true); // costs 1500
+    mall->cash = goods(101)->cost - 1;
+    s->add_commod(goods(101), true, true);
     EXPECT_EQ(s->commod_count(), 0);
     EXPECT_EQ(g_world_log.no_money, 1);
-    mall->cash = 5000;
+    mall->cash = goods(101)->cost + goods(102)->cost;
     s->add_commod(goods(101), true, true);
     s->add_commod(goods(102), true, true);
     EXPECT_EQ(s->commod_count(), 1);
@@ -184,13 +185,21 @@ bool fake_tech(i32 category, u32 bits) {
 TEST_F(StoreGoodsTest, SalesAddATenthOfTheBasePerTechnologyAndUnknownGoodsSellNothing) {
     g_world_services.is_tech_researched = fake_tech;
     cStore* s = place(STORE_BOUTIQUE, 5, 5);
-    cCommod* t25 = const_cast<cCommod*>(goods(103)); // Children's Wear, 25
-    cCommod* t9 = const_cast<cCommod*>(goods(602));  // Pizza, 9
+    // Films, whose tenth has a fraction that the markup drops, and a coffee under 10, whose
+    // tenth is nothing.
+    cCommod* films = const_cast<cCommod*>(goods(303));
+    cCommod* coffee = const_cast<cCommod*>(goods(603));
+    const i32 f = films->price, c = coffee->price;
+    ASSERT_TRUE(f > 10 && f % 10 != 0) << f;
+    ASSERT_LT(c, 10);
     struct {
         bool t64, t128;
         const cCommod* c;
         i32 price;
-    } table[] = {{false, false, t25, 25}, {true, false, t25, 27}, {true, true, t25, 29}, {true, true, t9, 9}};
+    } table[] = {{false, false, films, f},
+                 {true, false, films, f + f / 10},
+                 {true, true, films, f + 2 * (f / 10)},
+                 {true, true, coffee, c}};
     i32 total = 0;
     for (auto& c : table) {
         g_tech64 = c.t64;
@@ -203,8 +212,8 @@ TEST_F(StoreGoodsTest, SalesAddATenthOfTheBasePerTechnologyAndUnknownGoodsSellNo
     EXPECT_EQ(s->record_sale(-1), 0); // no goods
     EXPECT_EQ(s->record_sale(99999), 0);
     EXPECT_EQ(s->total_items, 4);
-    s->add_commod(t9, true, false);
-    EXPECT_EQ(s->record_sale(-1), 9);
+    s->add_commod(coffee, true, false);
+    EXPECT_EQ(s->record_sale(-1), c);
 }
 
 TEST_F(StoreGoodsTest, AppealFollowsTheWorkedExamples) {

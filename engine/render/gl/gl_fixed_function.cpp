@@ -112,6 +112,7 @@ GLVertexKey gl_vertex_key(const cGLDevice& d, bool screen_space) {
     if (!d.rs.lighting) return k;
     k.lighting = 1;
     k.normalize = d.rs.normalize_normals ? 1 : 0;
+    k.vertex_material = d.rs.vertex_material ? 1 : 0;
     for (u32 i = 0; i < GL_LIGHT_SLOTS; ++i)
         if (d.light_enabled[i]) k.light_type[k.light_count++] = i32(d.lights[i].type);
     return k;

@@ -24,8 +24,9 @@ class cGLDevice;
 struct GLVertexKey {
     i32 screen_space = 0;
     i32 lighting = 0;
-    i32 blend = 0;     // blend weights in use, 0 to 3
-    i32 normalize = 0; // lit draws only: normals are read by the lighting alone
+    i32 blend = 0;           // blend weights in use, 0 to 3
+    i32 normalize = 0;       // lit draws only: normals are read by the lighting alone
+    i32 vertex_material = 0; // lit draws only: the material's colours from the vertices
     i32 light_count = 0;
     i32 light_type[GL_LIGHT_SLOTS] =
         {}; // of the enabled lights in slot order: 1 point, 2 spot, 3 directional

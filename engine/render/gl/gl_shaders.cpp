@@ -54,8 +54,11 @@ void main() {
         gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
     }
     v_diffuse = a_diffuse;
-    if (u_lighting != 0 && u_screen_space == 0)
-        v_diffuse = ff_lighting(view_position, view_normal, u_mat_diffuse, u_mat_ambient, u_mat_emissive, u_ambient);
+    if (u_lighting != 0 && u_screen_space == 0) {
+        vec4 md = u_vertex_material != 0 ? a_diffuse : u_mat_diffuse;
+        vec4 ma = u_vertex_material != 0 ? a_diffuse : u_mat_ambient;
+        v_diffuse = ff_lighting(view_position, view_normal, md, ma, u_mat_emissive, u_ambient);
+    }
     v_specular = a_specular;
     v_tex0 = a_tex0;
     v_tex1 = a_tex1;
@@ -152,7 +155,8 @@ void main() {
 
 std::string gl_vertex_source(const GLVertexKey& key) {
     return "#version 330 core\nconst int u_screen_space = " + std::to_string(key.screen_space) +
-           ";\nconst int u_lighting = " + std::to_string(key.lighting) + ";\n" + VERTEX_BODY;
+           ";\nconst int u_lighting = " + std::to_string(key.lighting) +
+           ";\nconst int u_vertex_material = " + std::to_string(key.vertex_material) + ";\n" + VERTEX_BODY;
 }
 
 std::string gl_fragment_source(const i32 colour[8], const i32 alpha[8], i32 alpha_test) {

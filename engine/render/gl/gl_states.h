@@ -110,6 +110,9 @@ struct GLRenderState {
     u32 texture_factor = 0; // packed ARGB, the TFACTOR argument
     u32 vertex_blend = 0;   // 0 to 3 blend weights
     bool normalize_normals = false;
+    // Lit draws take the material's diffuse and ambient colours from each vertex's diffuse
+    // colour instead of the device material (vertices without one are white).
+    bool vertex_material = false;
     bool colour_write = true; // off: draws write depth alone (opaque, depth-writing draws only)
     bool dither = false;      // no visible effect here
     bool perspective = true;  // texture perspective correction; always on here
