@@ -13,10 +13,12 @@
 #include "screens/message_bar.h"
 #include "screens/msg_history.h"
 #include "screens/new_game_dialog.h"
+#include "screens/new_scenario_dialog.h"
 #include "screens/options_dialogs.h"
 #include "screens/pick_tech_dialog.h"
 #include "screens/place_object_bar.h"
 #include "screens/rating_dialog.h"
+#include "screens/scenario_picker.h"
 #include "screens/set_demographic_dialog.h"
 #include "screens/shopper_info_panel.h"
 #include "screens/store_bar.h"
@@ -45,10 +47,12 @@
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
+#include "dialogs/quorvane/NewScenario.h"
 #include "dialogs/quorvane/PickTech.h"
 #include "dialogs/quorvane/SetDemographic.h"
 #include "dialogs/quorvane/MiniShopperInfo.h"
 #include "dialogs/quorvane/rating.h"
+#include "dialogs/quorvane/ScenarioLoad.h"
 #include "dialogs/store/Apparel.h"
 #include "dialogs/store/Electronics.h"
 #include "dialogs/store/Entertainment.h"
@@ -120,6 +124,8 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
     DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
     DIALOG_ROW(DIALOG_PLACE_OBJECT, "build.res", PlaceObject, PLACEOBJECT, PlaceObjectProc, false),
+    DIALOG_ROW(DIALOG_SCENARIO_LOAD, "quorvane.res", ScenarioLoad, SCENARIOLOAD, ScenarioLoadProc, true),
+    DIALOG_ROW(DIALOG_NEW_SCENARIO, "quorvane.res", NewScenario, NEWSCENARIO, NewScenarioProc, true),
 };
 
 #undef DIALOG_ROW

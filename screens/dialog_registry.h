@@ -62,6 +62,8 @@ enum DialogId : u8 {
     DIALOG_STORE_DISPLAY, // the store appearance, opened by the store information
     DIALOG_SPECIAL_INFO,  // the special information
     DIALOG_PLACE_OBJECT,  // the scenery bar, modeless, a child of the game view
+    DIALOG_SCENARIO_LOAD, // the scenario picker
+    DIALOG_NEW_SCENARIO,  // the scenario editor
     DIALOG_COUNT
 };
 

@@ -13,6 +13,7 @@
 #include "screens/new_game_dialog.h"
 #include "screens/options_dialogs.h"
 #include "screens/saved_games.h"
+#include "screens/scenario_picker.h"
 #include "screens/splash_tiles.h"
 #include "screens/start_up.h"
 #include "world/scenario.h"
@@ -43,12 +44,6 @@ bool quit_requested() {
 void destroy_scenario() {
     delete g_scenario;
     g_scenario = nullptr;
-}
-
-// The screens behind these choices come later; until then the player is told so.
-void not_implemented() {
-    record_note("notice Not implemented yet.");
-    world_message_box(MSGBOX_OK, -1, "Not implemented yet.");
 }
 } // namespace
 
@@ -93,11 +88,18 @@ void run_front_end() {
             case MENU_CREDITS:
                 run_credits();
                 break;
-            case MENU_SCENARIO:
+            case MENU_SCENARIO: {
                 reset_game_flags();
-                not_implemented();
+                clear_pending_load();
+                const std::string file = run_scenario_picker();
+                destroy_scenario();
+                // A file that does not load shows a notice and comes back here.
+                if (!file.empty()) run_game(nullptr, file.c_str(), false);
+                // A saved game chosen to load during the scenario.
+                run_pending_loads();
                 destroy_scenario();
                 break;
+            }
             case MENU_OPTIONS:
                 reset_game_flags();
                 record_note("options open");

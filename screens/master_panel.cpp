@@ -25,6 +25,7 @@
 #include "screens/format_thousands.h"
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
+#include "screens/new_scenario_dialog.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/marketing_campaign.h"
@@ -155,7 +156,7 @@ constexpr CommandRow COMMANDS[] = {
     {{MASTER_SPEED_SLOW, nullptr, false}, nullptr},
     {{MASTER_SPEED_NORMAL, nullptr, false}, nullptr},
     {{MASTER_SPEED_FAST, nullptr, false}, nullptr},
-    {{MASTER_NEW_SCENARIO, nullptr, false}, not_built_yet},
+    {{MASTER_NEW_SCENARIO, nullptr, true}, run_new_scenario_dialog},
 };
 
 const CommandRow* command_row(i32 id) {

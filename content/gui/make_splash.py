@@ -240,6 +240,35 @@ STOREBAR = f"""
 """
 
 
+# The scenario picker: a calm blurred mall front behind the title, one slate panel for the
+# names (the list at x 48-384, y 112-512), one for the description (x 420-788, y 112-248) and a
+# framed well for the scenario's picture (drawn by the code at 464, 264, 254 x 226).
+SCENARIOS = f"""
+  <defs>
+    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="{SKY}"/><stop offset="0.6" stop-color="{OFFWHITE}"/>
+      <stop offset="1" stop-color="{STONE}"/>
+    </linearGradient>
+  </defs>
+  <rect width="800" height="600" fill="url(#sky)"/>
+  <g fill-opacity="0.35">
+    <rect x="20" y="300" width="760" height="200" rx="16" fill="{STONE}"/>
+    <rect x="330" y="220" width="140" height="280" rx="12" fill="{TEAL}"/>
+    <rect x="60" y="320" width="220" height="20" rx="8" fill="{CORAL}"/>
+    <rect x="520" y="320" width="220" height="20" rx="8" fill="{AMBER}"/>
+  </g>
+  <rect y="540" width="800" height="60" fill="{WARMGREY}" fill-opacity="0.6"/>
+  {text(48, 78, 52, "Scenarios", CHARCOAL, anchor="start", outline=(OFFWHITE, 1.5))}
+  <rect x="40" y="100" width="352" height="420" fill="{SLATE}" fill-opacity="0.94"/>{bevel(40, 100, 352, 420)}
+  <rect x="41" y="101" width="350" height="3" fill="{GREEN}"/>
+  <rect x="412" y="100" width="384" height="156" fill="{SLATE}" fill-opacity="0.94"/>{bevel(412, 100, 384, 156)}
+  <rect x="413" y="101" width="382" height="3" fill="{SKY}"/>
+  <rect x="452" y="258" width="278" height="238" fill="{SLATE}" fill-opacity="0.94"/>{bevel(452, 258, 278, 238)}
+  <rect x="462" y="262" width="258" height="230" fill="{CHARCOAL}"/>
+  <rect x="453" y="259" width="276" height="3" fill="{AMBER}"/>
+"""
+
+
 def cut(scene, width, height, cols, rows, tex_name, svg_dir, fmt="rgb"):
     """Writes one SVG per tile of a width x height scene; cols are (x, w, texture w), rows
     (y, h, texture h); tex_name(k, column, row) names tile k (from 1, row by row). Texels
@@ -282,6 +311,8 @@ splash.append("# The publisher's mark after the logo intro.")
 splash += screen(BRENMOR, lambda k, c, r: f"tex/brenmor{k}.tex")
 splash.append("# The main menu, each tile named by its column, then its row.")
 splash += screen(MENU, lambda k, c, r: f"splash/splash{c}{r}.tex")
+splash.append("# The scenario picker.")
+splash += screen(SCENARIOS, lambda k, c, r: f"tex/options/scen{k}.tex")
 with open(os.path.join(HERE, "splash.list"), "w") as f:
     f.write("\n".join(splash) + "\n")
 

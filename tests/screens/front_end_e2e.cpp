@@ -4,6 +4,7 @@
 // menu choice clicked, a new game's screen answering the camera's keys and gestures, its speeds and
 // its panel, and Quit, Alt+F4, the window's close, SIGTERM and SIGINT each ending with status 0,
 // options.ini written and every surface freed.
+#include "front_end_game.h"
 #include "support/game_process.h"
 #include "support/x11_close.h"
 
@@ -20,105 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Mode {
-    int w, h;
-};
-const Mode MODES[] = {{800, 600}, {1024, 768}, {1280, 1024}};
-
-// The five menu buttons (logical screen): id, x, y; each 200 x 34.
-struct MenuButton {
-    int id, x, y;
-};
-const MenuButton BUTTONS[] = {
-    {504, 300, 250}, {502, 300, 298}, {503, 300, 346}, {501, 300, 394}, {500, 300, 442}};
-
-class Game {
-  public:
-    Game(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {})
-        : mode_(mode), process_(options(mode, std::move(args), std::move(env))) {}
-
-    // The record's lines so far.
-    std::vector<std::string> notes() const {
-        std::vector<std::string> out;
-        std::istringstream in(process_.read("events.txt"));
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-    int count(const std::string& note) const {
-        int n = 0;
-        for (const std::string& l : notes()) n += l == note;
-        return n;
-    }
-    // Waits (up to 20 s) until the note has been recorded that many times.
-    bool wait_note(const std::string& note, int times = 1) const {
-        return wait_until([&] { return count(note) >= times; }, 400, 50);
-    }
-    // Logical coordinates to window pixels.
-    int sx(int x) const { return x * mode_.w / 800; }
-    int sy(int y) const { return y * mode_.h / 600; }
-    void click(int x, int y) {
-        process_.point(sx(x), sy(y));
-        wait_ms(150);
-        process_.click(1);
-    }
-    void key(const char* name) { process_.key(name); }
-    bool shot(Screenshot* out, const std::string& keep_as) {
-        bool ok = process_.screenshot(out);
-        process_.keep_shot(
-            (keep_as + "_" + std::to_string(mode_.w) + "x" + std::to_string(mode_.h) + ".ppm").c_str());
-        return ok;
-    }
-    int wait_exit() { return process_.wait_exit(200, 50); }
-    cGameProcess& process() { return process_; }
-    std::string log() const { return process_.read("log.txt"); }
-
-  private:
-    static GameProcessOptions options(Mode mode, std::vector<std::string> args,
-                                      std::vector<std::string> env) {
-        GameProcessOptions o;
-        o.scratch_prefix = "qv_front_end_e2e_";
-        o.link_data = true;
-        if (const char* data = std::getenv("QV_DATA_DIR"))
-            for (const auto& e : fs::directory_iterator(data)) {
-                const std::string name = e.path().filename().string();
-                if (name != "options.ini" && name != "log.txt") o.data_entries.push_back(name);
-            }
-        o.env = {"QV_WINDOWED=1", "QV_MODE=" + std::to_string(mode.w) + "x" + std::to_string(mode.h),
-                 "SDL_AUDIODRIVER=dummy"};
-        for (std::string& e : env) o.env.push_back(std::move(e));
-        o.args = std::move(args);
-        o.event_log = "events.txt";
-        return o;
-    }
-    Mode mode_;
-    cGameProcess process_;
-};
-
-// The rating picture is skipped with Space once it shows (a key before its loop starts is
-// dropped with the loop's stale input).
-void skip_rating(Game& game) {
-    ASSERT_TRUE(game.wait_note("splash splash/esrb"));
-    wait_ms(400);
-    game.key("space");
-}
-
-// The log ends with the display's report that nothing outlived it, then the closing banner.
-void expect_clean_end(Game& game) {
-    const std::string log = game.log();
-    const size_t freed = log.rfind("All DX surfaces freed!\n");
-    ASSERT_NE(freed, std::string::npos) << log;
-    EXPECT_EQ(log.find("Failed to free"), std::string::npos) << log;
-    EXPECT_EQ(log.substr(freed + 23).find_first_not_of("-\n"),
-              log.substr(freed + 23).find("Log file closed cleanly"))
-        << log.substr(freed);
-    EXPECT_NE(log.find("Log file closed cleanly", freed), std::string::npos) << log.substr(freed);
-    EXPECT_NE(game.process().read("options.ini").find("[Sound]"), std::string::npos);
-    EXPECT_EQ(game.count("exit"), 1);
-}
-
-int not_black(const Screenshot& s, int x0, int y0, int x1, int y1) {
-    return s.count(x0, y0, x1, y1, [](int r, int g, int b) { return r + g + b > 60; });
-}
+using namespace front_end;
 
 TEST(FrontEnd, StartUpScreensAndTheMenuInEveryMode) {
     for (const Mode& mode : MODES) {
@@ -240,16 +143,15 @@ TEST(FrontEnd, EveryChoiceReachesItsScreenOrNoticeAndQuitEndsWithZero) {
             ASSERT_TRUE(game.shot(&s, "frontend_options"));
             game.key("Escape");
         } else {
-            // The notice box, closed by its OK button's key.
-            ASSERT_TRUE(game.wait_note("box Not implemented yet."));
+            // The scenario picker, left with Esc.
+            ASSERT_TRUE(game.wait_note("scenario picker open"));
             wait_ms(400);
             Screenshot s;
-            ASSERT_TRUE(game.shot(&s, "frontend_notice"));
-            game.key("y");
+            ASSERT_TRUE(game.shot(&s, "frontend_scenarios"));
+            game.key("Escape");
         }
         ASSERT_TRUE(game.wait_note("menu open", ++opened));
     }
-    EXPECT_EQ(game.count("notice Not implemented yet."), 1);
     wait_ms(300);
     game.click(400, 411); // Credits
     ASSERT_TRUE(game.wait_note("menu 501"));
@@ -476,7 +378,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
         {"demographics", 762, 308, nullptr, nullptr, "Escape"},
         {"marketing", 762, 194, nullptr, nullptr, "Escape"},
         {"options", 694, 338, nullptr, nullptr, "Escape"},
-        {"scenario editor", 762, 338, nullptr, "Not implemented yet.", "y"},
+        {"scenario editor", 762, 338, nullptr, nullptr, "Escape"},
         {"floor up", 762, 239, nullptr, "There is no floor above. Do you want to build a new floor?", "n"},
         {"key F", 0, 0, "f", nullptr, "Escape"},
         {"key I", 0, 0, "i", nullptr, "Escape"},

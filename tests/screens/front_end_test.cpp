@@ -331,8 +331,8 @@ TEST_F(FrontEndTest, AMissingTableEndsTheProgramWithItsNameAndOptionsIniWritten)
 
 std::vector<std::string> g_boxes;
 
-// The menu's choices clicked in turn: New game and Options open their screens (Esc there comes
-// back), Scenario tells the player it is not there yet; each clears the game flags; Quit leaves.
+// The menu's choices clicked in turn: New game, Scenario and Options open their screens (Esc
+// there comes back); each clears the game flags; Quit leaves.
 TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     copy_data("quorvane.res");
     copy_data("options.res");
@@ -345,8 +345,8 @@ TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     g_game_speed = 2;
     g_tutorial_mode = 1;
     g_game_started = 1;
-    static bool new_game_seen, options_seen;
-    new_game_seen = options_seen = false;
+    static bool new_game_seen, options_seen, picker_seen;
+    new_game_seen = options_seen = picker_seen = false;
     // Which screen holds the focus, by a control only it has.
     static const auto showing = [](i32 control) {
         auto* d = g_focus_window ? static_cast<cDialog*>(cDialog::owner_dialog(g_focus_window)) : nullptr;
@@ -359,8 +359,13 @@ TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
         new_game_seen = true;
         return true;
     });
-    app->script_click(400, 315, menu_up);                                                // Scenario
-    app->script_click(400, 363, [menu_up] { return g_boxes.size() >= 1 && menu_up(); }); // Options
+    app->script_click(400, 315, menu_up); // Scenario
+    app->script_key(1, 27, [] {
+        if (!showing(9800)) return false; // the picker's list of names
+        picker_seen = true;
+        return true;
+    });
+    app->script_click(400, 363, menu_up); // Options
     app->script_key(1, 27, [] {
         if (!showing(1103) || showing(504)) return false; // the options' autosave button
         options_seen = true;
@@ -370,7 +375,8 @@ TEST_F(FrontEndTest, FrontEndCarriesOutEachChoiceUntilQuit) {
     run_front_end();
     EXPECT_TRUE(new_game_seen);
     EXPECT_TRUE(options_seen);
-    EXPECT_EQ(g_boxes, (std::vector<std::string>(1, "Not implemented yet.")));
+    EXPECT_TRUE(picker_seen);
+    EXPECT_TRUE(g_boxes.empty());
     EXPECT_EQ(g_mall, nullptr) << "a cancelled new game starts none";
     EXPECT_EQ(g_game_speed, 0);
     EXPECT_EQ(g_tutorial_mode, 0);

@@ -273,7 +273,7 @@ TEST_F(cGameScreenTest, EveryCommandPlaysItsSoundPausesOrNotAndEndsTheTool) {
         {MASTER_HIRE, "s\\zq_scen.wav", false, false, true},
         // Without the technology table (this fixture reads none) the picker has nothing to show.
         {MASTER_RESEARCH, "s\\zq_scen.wav", false, false, false},
-        {MASTER_NEW_SCENARIO, nullptr, false, true},
+        {MASTER_NEW_SCENARIO, nullptr, true, false, true},
         {MASTER_FLOOR_DOWN, nullptr, false, false},
     };
     for (const auto& c : cases) {
