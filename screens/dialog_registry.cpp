@@ -22,6 +22,7 @@
 #include "screens/special_info_dialog.h"
 #include "screens/store_display_dialog.h"
 #include "screens/store_info_dialog.h"
+#include "screens/tutorial.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -41,6 +42,7 @@
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
+#include "dialogs/quorvane/Tutorial.h"
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
@@ -118,6 +120,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_STORE_INFO, "mall.res", StoreInfo, STOREINFO, StoreInfoProc, true),
     DIALOG_ROW(DIALOG_STORE_DISPLAY, "mall.res", StoreDisplay, STOREDISPLAY, StoreDisplayProc, true),
     DIALOG_ROW(DIALOG_SPECIAL_INFO, "mall.res", SpecialInfo, SPECIALINFO, SpecialInfoProc, true),
+    DIALOG_ROW(DIALOG_TUTORIAL, "quorvane.res", Tutorial, TUTORIAL, TutorialProc, false),
 };
 
 #undef DIALOG_ROW

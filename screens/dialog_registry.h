@@ -61,6 +61,7 @@ enum DialogId : u8 {
     DIALOG_STORE_INFO,    // the store information
     DIALOG_STORE_DISPLAY, // the store appearance, opened by the store information
     DIALOG_SPECIAL_INFO,  // the special information
+    DIALOG_TUTORIAL,      // the tutorial's panel over a tutorial game
     DIALOG_COUNT
 };
 
