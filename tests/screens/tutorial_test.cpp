@@ -30,6 +30,7 @@
 #include "world/map_object.h"
 #include "world/store.h"
 #include "world/tile.h"
+#include "world/texture_cache.h"
 #include "world/undo.h"
 
 #include "dialogs/mall/StoreInfo.h"
@@ -216,9 +217,20 @@ class cTutorialGame : public cConstructionTest {
         g_tutorial_mode = 1;
         g_starting_money = 50000;
         reset_store_bar_state();
+        // The floor and wall styles, as the start-up caches them.
+        cache_tile_textures();
         ASSERT_TRUE(open_game_screen(nullptr, nullptr, false));
+        // The grid check and the ledger look at the tutorial's game.
+        mall = g_mall;
+        map = g_map;
+        opening = g_mall->cash;
         g_game_result = GUI_LOOP_RUNNING;
         set_focus_window(g_game_view);
+        // The player zooms out over the middle of the grid, where the targets are.
+        g_map->set_camera_distance(240);
+        g_map->center_camera();
+        for (i32 i = 0; i < 200; ++i) g_map->glide_camera();
+        frame();
     }
     void TearDown() override {
         close_game_screen();
@@ -309,7 +321,7 @@ class cTutorialGame : public cConstructionTest {
             select(bar, BUILD_LIST, r);
             if (pick()) return;
         }
-        FAIL() << "no such row";
+        FAIL() << "no such row of " << box->item_count << " in category " << g_build_category;
     }
     static i32 stores() { return static_cast<i32>(cListNode::count_list(g_mall->stores)); }
     static cStore* store_at(i32 x, i32 z) {
@@ -353,6 +365,209 @@ TEST_F(cTutorialGame, TheScriptHasFiftyTwoStepsWithTheirTexts) {
     EXPECT_EQ(panel()->text(TUTORIAL_TEXT), g_tutorial_steps->text);
     EXPECT_FALSE(offered(TUTORIAL_BACK)) << "nothing before the first step";
     EXPECT_TRUE(offered(TUTORIAL_NEXT));
+}
+
+TEST_F(cTutorialGame, AWalkThroughEveryStep) {
+    cDialog* master = g_master_dialog;
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(panel(), nullptr);
+    // Steps 1 to 3 wait for Next; every panel command is swallowed meanwhile.
+    for (i32 k = 1; k <= 3; ++k) {
+        EXPECT_EQ(step(), k);
+        EXPECT_TRUE(select(master, MASTER_DEMOLISH));
+        EXPECT_EQ(g_tool_mode, TOOL_NONE) << "swallowed";
+        next();
+    }
+    // Back shows the step before, Next goes on again.
+    select(panel(), TUTORIAL_BACK);
+    frame();
+    EXPECT_EQ(step(), 3);
+    EXPECT_EQ(panel()->text(TUTORIAL_TEXT), g_tutorial_step->text);
+    next();
+    // Step 4: only the blinking build button does anything.
+    ASSERT_EQ(step(), 4);
+    EXPECT_FALSE(offered(TUTORIAL_NEXT));
+    EXPECT_TRUE(offered(TUTORIAL_BACK));
+    frame();
+    EXPECT_TRUE(blinking(master, MASTER_BUILD_BAR));
+    EXPECT_FALSE(blinking(master, MASTER_DEMOLISH));
+    for (i32 id : {MASTER_DEMOLISH, MASTER_SPEED_FAST, MASTER_FLOOR_UP, MASTER_RESEARCH}) {
+        EXPECT_TRUE(select(master, id)) << id;
+        EXPECT_EQ(step(), 4) << id;
+    }
+    EXPECT_EQ(g_tool_mode, TOOL_NONE);
+    EXPECT_EQ(g_game_speed, SPEED_PAUSED);
+    EXPECT_TRUE(select(master, MASTER_BUILD_BAR));
+    EXPECT_EQ(step(), 5) << "the build button opens the bar under the next step";
+    frame();
+    cDialog* build = shown(BuildBarProc);
+    ASSERT_NE(build, nullptr);
+    frame();
+    EXPECT_TRUE(blinking(build, BUILD_STORE_BAR));
+    EXPECT_TRUE(select(build, BUILD_LIFTS));
+    EXPECT_EQ(g_build_category, BUILD_CAT_NONE) << "swallowed";
+    EXPECT_TRUE(select(build, BUILD_STORE_BAR));
+    frame();
+    cDialog* bar = shown(StoreBarProc);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(step(), 6);
+    next();
+
+    // Step 7: the boutique in the green area; one elsewhere goes again with its refund.
+    ASSERT_EQ(step(), 7);
+    ASSERT_NE(g_map->target_highlight, nullptr);
+    EXPECT_TRUE(select(bar, STOREBAR_BOUTIQUE));
+    ASSERT_NE(g_map->held_store, nullptr);
+    const i32 cash = g_mall->cash;
+    click_cell(12, 12);
+    ASSERT_EQ(stores(), 1);
+    EXPECT_LT(g_mall->cash, cash);
+    EXPECT_NE(g_undo_action, nullptr);
+    frame();
+    EXPECT_EQ(stores(), 0) << "taken back";
+    EXPECT_EQ(g_mall->cash, cash) << "refunded";
+    EXPECT_EQ(g_undo_action, nullptr) << "the undo slot no longer names the store";
+    press_u();
+    EXPECT_EQ(stores(), 0);
+    EXPECT_EQ(g_mall->cash, cash) << "U afterwards does nothing";
+    expect_consistent();
+    EXPECT_EQ(step(), 7);
+    EXPECT_TRUE(select(bar, STOREBAR_BOUTIQUE));
+    click_cell(22, 22);
+    frame();
+    ASSERT_EQ(step(), 8);
+    ASSERT_NE(store_at(22, 22), nullptr);
+
+    // Step 8: the department store; the boutique stays.
+    EXPECT_TRUE(select(bar, STOREBAR_DEPARTMENT));
+    click_cell(25, 19);
+    frame();
+    ASSERT_EQ(step(), 9);
+    ASSERT_NE(store_at(25, 19), nullptr);
+    EXPECT_NE(store_at(22, 22), nullptr);
+    cStore* boutique = store_at(22, 22);
+    cStore* department = store_at(25, 19);
+
+    // Steps 9 and 10: Apparel, then men's apparel in the boutique. Goods given to the department
+    // store go again.
+    frame();
+    EXPECT_TRUE(blinking(bar, STOREBAR_APPAREL));
+    EXPECT_TRUE(select(bar, STOREBAR_APPAREL));
+    frame();
+    cDialog* goods = shown(StoreCategoryProc);
+    ASSERT_NE(goods, nullptr);
+    ASSERT_EQ(step(), 10);
+    frame();
+    EXPECT_TRUE(blinking(goods, GOODS_ID_BASE + 101));
+    EXPECT_TRUE(select(goods, GOODS_ID_BASE + 102));
+    EXPECT_EQ(g_map->held_commod, nullptr) << "only men's apparel passes";
+    EXPECT_TRUE(select(goods, GOODS_ID_BASE + 101));
+    ASSERT_NE(g_map->held_commod, nullptr);
+    click_cell(27, 21);
+    EXPECT_EQ(department->commod_count(), 1);
+    const i32 before = g_mall->cash;
+    frame();
+    EXPECT_EQ(department->commod_count(), 0) << "taken off the department store";
+    EXPECT_EQ(g_mall->cash, before - 10) << "a removal costs 10";
+    EXPECT_EQ(step(), 10);
+    EXPECT_TRUE(select(goods, GOODS_ID_BASE + 101));
+    click_cell(23, 23);
+    frame();
+    ASSERT_EQ(boutique->commod_count(), 1);
+    ASSERT_EQ(step(), 11);
+    next();
+
+    // Step 12: every command passes, but the store bar lets only its categories through.
+    ASSERT_EQ(step(), 12);
+    EXPECT_TRUE(select(bar, STOREBAR_BOUTIQUE));
+    EXPECT_EQ(g_map->held_store, nullptr) << "layouts are swallowed";
+    for (i32 id = GOODS_ID_BASE + 102; id <= GOODS_ID_BASE + 105; ++id) {
+        EXPECT_EQ(step(), 12);
+        EXPECT_TRUE(select(goods, id));
+        click_cell(27, 21);
+        frame();
+    }
+    EXPECT_EQ(department->commod_count(), 4);
+    ASSERT_EQ(step(), 13);
+
+    // Steps 13 and 14: the back button twice, to the build bar.
+    frame();
+    EXPECT_TRUE(blinking(bar, BAR_CLOSE));
+    EXPECT_TRUE(select(bar, BAR_CLOSE));
+    frame();
+    ASSERT_EQ(step(), 14);
+    bar = shown(StoreBarProc);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(select(bar, BAR_CLOSE));
+    frame();
+    ASSERT_EQ(step(), 15);
+    build = shown(BuildBarProc);
+    ASSERT_NE(build, nullptr);
+
+    // Steps 15 and 16: the floor tool; the whole area, and floor laid elsewhere goes again.
+    select(build, BUILD_FLOOR_TILES);
+    ASSERT_EQ(step(), 16);
+    EXPECT_EQ(g_tool_mode, TOOL_FLOOR);
+    choose_row(build, [] { return true; });
+    EXPECT_EQ(g_tool_mode, TOOL_FLOOR) << "the list passes";
+    EXPECT_TRUE(select(build, BUILD_LIFTS));
+    EXPECT_EQ(g_build_category, BUILD_CAT_FLOOR) << "every other command is swallowed";
+    click_cell(12, 12);
+    EXPECT_EQ(kind(12, 12), TILE_KIND_WALKWAY);
+    drag_cells(19, 25, 33, 33);
+    frame();
+    EXPECT_EQ(step(), 16) << "half the area";
+    drag_cells(19, 34, 33, 42);
+    frame();
+    ASSERT_EQ(step(), 17);
+    EXPECT_NE(kind(12, 12), TILE_KIND_WALKWAY) << "floor outside the area removed";
+    EXPECT_EQ(kind(20, 30), TILE_KIND_WALKWAY);
+    EXPECT_EQ(g_tool_mode, TOOL_NONE);
+
+    // Steps 17 and 18: walls, a style, autowall.
+    select(build, BUILD_WALL_TILES);
+    ASSERT_EQ(step(), 18);
+    choose_row(build, [] { return true; });
+    EXPECT_TRUE(select(build, BUILD_AUTOWALL));
+    ASSERT_EQ(step(), 19);
+
+    // Steps 19 and 20: an entrance on the green square; one elsewhere goes again.
+    EXPECT_TRUE(select(build, BUILD_ENTRANCES));
+    ASSERT_EQ(step(), 20);
+    choose_row(build, [] { return g_map->held_entrance != nullptr; });
+    const i32 before_entrance = g_mall->cash;
+    click_cell(22, 42);
+    ASSERT_NE(g_mall->entrances, nullptr) << "placed at a wall";
+    frame();
+    EXPECT_EQ(g_mall->entrances, nullptr);
+    EXPECT_EQ(g_mall->cash, before_entrance);
+    EXPECT_EQ(g_undo_action, nullptr);
+    press_u();
+    EXPECT_EQ(g_mall->cash, before_entrance);
+    choose_row(build, [] { return g_map->held_entrance != nullptr; });
+    click_cell(27, 42);
+    frame();
+    ASSERT_EQ(step(), 21);
+
+    // Steps 21 and 22: an atrium in the highlighted area.
+    EXPECT_TRUE(select(build, BUILD_STRUCTURES));
+    ASSERT_EQ(step(), 22);
+    choose_row(build, [] { return g_map->held_atrium != nullptr; });
+    click_cell(21, 27);
+    frame();
+    ASSERT_EQ(step(), 23);
+    expect_consistent();
+
+    // Steps 23 and 24: back to the main panel, then the scenery button.
+    EXPECT_TRUE(select(build, BAR_CLOSE));
+    frame();
+    ASSERT_EQ(step(), 24);
+    master = g_master_dialog;
+    ASSERT_NE(master, nullptr);
+    frame();
+    EXPECT_TRUE(blinking(master, MASTER_PLACE_OBJECT));
+    EXPECT_TRUE(select(master, MASTER_PLACE_OBJECT));
+    ASSERT_EQ(step(), 25);
 }
 
 } // namespace
