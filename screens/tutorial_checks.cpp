@@ -18,7 +18,6 @@
 #include "world/store.h"
 #include "world/store_tools.h"
 #include "world/tile.h"
-#include "world/undo.h"
 #include "world/world_globals.h"
 
 namespace {
@@ -35,10 +34,9 @@ template <typename T> bool at_target(const T* o) {
     return s && o->grid_x == s->target_x && o->grid_y == s->target_z;
 }
 
-// The placement taken back with its refund. The undo slot may still name the object: it is
-// dropped first, so that U afterwards cannot act on an object that is gone.
+// The placement taken back with its refund. The handler also drops the undo slot when it names
+// the object, so that U afterwards cannot act on an object that is gone.
 void take_back(void* object, i32 (*undo)(void*)) {
-    drop_undo_for(object);
     undo(object);
 }
 

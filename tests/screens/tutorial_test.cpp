@@ -19,6 +19,7 @@
 #include "screens/store_info_dialog.h"
 #include "screens/tutorial.h"
 #include "sim/tech.h"
+#include "world/catalogues.h"
 #include "strings/messages_ids.h"
 #include "strings/tutorial_ids.h"
 #include "world/atrium.h"
@@ -40,6 +41,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -266,6 +268,7 @@ class cTutorialGame : public cConstructionTest {
         return w && !(w->style & GWS_HIDDEN) && !(w->style & GWS_DISABLED);
     }
     void next() {
+        frame(); // the panel shows the step of this frame
         ASSERT_TRUE(offered(TUTORIAL_NEXT)) << "step " << step();
         select(panel(), TUTORIAL_NEXT);
         frame();
@@ -329,6 +332,35 @@ class cTutorialGame : public cConstructionTest {
             if (auto* s = static_cast<cStore*>(n); s->x == x && s->z == z) return s;
         return nullptr;
     }
+    // A new copy of the first catalogue object of the category, to hold.
+    static cMapObject* catalogue_object(i32 category) {
+        for (cListNode* n = g_map_object_catalogue; n; n = n->next)
+            if (auto* o = static_cast<cMapObject*>(n); o->category == category) return o->clone();
+        ADD_FAILURE() << "no object of category " << category;
+        return nullptr;
+    }
+    // The store information, when it is the modal screen: its OK pressed.
+    static bool confirm_store_info() {
+        auto* d = dynamic_cast<cDialog*>(g_focus_window);
+        if (!d || d->proc != StoreInfoProc || d->result != GUI_LOOP_RUNNING) return false;
+        d->handle_message(GWM_SELECT, STOREINFO_OK, 0);
+        return true;
+    }
+    // The research picker, when it is the modal screen: a swallowed category, the employees, and
+    // a double click on the janitors.
+    static void research_janitors() {
+        auto* d = dynamic_cast<cDialog*>(g_focus_window);
+        if (!d || d->proc != PickTechProc || d->result != GUI_LOOP_RUNNING) return;
+        d->handle_message(GWM_SELECT, PICKTECH_MERCHANDISE, 0);
+        EXPECT_EQ(step(), 47) << "only the employees pass";
+        d->handle_message(GWM_SELECT, PICKTECH_EMPLOYEES, 0);
+        EXPECT_EQ(step(), 48);
+        cListBox* box = d->list(PICKTECH_TECHS);
+        for (i32 r = 0; box && r < box->item_count; ++r)
+            if (std::strcmp(box->item_text(r), "Janitors") == 0) d->set_value(PICKTECH_TECHS, r);
+        d->handle_message(GWM_SELECT, PICKTECH_TECHS, 0);
+    }
+    static constexpr i32 TREE_CATEGORY = 19;
     // The player's U: the game view's key.
     static void press_u() { g_game_view->handle_message(GWM_KEYDOWN, 0, 'u'); }
 };
@@ -568,6 +600,166 @@ TEST_F(cTutorialGame, AWalkThroughEveryStep) {
     EXPECT_TRUE(blinking(master, MASTER_PLACE_OBJECT));
     EXPECT_TRUE(select(master, MASTER_PLACE_OBJECT));
     ASSERT_EQ(step(), 25);
+
+    // Steps 25 to 30 belong to the scenery bar, which asks the gate as every bar does.
+    EXPECT_TRUE(tutorial_blocks_command(BAR_CLOSE));
+    EXPECT_FALSE(tutorial_blocks_command(1319)) << "the tree category";
+    ASSERT_EQ(step(), 26);
+    EXPECT_FALSE(tutorial_blocks_list_choice());
+    EXPECT_TRUE(tutorial_blocks_command(1307));
+    g_map->set_tool(TOOL_NONE, catalogue_object(TREE_CATEGORY));
+    click_cell(24, 39);
+    frame();
+    ASSERT_EQ(step(), 27);
+    EXPECT_FALSE(tutorial_blocks_command(1307)) << "kiddie rides";
+    ASSERT_EQ(step(), 28);
+    next();
+    ASSERT_EQ(step(), 29);
+    for (i32 i = 0; i < 3; ++i)
+        EXPECT_FALSE(tutorial_blocks_command(1334)) << "rotate right, as often as wanted";
+    EXPECT_TRUE(tutorial_blocks_command(1333));
+    const i32 before_ride = g_mall->cash;
+    g_map->set_tool(TOOL_NONE, catalogue_object(MAP_OBJECT_CATEGORY_KID_RIDE));
+    click_cell(20, 40);
+    ASSERT_EQ(cListNode::count_list(g_mall->map_objects), 2u);
+    frame();
+    EXPECT_EQ(cListNode::count_list(g_mall->map_objects), 1u) << "the ride taken back, the tree left";
+    EXPECT_EQ(g_mall->cash, before_ride);
+    EXPECT_EQ(g_undo_action, nullptr);
+    press_u();
+    EXPECT_EQ(cListNode::count_list(g_mall->map_objects), 1u) << "U afterwards does nothing";
+    EXPECT_EQ(step(), 29);
+    g_map->set_tool(TOOL_NONE, catalogue_object(MAP_OBJECT_CATEGORY_KID_RIDE));
+    click_cell(30, 41);
+    frame();
+    ASSERT_EQ(step(), 30);
+    EXPECT_FALSE(tutorial_blocks_command(BAR_CLOSE));
+    ASSERT_EQ(step(), 31);
+
+    // Steps 31 and 32: the demolish tool takes the ride, only the ride.
+    EXPECT_TRUE(select(master, MASTER_DEMOLISH));
+    ASSERT_EQ(step(), 32);
+    EXPECT_EQ(g_tool_mode, TOOL_DEMOLISH);
+    click_cell(23, 23);
+    EXPECT_NE(store_at(22, 22), nullptr) << "the tutorial's demolition leaves stores";
+    click_cell(30, 41);
+    frame();
+    ASSERT_EQ(step(), 33);
+    EXPECT_EQ(g_tool_mode, TOOL_NONE);
+    EXPECT_EQ(cListNode::count_list(g_mall->map_objects), 1u) << "the tree stays";
+
+    // Steps 33 and 34: the normal speed opens the mall.
+    frame();
+    EXPECT_TRUE(blinking(master, MASTER_SPEED_NORMAL));
+    EXPECT_TRUE(select(master, MASTER_SPEED_FAST));
+    EXPECT_EQ(g_game_speed, SPEED_PAUSED);
+    EXPECT_TRUE(select(master, MASTER_SPEED_NORMAL));
+    EXPECT_EQ(g_game_speed, SPEED_NORMAL);
+    ASSERT_EQ(step(), 34);
+    next();
+
+    // Steps 35 to 40: stairs to a second floor, up and down again, back to the panel.
+    EXPECT_TRUE(select(master, MASTER_BUILD_BAR));
+    frame();
+    build = shown(BuildBarProc);
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(step(), 36);
+    EXPECT_TRUE(select(build, BUILD_LIFTS));
+    choose_row(build, [] { return g_map->held_lift && g_map->held_lift->lift_kind == LIFT_STAIRS; });
+    g_world_log.answer = 1; // yes to the new floor
+    click_cell(32, 38);
+    frame();
+    ASSERT_EQ(step(), 37);
+    EXPECT_EQ(g_map->floor_count, 2);
+    EXPECT_TRUE(select(build, BUILD_FLOOR_UP));
+    EXPECT_EQ(g_map->current_floor, 2);
+    ASSERT_EQ(step(), 38);
+    next();
+    EXPECT_TRUE(select(build, BUILD_FLOOR_UP));
+    EXPECT_EQ(g_map->current_floor, 2) << "swallowed";
+    EXPECT_TRUE(select(build, BUILD_FLOOR_DOWN));
+    EXPECT_EQ(g_map->current_floor, 1);
+    ASSERT_EQ(step(), 40);
+    EXPECT_TRUE(select(build, BAR_CLOSE));
+    frame();
+    master = g_master_dialog;
+    ASSERT_NE(master, nullptr);
+    ASSERT_EQ(step(), 41);
+
+    // The store information acts only on its own steps: opened from elsewhere (the mall
+    // information's list) and confirmed, it moves nothing on.
+    game.app->on_pump = [] { confirm_store_info(); };
+    run_store_info_dialog(boutique);
+    EXPECT_EQ(step(), 41);
+    game.app->on_pump = nullptr;
+    next();
+
+    // Steps 42 and 43: the mall information, closed again.
+    ASSERT_EQ(step(), 42);
+    game.app->script_key(1, 27);
+    EXPECT_TRUE(select(master, MASTER_MALL_INFO));
+    ASSERT_EQ(step(), 43);
+    next();
+
+    // Steps 44 and 45: every panel command swallowed; only the boutique's double click opens.
+    ASSERT_EQ(step(), 44);
+    EXPECT_TRUE(select(master, MASTER_DEMOLISH));
+    EXPECT_EQ(g_tool_mode, TOOL_NONE);
+    static i32 opened;
+    opened = 0;
+    game.app->on_pump = [] {
+        if (confirm_store_info()) ++opened;
+    };
+    double_click_cell(27, 21);
+    EXPECT_EQ(opened, 0) << "the department store's information stays shut";
+    EXPECT_EQ(step(), 44);
+    double_click_cell(23, 23);
+    EXPECT_EQ(opened, 1);
+    game.app->on_pump = nullptr;
+    ASSERT_EQ(step(), 46) << "opening made 45 current, its OK 46";
+
+    // Steps 46 to 48: the janitors' research.
+    g_techs.clear();
+    for (auto [id, category, name] : {std::tuple{0, TECH_EMPLOYEE, "Janitors"},
+                                      {1, TECH_EMPLOYEE, "Guards"},
+                                      {2, TECH_MERCHANDISE, "Fashion"}}) {
+        cTech t;
+        t.id = id;
+        t.category = category;
+        t.name = name;
+        t.text = name;
+        t.total_cost = t.cost_left = 100;
+        g_techs.push_back(t);
+    }
+    g_techs[0].flags |= 0x800;
+    g_tech_enabled = 1;
+    game.app->on_pump = [] { research_janitors(); };
+    EXPECT_TRUE(select(master, MASTER_RESEARCH));
+    game.app->on_pump = nullptr;
+    ASSERT_EQ(current_research(), &g_techs[0]);
+    frame();
+    ASSERT_EQ(step(), 49);
+    next();
+
+    // Steps 50 to 52: marketing and the finances, each closed again; Next on the last step ends
+    // the game.
+    ASSERT_EQ(step(), 50);
+    game.app->script_key(1, 27);
+    EXPECT_TRUE(select(master, MASTER_MARKETING));
+    ASSERT_EQ(step(), 51);
+    next();
+    ASSERT_EQ(step(), 52);
+    EXPECT_FALSE(offered(TUTORIAL_NEXT));
+    game.app->script_key(1, 27);
+    EXPECT_TRUE(select(master, MASTER_FINANCES));
+    EXPECT_EQ(step(), 52);
+    EXPECT_TRUE(g_tutorial_step->finished);
+    frame();
+    EXPECT_TRUE(select(master, MASTER_FINANCES)) << "a finished step swallows everything";
+    EXPECT_EQ(g_game_result, GUI_LOOP_RUNNING);
+    next();
+    EXPECT_EQ(g_game_result, -1);
+    expect_consistent();
 }
 
 } // namespace
