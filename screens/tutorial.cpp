@@ -5,6 +5,7 @@
 #include "gui/button.h"
 #include "screens/build_bar.h"
 #include "screens/dialog_registry.h"
+#include "screens/event_record.h"
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
 #include "screens/master_panel.h"
@@ -227,8 +228,10 @@ void refresh_tutorial_panel(cDialog* panel) {
     if (!panel || !s) return;
     // Set only when it changed: setting wraps the text again.
     const char* text = s->text ? s->text : "";
-    if (panel->text(TUTORIAL_TEXT) != text)
+    if (panel->text(TUTORIAL_TEXT) != text) {
         panel->send_to_child(TUTORIAL_TEXT, GWM_SETVALUE, reinterpret_cast<intptr_t>(text), 0);
+        record_note("tutorial step %d", tutorial_step_number(s));
+    }
     show_button(panel, TUTORIAL_BACK, s->prev != nullptr);
     const bool awaits_nothing = s->awaited_id == -1 || s->awaited_id == TUTORIAL_ANY_COMMAND;
     show_button(panel, TUTORIAL_NEXT, s->finished || (awaits_nothing && !s->check));
