@@ -237,8 +237,16 @@ void refresh_tutorial_panel(cDialog* panel) {
     show_button(panel, TUTORIAL_NEXT, s->finished || (awaits_nothing && !s->check));
 }
 
-bool TutorialProc(cDialog* panel, u32 message, intptr_t p1, intptr_t) {
+bool TutorialProc(cDialog* panel, u32 message, intptr_t p1, intptr_t p2) {
     switch (message) {
+        // A click on the panel leaves the keys with it: the view owns them, and the camera's
+        // right-button gestures; a left press on the panel never builds on the map under it.
+        case GWM_KEYDOWN:
+        case GWM_KEYUP:
+        case GWM_MOUSEMOVE:
+        case GWM_RBUTTONDOWN:
+        case GWM_RBUTTONUP:
+            return panel && panel->parent && panel->parent->handle_message(message, p1, p2);
         case GWM_INIT:
         case GWM_PAINT_OVER:
             refresh_tutorial_panel(panel);

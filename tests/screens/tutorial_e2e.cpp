@@ -69,6 +69,12 @@ TEST(Tutorial, TheFirstStepsWithRealInputThenExitAndAFreeGameStartsClean) {
         ASSERT_TRUE(game.wait_note(step_note(k + 1))) << k;
         wait_ms(300);
     }
+    // The clicks on the panel leave the keys with the game: Esc asks to leave, Esc again stays.
+    game.key("Escape");
+    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
+    wait_ms(400);
+    game.key("Escape");
+    wait_ms(500);
     // Step 4: the build button blinks; a click on another button does nothing.
     std::string first;
     bool blinked = false;
