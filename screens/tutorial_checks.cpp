@@ -45,6 +45,11 @@ cCommod* first_goods(const cStore* s) {
     return static_cast<cCommod*>(s->goods);
 }
 
+// The goods taken off the store for the removal's fee; they stay when the mall can't pay it.
+void remove_goods(cStore* s, cCommod* c) {
+    if (s->remove_commod(c)) delete c;
+}
+
 void drop_the_tool() {
     reset_mouse_cursor();
     g_tool_mode = TOOL_NONE;
@@ -72,7 +77,7 @@ bool tutorial_check_store_goods() {
     for (cListNode* n = g_mall->stores; n; n = n->next) {
         auto* st = static_cast<cStore*>(n);
         if (st->type != BOUTIQUE) {
-            if (cCommod* c = first_goods(st)) st->remove_commod(c);
+            if (cCommod* c = first_goods(st)) remove_goods(st, c);
         } else {
             boutique = st;
         }
@@ -81,7 +86,7 @@ bool tutorial_check_store_goods() {
     cCommod* c = first_goods(boutique);
     if (!c) return false;
     if (c->id == MENS_APPAREL_ID) return true;
-    boutique->remove_commod(c);
+    remove_goods(boutique, c);
     return false;
 }
 
