@@ -479,6 +479,14 @@ TEST_F(cTutorialGame, AWalkThroughEveryStep) {
     EXPECT_NE(store_at(22, 22), nullptr);
     cStore* boutique = store_at(22, 22);
     cStore* department = store_at(25, 19);
+    // Back shows the step before and leaves the highlight where it is.
+    const cVertexBuffer* highlight = g_map->target_highlight;
+    select(panel(), TUTORIAL_BACK);
+    frame();
+    ASSERT_EQ(step(), 8);
+    EXPECT_EQ(g_map->target_highlight, highlight);
+    EXPECT_EQ(panel()->text(TUTORIAL_TEXT), g_tutorial_step->text);
+    next();
 
     // Steps 9 and 10: Apparel, then men's apparel in the boutique. Goods given to the department
     // store go again.
@@ -699,14 +707,29 @@ TEST_F(cTutorialGame, AWalkThroughEveryStep) {
     game.app->script_key(1, 27);
     EXPECT_TRUE(select(master, MASTER_MALL_INFO));
     ASSERT_EQ(step(), 43);
+    // Back to a finished step: it swallows everything and offers Next.
+    select(panel(), TUTORIAL_BACK);
+    frame();
+    ASSERT_EQ(step(), 42);
+    EXPECT_TRUE(offered(TUTORIAL_NEXT));
+    EXPECT_TRUE(select(master, MASTER_MALL_INFO)) << "swallowed: no screen opens";
+    next();
+    ASSERT_EQ(step(), 43);
+    // Double clicks on the map open nothing before the step that asks for one.
+    static i32 opened;
+    opened = 0;
+    game.app->on_pump = [] {
+        if (confirm_store_info()) ++opened;
+    };
+    double_click_cell(23, 23);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(step(), 43);
     next();
 
     // Steps 44 and 45: every panel command swallowed; only the boutique's double click opens.
     ASSERT_EQ(step(), 44);
     EXPECT_TRUE(select(master, MASTER_DEMOLISH));
     EXPECT_EQ(g_tool_mode, TOOL_NONE);
-    static i32 opened;
-    opened = 0;
     game.app->on_pump = [] {
         if (confirm_store_info()) ++opened;
     };
