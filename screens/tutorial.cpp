@@ -109,6 +109,8 @@ const ScriptRow SCRIPT[TUTORIAL_STEPS] = {
     {TUTORIAL_STEP_52, MASTER_FINANCES, false, false, nullptr, NO_TARGET},
 };
 
+const cTutorialStep* s_shown_step = nullptr; // the step the panel showed last, for the record
+
 bool in_tutorial() {
     return g_tutorial_mode && g_tutorial_step;
 }
@@ -228,8 +230,10 @@ void refresh_tutorial_panel(cDialog* panel) {
     if (!panel || !s) return;
     // Set only when it changed: setting wraps the text again.
     const char* text = s->text ? s->text : "";
-    if (panel->text(TUTORIAL_TEXT) != text) {
+    if (panel->text(TUTORIAL_TEXT) != text)
         panel->send_to_child(TUTORIAL_TEXT, GWM_SETVALUE, reinterpret_cast<intptr_t>(text), 0);
+    if (s != s_shown_step) {
+        s_shown_step = s;
         record_note("tutorial step %d", tutorial_step_number(s));
     }
     show_button(panel, TUTORIAL_BACK, s->prev != nullptr);
@@ -278,6 +282,7 @@ cDialog* start_tutorial() {
     free_tutorial_script();
     build_tutorial_script();
     g_tutorial_step = g_tutorial_steps;
+    s_shown_step = nullptr;
     if (!g_game_view) return nullptr;
     const DialogRow& row = dialog_row(DIALOG_TUTORIAL);
     auto* panel = new cDialog(g_game_view, row.archive, row.entry);
