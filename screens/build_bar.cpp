@@ -26,6 +26,7 @@
 #include "screens/master_panel.h"
 #include "screens/start_up.h"
 #include "screens/store_bar.h"
+#include "screens/tutorial.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/tech.h"
@@ -393,6 +394,9 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
                 if (auto* b = dynamic_cast<cImageButton*>(bar->get_child(id))) b->set_image_size(64, 64);
             return true;
         case GWM_SELECT: {
+            if (p1 == BUILD_LIST ? tutorial_blocks_list_choice()
+                                 : tutorial_blocks_command(static_cast<i32>(p1)))
+                return true;
             const i32 answer = command(bar, static_cast<i32>(p1), static_cast<i32>(p2));
             return answer < 0 ? to_parent() : answer != 0;
         }
@@ -408,6 +412,7 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             return true;
         case GWM_PAINT_OVER:
             paint_over(bar);
+            tutorial_blink(bar);
             return true;
         case GWM_OWNERDRAW:
             if (p1 != BUILD_LIST) return to_parent();

@@ -25,6 +25,7 @@
 #include "screens/special_info_dialog.h"
 #include "screens/store_display_dialog.h"
 #include "screens/store_info_dialog.h"
+#include "screens/tutorial.h"
 #include "screens/widget_stand_in.h"
 
 #include "dialogs/econ/FinBalance.h"
@@ -44,6 +45,7 @@
 #include "dialogs/quorvane/Credits.h"
 #include "dialogs/quorvane/Hire.h"
 #include "dialogs/quorvane/MasterEdit.h"
+#include "dialogs/quorvane/Tutorial.h"
 #include "dialogs/quorvane/MessageBar.h"
 #include "dialogs/quorvane/MsgHistory.h"
 #include "dialogs/quorvane/NewGame.h"
@@ -126,6 +128,7 @@ constexpr DialogRow ROWS[] = {
     DIALOG_ROW(DIALOG_PLACE_OBJECT, "build.res", PlaceObject, PLACEOBJECT, PlaceObjectProc, false),
     DIALOG_ROW(DIALOG_SCENARIO_LOAD, "quorvane.res", ScenarioLoad, SCENARIOLOAD, ScenarioLoadProc, true),
     DIALOG_ROW(DIALOG_NEW_SCENARIO, "quorvane.res", NewScenario, NEWSCENARIO, NewScenarioProc, true),
+    DIALOG_ROW(DIALOG_TUTORIAL, "quorvane.res", Tutorial, TUTORIAL, TutorialProc, false),
 };
 
 #undef DIALOG_ROW

@@ -64,6 +64,7 @@ enum DialogId : u8 {
     DIALOG_PLACE_OBJECT,  // the scenery bar, modeless, a child of the game view
     DIALOG_SCENARIO_LOAD, // the scenario picker
     DIALOG_NEW_SCENARIO,  // the scenario editor
+    DIALOG_TUTORIAL,      // the tutorial's panel over a tutorial game
     DIALOG_COUNT
 };
 

@@ -16,6 +16,7 @@
 #include "screens/master_panel.h"
 #include "screens/place_object_bar.h"
 #include "screens/store_bar.h"
+#include "screens/tutorial.h"
 #include "sim/game_loop.h"
 #include "strings/messages_ids.h"
 #include "world/map.h"
@@ -118,6 +119,7 @@ bool open_game_screen(cPopulation* population, const char* scenario_file, bool k
     new cTimer(reinterpret_cast<uintptr_t>(g_game_view), TIP_PERIOD_MS);
     open_master_panel();
     open_message_bar(g_game_view);
+    if (g_tutorial_mode) start_tutorial();
     g_success_texture = load_hud(SUCCESS_FILE);
     set_focus_window(g_game_view);
     return true;
@@ -129,6 +131,7 @@ void close_game_screen() {
     // the view with the panels left in it.
     if (g_game_view) remove_timers(reinterpret_cast<uintptr_t>(g_game_view));
     g_master_dialog = nullptr;
+    free_tutorial_script();
     // A goods panel open at the end goes with the view.
     reset_store_bar_state();
     reset_place_object_bar_state();

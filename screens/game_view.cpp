@@ -1,5 +1,6 @@
 // The game's root window (see game_view.h).
 #include "screens/game_view.h"
+#include "screens/tutorial.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/keys.h"
@@ -91,6 +92,7 @@ void cGameView::update(u32 dt_ms) {
     if (next_sibling) next_sibling->update(dt_ms);
     frame_time = static_cast<f32>(dt_ms) * 0.001f;
     check_edge_scroll();
+    poll_tutorial_check();
     if (first_child) first_child->update(dt_ms);
 }
 

@@ -12,6 +12,7 @@
 #include "screens/pick_tech_dialog.h"
 #include "screens/place_object_bar.h"
 #include "screens/start_up.h"
+#include "screens/tutorial.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/host/clock.h"
@@ -99,11 +100,6 @@ const char* editor_text(i32 id) {
     return g_editor_strings ? g_editor_strings->get(id) : "(null)";
 }
 
-// The tutorial's say over a command; no tutorial runs yet, so every command goes through.
-bool tutorial_blocks(i32) {
-    return false;
-}
-
 // ---- The commands ------------------------------------------------------------------------
 
 void floor_up() {
@@ -184,7 +180,7 @@ bool run_command(cDialog* panel, i32 id, intptr_t p2) {
                      static_cast<int>(GWM_SELECT), static_cast<long>(id), static_cast<long>(p2));
         return false;
     }
-    if (g_tutorial_mode && tutorial_blocks(id)) return true;
+    if (tutorial_blocks_command(id)) return true;
     // Every command ends the tool in hand.
     select_tool(panel, -1);
     reset_mouse_cursor();
@@ -312,6 +308,7 @@ bool MasterProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
             return true;
         case GWM_PAINT_OVER:
             paint_over();
+            tutorial_blink(dialog);
             return true;
         case GWM_TOOLTIP:
             return dialog && show_tip(dialog, static_cast<i32>(p1), static_cast<i32>(p2));

@@ -85,6 +85,14 @@ bool NewGameProc(cDialog* dialog, u32 message, intptr_t param1, intptr_t param2)
                     }
                     dialog->end_dialog(NEW_GAME_END_START);
                     return true;
+                case NEWGAME_TUTORIAL:
+                    // The tutorial plays the easy game with the default shoppers.
+                    g_difficulty = 0;
+                    g_tutorial_mode = 1;
+                    g_starting_money = DIFFICULTY_STARTING_MONEY[0];
+                    g_custom_population.reset();
+                    dialog->end_dialog(NEW_GAME_END_START);
+                    return true;
                 case NEWGAME_POPULATION:
                     run_set_demographic_dialog(&g_custom_population);
                     return true;

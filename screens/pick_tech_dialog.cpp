@@ -1,5 +1,6 @@
 // The research picker's procedure, list, notices and run.
 #include "screens/pick_tech_dialog.h"
+#include "screens/tutorial.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/colour.h"
@@ -180,6 +181,9 @@ bool PickTechProc(cDialog* dialog, u32 message, intptr_t p1, intptr_t p2) {
             if (g_sound) g_sound->play_file("s\\zq_close.wav", 0, g_volume_wav - 10000, 0);
             return true;
         case GWM_SELECT:
+            if (p1 == PICKTECH_TECHS ? tutorial_blocks_list_choice()
+                                     : tutorial_blocks_command(static_cast<i32>(p1)))
+                return true;
             if (p1 >= PICKTECH_MERCHANDISE && p1 <= PICKTECH_MARKETING) {
                 s_details_shown = false;
                 dialog->set_text(PICKTECH_DESCRIPTION, "");
@@ -204,6 +208,7 @@ bool PickTechProc(cDialog* dialog, u32 message, intptr_t p1, intptr_t p2) {
                                            BACKDROP_H[i], 0, 0, 0);
             return true;
         case GWM_PAINT_OVER:
+            tutorial_blink(dialog);
             if (s_details_shown) draw_cost(dialog);
             return true;
         case GWM_OWNERDRAW:

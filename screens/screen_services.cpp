@@ -1,5 +1,6 @@
 // The start-up's answers to the world's and the simulation's services.
 #include "screens/screen_services.h"
+#include "screens/tutorial.h"
 
 #include "engine/platform/application.h"
 #include "engine/platform/sound_manager.h"
@@ -41,4 +42,5 @@ void install_screen_services() {
         if (dialog->set_list(control_id, list)) dialog->set_value(control_id, selected);
     };
     install_store_info_services();
+    install_tutorial_services();
 }

@@ -13,6 +13,7 @@
 #include "screens/master_panel.h"
 #include "screens/start_up.h"
 #include "screens/store_bar_textures.h"
+#include "screens/tutorial.h"
 #include "strings/storestr_ids.h"
 #include "world/commod.h"
 #include "world/map.h"
@@ -109,6 +110,14 @@ i32 command(cDialog* bar, i32 id) {
     }
 }
 
+// The tutorial's filter, narrowed in a step that lets everything through: there only the goods
+// categories pass, and the back button while a goods panel is open.
+bool tutorial_blocks_bar_command(i32 id) {
+    if (tutorial_blocks_command(id)) return true;
+    if (!tutorial_awaits_any_command()) return false;
+    return !is_category(id) && !(id == STOREBAR_BACK && g_store_category_open == 1);
+}
+
 void show_bar_tip(cDialog* bar, i32 x, i32 y) {
     cWindow* under = bar->window_at(x, y);
     if (under && under != bar) {
@@ -184,6 +193,7 @@ bool StoreBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             open_store_category_panel(bar, 0);
             return false;
         case GWM_SELECT: {
+            if (tutorial_blocks_bar_command(static_cast<i32>(p1))) return true;
             const i32 answer = command(bar, static_cast<i32>(p1));
             return answer > 0;
         }
@@ -197,6 +207,7 @@ bool StoreBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             paint_backdrop();
             return true;
         case GWM_PAINT_OVER:
+            tutorial_blink(bar);
             draw_bar_money(bar);
             return true;
         case GWM_TOOLTIP:
@@ -218,8 +229,9 @@ bool StoreCategoryProc(cDialog* panel, u32 message, intptr_t p1, intptr_t p2) {
     if (!panel) return false;
     switch (message) {
         case GWM_SELECT: {
-            end_command();
             const i32 id = static_cast<i32>(p1);
+            if (tutorial_blocks_command(id)) return true;
+            end_command();
             if (id <= GOODS_ID_LOW || id >= GOODS_ID_HIGH) return to_parent();
             const cCommod* t = cCommod::find_template(id - GOODS_ID_BASE);
             cMap* m = g_map;
@@ -239,6 +251,7 @@ bool StoreCategoryProc(cDialog* panel, u32 message, intptr_t p1, intptr_t p2) {
             paint_backdrop();
             return true;
         case GWM_PAINT_OVER:
+            tutorial_blink(panel);
             return true;
         case GWM_TOOLTIP: {
             if (g_focus_window != panel && g_focus_window != g_game_view) return false;

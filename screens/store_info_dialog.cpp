@@ -1,6 +1,9 @@
 // The store information dialog, and the backdrop and read-outs it shares with the special
 // information.
 #include "screens/store_info_dialog.h"
+#include "screens/tutorial.h"
+
+#include "gui/button.h"
 
 #include "engine/platform/colour.h"
 #include "engine/platform/list.h"
@@ -46,14 +49,16 @@ constexpr i32 BACKDROP_X[4] = {0, 256, 512, 768}, BACKDROP_W[4] = {256, 256, 256
 constexpr i32 BACKDROP_H = 246;
 constexpr i32 SLOTS_COPIED = 4;
 
-// The tutorial's steps about the store information act here, each only on its own step. There
-// is no tutorial yet: the hooks let every store open and advance nothing.
-bool tutorial_lets_store_info_open(const cStore* store) {
-    (void)store;
+// In a tutorial only the boutique's information opens; opening it and its OK each finish their
+// own step of the script.
+bool store_info_may_open(const cStore* store) {
+    if (!g_tutorial_mode) return true;
+    if (!store || store->type != STORE_BOUTIQUE) return false;
+    tutorial_store_info_opened();
     return true;
 }
-void tutorial_store_info_confirmed(const cStore* store) {
-    (void)store;
+void store_info_confirmed(const cStore* store) {
+    if (g_tutorial_mode && store && store->type == STORE_BOUTIQUE) tutorial_store_info_confirmed();
 }
 
 void draw_figure(i32 x, i32 y, i32 w, const char* text, const Vector3& colour, bool right) {
@@ -271,7 +276,7 @@ bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                     return true;
                 case STOREINFO_OK:
                     apply_store_name(dialog, STOREINFO_NAME);
-                    tutorial_store_info_confirmed(store);
+                    store_info_confirmed(store);
                     dialog->end_dialog(1);
                     return true;
                 case STOREINFO_LOOK:
@@ -304,6 +309,10 @@ bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
             draw_info_backdrop(dialog, g_store_info_textures);
             return true;
         case GWM_PAINT_OVER:
+            // The tutorial holds the OK button blinking.
+            if (g_tutorial_mode)
+                if (auto* ok = dynamic_cast<cButton*>(dialog->get_child(STOREINFO_OK)))
+                    ok->set_visual_state(BUTTON_BLINKING);
             draw_store_figures(dialog);
             return true;
         case GWM_OWNERDRAW:
@@ -318,7 +327,7 @@ bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
 void run_store_info_dialog(cStore* store) {
     if (!store || g_store_info_store) return;
     cStore* base = base_store(store);
-    if (!tutorial_lets_store_info_open(base)) return;
+    if (!store_info_may_open(base)) return;
     g_store_info_store = base;
     load_store_info_textures();
     const DialogRow& row = dialog_row(DIALOG_STORE_INFO);

@@ -60,6 +60,7 @@ cMap::~cMap() {
         }
     delete area_preview;
     delete footprint_preview;
+    delete target_highlight;
     for (cVertexBuffer*& g : ground_strips) {
         delete g;
         g = nullptr;

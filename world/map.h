@@ -81,6 +81,9 @@ class cMap {
     void clear_anchor() { anchor_x = anchor_z = NO_ANCHOR; }
     void build_area_preview(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind);
     void build_footprint_preview(i32 x, i32 z, Vector3 tint);
+    // The tutorial's target: a translucent green quad over the cells x..x+width-1, z..z+depth-1
+    // of a floor, half a unit above it; x < 0 only removes the one shown.
+    void set_target_highlight(i32 x, i32 floor, i32 z, i32 width, i32 depth);
     // Whether the footprint preview shows: the demolish tool, or a held entrance, store, lift,
     // special or map object.
     bool preview_wanted() const;
@@ -202,6 +205,7 @@ class cMap {
     cTileBackup* backup[MAP_SIZE][MAP_SIZE] = {};
     cVertexBuffer* area_preview = nullptr;      // owned
     cVertexBuffer* footprint_preview = nullptr; // owned
+    cVertexBuffer* target_highlight = nullptr;  // owned; drawn every frame while set
     cVertexBuffer* ground_strips[4] = {};       // owned
     cListNode* outdoor_scenery[4] = {};         // owned
     Vector3 bookmark_targets[BOOKMARK_COUNT];

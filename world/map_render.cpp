@@ -196,6 +196,21 @@ void cMap::build_footprint_preview(i32 tx, i32 tz, Vector3 tint) {
     }
 }
 
+void cMap::set_target_highlight(i32 x, i32 floor, i32 z, i32 width, i32 depth) {
+    delete target_highlight;
+    target_highlight = nullptr;
+    if (x < 0) return;
+    target_highlight = make_flat_quad(nullptr, BLEND_SRCALPHA, BLEND_INVSRCALPHA, g_green, 0.5f);
+    cVertexBuffer* vb = target_highlight;
+    if (!vb) return;
+    // A cell is 4 units wide and a floor 4 units high.
+    const f32 y = static_cast<f32>(floor - 1) * 4.0f + 0.5f;
+    const f32 ax = 4.0f * static_cast<f32>(x), az = 4.0f * static_cast<f32>(z);
+    const f32 bx = 4.0f * static_cast<f32>(x + width), bz = 4.0f * static_cast<f32>(z + depth);
+    const f32 xs[4] = {ax, ax, bx, bx}, zs[4] = {az, bz, az, bz};
+    for (u32 i = 0; i < 4; ++i) vb->set_position(i, xs[i], y, zs[i]);
+}
+
 void cMap::build_area_preview(i32 x0, i32 z0, i32 x1, i32 z1, u16 kind) {
     if (!area_preview)
         area_preview = make_flat_quad(nullptr, BLEND_SRCALPHA, BLEND_INVSRCALPHA, g_white, 0.5f);
@@ -508,6 +523,7 @@ void cMap::draw_self() {
     }
     g_display->set_matrix(&identity, 0);
     if (footprint_preview && preview_wanted()) g_display->draw_vertex_buffer(footprint_preview);
+    if (target_highlight) g_display->draw_vertex_buffer(target_highlight);
     if (held_lift) draw_object(held_lift);
     if (held_atrium) {
         draw_object(held_atrium);

@@ -3,7 +3,10 @@
 #include "engine/platform/app_messages.h"
 #include "engine/platform/colour.h"
 #include "engine/render/camera.h"
+#include "world/commod.h"
 #include "world/map_input.h"
+#include "world/store.h"
+#include "world/store_tools.h"
 #include "world/undo.h"
 
 namespace {
@@ -73,6 +76,29 @@ TEST_F(MapInput, StairsPlacedOnReleaseAndUndone) {
     expect_consistent();
     ASSERT_TRUE(undo_last_action());
     EXPECT_EQ(cListNode::count_list(mall->lifts), 0u);
+    expect_consistent();
+}
+
+TEST_F(MapInput, HeldGoodsGoToTheStorePressedAndStayHeldElsewhere) {
+    walkway(1, 10, 10, 30, 30);
+    cStore* s = store(STORE_BOUTIQUE, 24, 24);
+    ASSERT_TRUE(place_store(s, true));
+    const cCommod* t = cCommod::find_template(101);
+    ASSERT_NE(t, nullptr);
+    map->set_tool(TOOL_NONE, new cCommod(t));
+    ASSERT_NE(map->held_commod, nullptr);
+    const i32 cash = mall->cash;
+    bool passed = false;
+    EXPECT_EQ(send(GWM_LBUTTONDOWN, 22, 26, &passed), 0) << "no store there";
+    EXPECT_NE(map->held_commod, nullptr);
+    EXPECT_EQ(s->commod_count(), 0);
+    send(GWM_LBUTTONUP, 22, 26);
+    EXPECT_EQ(send(GWM_LBUTTONDOWN, 25, 25), 1);
+    send(GWM_LBUTTONUP, 25, 25);
+    EXPECT_EQ(map->held_commod, nullptr);
+    ASSERT_EQ(s->commod_count(), 1);
+    EXPECT_EQ(s->goods->id, 101);
+    EXPECT_EQ(mall->cash, cash - t->cost) << "paid";
     expect_consistent();
 }
 

@@ -433,4 +433,25 @@ TEST_F(NewGameTest, StartWithTheShoppersOfTheLastOk) {
     EXPECT_EQ(g_starting_money, 50000);
 }
 
+// The tutorial plays the easy game with the default shoppers, whatever was chosen before.
+TEST_F(NewGameTest, TheTutorialStartsAnEasyGameWithTheDefaultShoppers) {
+    click("NewGame", NEWGAME_DIFFICULTY);
+    click("NewGame", NEWGAME_POPULATION);
+    click("SetDemographic", SETDEMOGRAPHIC_YOUNG_SHARE, 8);
+    click("SetDemographic", SETDEMOGRAPHIC_OK);
+    click("NewGame", NEWGAME_TUTORIAL);
+    NewGameChoice choice = run_new_game_dialog();
+    EXPECT_TRUE(app->script.empty());
+    EXPECT_EQ(choice.road, NEW_GAME_START);
+    ASSERT_NE(choice.population, nullptr);
+    EXPECT_EQ(counts_of(*choice.population), counts_of(DEFAULT_POPULATION));
+    EXPECT_EQ(g_difficulty, 0);
+    EXPECT_EQ(g_starting_money, 50000);
+    EXPECT_EQ(g_tutorial_mode, 1);
+    // The next visit starts without it.
+    click("NewGame", NEWGAME_START);
+    choice = run_new_game_dialog();
+    EXPECT_EQ(g_tutorial_mode, 0);
+}
+
 } // namespace

@@ -162,7 +162,7 @@ TEST(SavedGameE2e, AGameSavedInTheOptionsLoadsAfterARestartAsItWas) {
     ASSERT_TRUE(run.shot(&s, "save_new_game.ppm"));
     // The Load button under the shoppers' button.
     EXPECT_GT(s.count(280, 374, 520, 404, [](int r, int g, int b) { return r + g + b > 60; }), 240 * 30 / 2);
-    run.click(400, 389); // Load game...
+    run.click(400, 431); // Load game...
     wait_ms(800);
     ASSERT_TRUE(run.shot(&s, "save_load_dialog.ppm"));
     run.type(SAVE_NAME);
