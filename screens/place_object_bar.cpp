@@ -25,6 +25,7 @@
 #include "screens/game_view.h"
 #include "screens/master_panel.h"
 #include "screens/start_up.h"
+#include "screens/tutorial.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/tech.h"
@@ -72,13 +73,6 @@ struct PlaceRow {
     cMapObject* entry = nullptr; // borrowed from the catalogue
 };
 
-// The tutorial's say over a command of the bar. No tutorial runs yet, so nothing is swallowed;
-// when one runs, a blocked command other than the list is swallowed, and a list choice is
-// swallowed while the step allows no list choice.
-bool tutorial_swallows_place_command(i32) {
-    return false;
-}
-
 bool text_shown(const char* text) {
     return text && *text && strcasecmp(text, "(null)") != 0;
 }
@@ -103,7 +97,6 @@ void close_bar(cDialog* bar) {
 
 // A command of the bar; the answer of the procedure, or -1 when the parent window answers.
 i32 command(cDialog* bar, i32 id, i32 row) {
-    if (g_tutorial_mode && tutorial_swallows_place_command(id)) return 1;
     reset_mouse_cursor();
     select_tool(g_master_dialog, -1);
     g_tool_mode = TOOL_NONE;
@@ -249,6 +242,9 @@ bool PlaceObjectProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             init(bar);
             return true;
         case GWM_SELECT: {
+            if (p1 == PLACE_LIST ? tutorial_blocks_list_choice()
+                                 : tutorial_blocks_command(static_cast<i32>(p1)))
+                return true;
             const i32 answer = command(bar, static_cast<i32>(p1), static_cast<i32>(p2));
             return answer < 0 ? to_parent() : answer != 0;
         }
@@ -263,6 +259,7 @@ bool PlaceObjectProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             return true;
         case GWM_PAINT_OVER:
             paint_over(bar);
+            tutorial_blink(bar);
             return true;
         case GWM_OWNERDRAW:
             if (p1 != PLACE_LIST) return false;

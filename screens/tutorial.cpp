@@ -14,6 +14,7 @@
 #include "world/world_globals.h"
 #include "world/world_services.h"
 
+#include "dialogs/build/PlaceObject.h"
 #include "dialogs/quorvane/PickTech.h"
 #include "strings/tutorial_ids.h"
 
@@ -26,9 +27,9 @@ cTutorialStep* g_tutorial_step = nullptr;
 namespace {
 
 // The scenery bar's controls that the script awaits.
-constexpr i32 SCENERY_KID_RIDE = 1307;
-constexpr i32 SCENERY_TREE = 1319;
-constexpr i32 SCENERY_ROTATE_RIGHT = 1334;
+constexpr i32 SCENERY_KID_RIDE = PLACEOBJECT_KIDRIDE;
+constexpr i32 SCENERY_TREE = PLACEOBJECT_TREE;
+constexpr i32 SCENERY_ROTATE_RIGHT = PLACEOBJECT_ROTATE_RIGHT;
 constexpr i32 MENS_APPAREL = GOODS_ID_BASE + 101;
 
 struct Target {

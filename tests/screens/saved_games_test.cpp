@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 // Load, the new-game screen's Load.
 constexpr i32 OPTIONS_SAVE_X = 400, OPTIONS_SAVE_Y = 209;
 constexpr i32 OPTIONS_LOAD_X = 400, OPTIONS_LOAD_Y = 241;
-constexpr i32 NEW_GAME_LOAD_X = 400, NEW_GAME_LOAD_Y = 389;
+constexpr i32 NEW_GAME_LOAD_X = 400, NEW_GAME_LOAD_Y = 431;
 constexpr i32 MENU_OPTIONS_LOAD_X = 400, MENU_OPTIONS_LOAD_Y = 215;
 
 // What a player would check of a game: the read-outs and the lists behind the screens.

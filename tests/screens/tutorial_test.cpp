@@ -17,6 +17,7 @@
 #include "screens/start_up.h"
 #include "screens/store_bar.h"
 #include "screens/store_info_dialog.h"
+#include "screens/place_object_bar.h"
 #include "screens/tutorial.h"
 #include "sim/tech.h"
 #include "world/catalogues.h"
@@ -316,27 +317,21 @@ class cTutorialGame : public cConstructionTest {
         g_map->handle_message(GWM_LBUTTONDBLCLK, sx, sy, nullptr);
     }
     // The list row whose entry answers true, chosen as a click on it does.
-    template <typename Pick> void choose_row(cDialog* bar, Pick pick) {
-        cListBox* box = bar->list(BUILD_LIST);
+    template <typename Pick> void choose_row(cDialog* bar, i32 list, Pick pick) {
+        cListBox* box = bar->list(list);
         ASSERT_NE(box, nullptr);
         for (i32 r = 0; r < box->item_count; ++r) {
-            bar->set_value(BUILD_LIST, r);
-            select(bar, BUILD_LIST, r);
+            bar->set_value(list, r);
+            select(bar, list, r);
             if (pick()) return;
         }
-        FAIL() << "no such row of " << box->item_count << " in category " << g_build_category;
+        FAIL() << "no such row of " << box->item_count << " in list " << list;
     }
+    template <typename Pick> void choose_row(cDialog* bar, Pick pick) { choose_row(bar, BUILD_LIST, pick); }
     static i32 stores() { return static_cast<i32>(cListNode::count_list(g_mall->stores)); }
     static cStore* store_at(i32 x, i32 z) {
         for (cListNode* n = g_mall->stores; n; n = n->next)
             if (auto* s = static_cast<cStore*>(n); s->x == x && s->z == z) return s;
-        return nullptr;
-    }
-    // A new copy of the first catalogue object of the category, to hold.
-    static cMapObject* catalogue_object(i32 category) {
-        for (cListNode* n = g_map_object_catalogue; n; n = n->next)
-            if (auto* o = static_cast<cMapObject*>(n); o->category == category) return o->clone();
-        ADD_FAILURE() << "no object of category " << category;
         return nullptr;
     }
     // The store information, when it is the modal screen: its OK pressed.
@@ -360,7 +355,6 @@ class cTutorialGame : public cConstructionTest {
             if (std::strcmp(box->item_text(r), "Janitors") == 0) d->set_value(PICKTECH_TECHS, r);
         d->handle_message(GWM_SELECT, PICKTECH_TECHS, 0);
     }
-    static constexpr i32 TREE_CATEGORY = 19;
     // The player's U: the game view's key.
     static void press_u() { g_game_view->handle_message(GWM_KEYDOWN, 0, 'u'); }
 };
@@ -609,25 +603,29 @@ TEST_F(cTutorialGame, AWalkThroughEveryStep) {
     EXPECT_TRUE(select(master, MASTER_PLACE_OBJECT));
     ASSERT_EQ(step(), 25);
 
-    // Steps 25 to 30 belong to the scenery bar, which asks the gate as every bar does.
-    EXPECT_TRUE(tutorial_blocks_command(BAR_CLOSE));
-    EXPECT_FALSE(tutorial_blocks_command(1319)) << "the tree category";
+    // Steps 25 to 30: the scenery bar, in place of the main panel.
+    cDialog* scenery = shown(PlaceObjectProc);
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_TRUE(select(scenery, BAR_CLOSE)) << "swallowed";
+    frame();
+    ASSERT_EQ(shown(PlaceObjectProc), scenery) << "the bar stays";
+    EXPECT_TRUE(select(scenery, PLACEOBJECT_TREE)) << "the tree category";
     ASSERT_EQ(step(), 26);
-    EXPECT_FALSE(tutorial_blocks_list_choice());
-    EXPECT_TRUE(tutorial_blocks_command(1307));
-    g_map->set_tool(TOOL_NONE, catalogue_object(TREE_CATEGORY));
+    EXPECT_TRUE(select(scenery, PLACEOBJECT_KIDRIDE)) << "swallowed";
+    EXPECT_EQ(g_place_category, PLACEOBJECT_TREE - PLACE_FIRST_CATEGORY);
+    choose_row(scenery, PLACE_LIST, [] { return g_map->held_map_object != nullptr; });
     click_cell(24, 39);
     frame();
     ASSERT_EQ(step(), 27);
-    EXPECT_FALSE(tutorial_blocks_command(1307)) << "kiddie rides";
+    EXPECT_TRUE(select(scenery, PLACEOBJECT_KIDRIDE)) << "kiddie rides";
     ASSERT_EQ(step(), 28);
     next();
     ASSERT_EQ(step(), 29);
-    for (i32 i = 0; i < 3; ++i)
-        EXPECT_FALSE(tutorial_blocks_command(1334)) << "rotate right, as often as wanted";
-    EXPECT_TRUE(tutorial_blocks_command(1333));
+    choose_row(scenery, PLACE_LIST, [] { return g_map->held_map_object != nullptr; });
+    for (i32 i = 0; i < 3; ++i) select(scenery, PLACE_ROTATE_RIGHT);
+    EXPECT_EQ(step(), 29) << "rotate right, as often as wanted";
+    EXPECT_TRUE(select(scenery, PLACE_ROTATE_LEFT)) << "swallowed";
     const i32 before_ride = g_mall->cash;
-    g_map->set_tool(TOOL_NONE, catalogue_object(MAP_OBJECT_CATEGORY_KID_RIDE));
     click_cell(20, 40);
     ASSERT_EQ(cListNode::count_list(g_mall->map_objects), 2u);
     frame();
@@ -637,12 +635,17 @@ TEST_F(cTutorialGame, AWalkThroughEveryStep) {
     press_u();
     EXPECT_EQ(cListNode::count_list(g_mall->map_objects), 1u) << "U afterwards does nothing";
     EXPECT_EQ(step(), 29);
-    g_map->set_tool(TOOL_NONE, catalogue_object(MAP_OBJECT_CATEGORY_KID_RIDE));
+    if (!g_map->held_map_object)
+        choose_row(scenery, PLACE_LIST, [] { return g_map->held_map_object != nullptr; });
     click_cell(30, 41);
     frame();
     ASSERT_EQ(step(), 30);
-    EXPECT_FALSE(tutorial_blocks_command(BAR_CLOSE));
+    select(scenery, BAR_CLOSE);
+    frame();
     ASSERT_EQ(step(), 31);
+    EXPECT_EQ(shown(PlaceObjectProc), nullptr);
+    master = g_master_dialog;
+    ASSERT_NE(master, nullptr);
 
     // Steps 31 and 32: the demolish tool takes the ride, only the ride.
     EXPECT_TRUE(select(master, MASTER_DEMOLISH));
