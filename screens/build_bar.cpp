@@ -474,6 +474,8 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
 
 void end_bar(cDialog* bar) {
     if (!bar) return;
+    // A panel that goes with the keyboard gives it back to the view, not to the root window.
+    if (g_focus_window == bar && g_game_view) set_focus_window(g_game_view);
     bar->style |= GWS_HIDDEN;
     ++bar->drawing;
     bar->end_dialog(1);

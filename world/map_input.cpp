@@ -169,6 +169,19 @@ i32 cMap::handle_message(u32 msg, i32 sx, i32 sy, bool* pass_on) {
                 demolish_at(tx, tz, current_floor);
                 return 1;
             }
+            if (held_commod) {
+                // The store under the pointer takes a copy and pays for it; outside every store
+                // the goods stay in hand.
+                auto* st = static_cast<cStore*>(store_at(tx, tz));
+                if (!st) return 0;
+                // The held copy has no looks of its own: the catalogue's entry gives them.
+                const cCommod* t = cCommod::find_template(held_commod->id);
+                st->add_commod(t ? t : held_commod, true, true);
+                delete held_commod;
+                held_commod = nullptr;
+                world_reset_cursor();
+                return 1;
+            }
             if (held_store) {
                 place_held(this, held_store, [](cStore* st) {
                     if (!store_site_ok(st) || !place_store(st, true)) return false;

@@ -1,0 +1,159 @@
+// The real program driven from its front end for the end-to-end tests: the display modes, the
+// menu's buttons, a game process that records its screens' notes, the way into a new game, the
+// clean end, and samples of the screen (the map, the date) that tell a change.
+#pragma once
+
+#include "support/game_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Mode {
+    int w, h;
+};
+inline const Mode MODES[] = {{800, 600}, {1024, 768}, {1280, 1024}};
+
+// The five menu buttons (logical screen): id, x, y; each 200 x 34.
+struct MenuButton {
+    int id, x, y;
+};
+inline const MenuButton BUTTONS[] = {
+    {504, 300, 250}, {502, 300, 298}, {503, 300, 346}, {501, 300, 394}, {500, 300, 442}};
+
+class Game {
+  public:
+    Game(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {},
+         std::string scratch_prefix = "qv_front_end_e2e_")
+        : mode_(mode), process_(options(mode, std::move(args), std::move(env), std::move(scratch_prefix))) {}
+
+    // The record's lines so far.
+    std::vector<std::string> notes() const {
+        std::vector<std::string> out;
+        std::istringstream in(process_.read("events.txt"));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+    int count(const std::string& note) const {
+        int n = 0;
+        for (const std::string& l : notes()) n += l == note;
+        return n;
+    }
+    // Waits (up to 20 s) until the note has been recorded that many times.
+    bool wait_note(const std::string& note, int times = 1) const {
+        return wait_until([&] { return count(note) >= times; }, 400, 50);
+    }
+    // Logical coordinates to window pixels.
+    int sx(int x) const { return x * mode_.w / 800; }
+    int sy(int y) const { return y * mode_.h / 600; }
+    void click(int x, int y) {
+        process_.point(sx(x), sy(y));
+        wait_ms(150);
+        process_.click(1);
+    }
+    void key(const char* name) { process_.key(name); }
+    bool shot(Screenshot* out, const std::string& keep_as) {
+        bool ok = process_.screenshot(out);
+        process_.keep_shot(
+            (keep_as + "_" + std::to_string(mode_.w) + "x" + std::to_string(mode_.h) + ".ppm").c_str());
+        return ok;
+    }
+    int wait_exit() { return process_.wait_exit(200, 50); }
+    cGameProcess& process() { return process_; }
+    std::string log() const { return process_.read("log.txt"); }
+
+  private:
+    static GameProcessOptions options(Mode mode, std::vector<std::string> args, std::vector<std::string> env,
+                                      std::string scratch_prefix) {
+        GameProcessOptions o;
+        o.scratch_prefix = std::move(scratch_prefix);
+        o.link_data = true;
+        if (const char* data = std::getenv("QV_DATA_DIR"))
+            for (const auto& e : std::filesystem::directory_iterator(data)) {
+                const std::string name = e.path().filename().string();
+                if (name != "options.ini" && name != "log.txt") o.data_entries.push_back(name);
+            }
+        o.env = {"QV_WINDOWED=1", "QV_MODE=" + std::to_string(mode.w) + "x" + std::to_string(mode.h),
+                 "SDL_AUDIODRIVER=dummy"};
+        for (std::string& e : env) o.env.push_back(std::move(e));
+        o.args = std::move(args);
+        o.event_log = "events.txt";
+        return o;
+    }
+    Mode mode_;
+    cGameProcess process_;
+};
+
+// The rating picture is skipped with Space once it shows (a key before its loop starts is
+// dropped with the loop's stale input).
+inline void skip_rating(Game& game) {
+    ASSERT_TRUE(game.wait_note("splash splash/esrb"));
+    wait_ms(400);
+    game.key("space");
+}
+
+// The log ends with the display's report that nothing outlived it, then the closing banner.
+inline void expect_clean_end(Game& game) {
+    const std::string log = game.log();
+    const size_t freed = log.rfind("All DX surfaces freed!\n");
+    ASSERT_NE(freed, std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to free"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(freed + 23).find_first_not_of("-\n"),
+              log.substr(freed + 23).find("Log file closed cleanly"))
+        << log.substr(freed);
+    EXPECT_NE(log.find("Log file closed cleanly", freed), std::string::npos) << log.substr(freed);
+    EXPECT_NE(game.process().read("options.ini").find("[Sound]"), std::string::npos);
+    EXPECT_EQ(game.count("exit"), 1);
+}
+
+inline int not_black(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    return s.count(x0, y0, x1, y1, [](int r, int g, int b) { return r + g + b > 60; });
+}
+
+inline bool not_dark(int r, int g, int b) {
+    return r + g + b > 60;
+}
+
+// A sample of the map's part of the screen (logical 0..640 x 0..570), to tell whether the view
+// changed: every 8th logical pixel's colour, in 16 levels a channel.
+inline std::vector<int> map_sample(const Game& game, const Screenshot& s) {
+    std::vector<int> out;
+    for (int y = 4; y < 570; y += 8)
+        for (int x = 4; x < 640; x += 8) {
+            const unsigned char* p = s.at(game.sx(x), game.sy(y));
+            out.push_back((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    return out;
+}
+inline double changed(const std::vector<int>& a, const std::vector<int>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
+}
+// The cyan pixels of the date's read-out (logical 712..796 x 410..432).
+inline std::string date_pixels(const Game& game, const Screenshot& s) {
+    std::string out;
+    for (int y = game.sy(410); y < game.sy(432); ++y)
+        for (int x = game.sx(712); x < game.sx(796); ++x) {
+            const unsigned char* p = s.at(x, y);
+            out += p[0] < 90 && p[1] > 170 && p[2] > 170 ? '#' : '.';
+        }
+    return out;
+}
+
+inline void start_new_game(Game& game) {
+    skip_rating(game);
+    ASSERT_TRUE(game.wait_note("menu open"));
+    wait_ms(300);
+    game.click(400, BUTTONS[0].y + 17);
+    ASSERT_TRUE(game.wait_note("menu 504"));
+    wait_ms(600);
+    game.click(400, 315); // Start game
+    ASSERT_TRUE(game.wait_note("game open"));
+    wait_ms(1500);
+}
