@@ -273,6 +273,8 @@ TEST(Build, AMallBuiltWithTheMouseAndOneUndo) {
     const std::vector<int> first = map_sample(b.game, s);
     b.click(FLOOR_UP, 800);
     EXPECT_EQ(b.changed("floor", 1), 2);
+    b.move(320, 560);
+    wait_ms(300);
     b.shot(&s, "build_floor_2");
     EXPECT_GT(changed(first, map_sample(b.game, s)), 0.05) << "the view shows the second floor";
 
