@@ -47,12 +47,7 @@ class Builder {
         return "";
     }
     // A field of the last line: its number (the first of a list), -1 when missing.
-    long field(const std::string& name) const {
-        const std::string s = " " + state();
-        const size_t at = s.find(" " + name + "=");
-        if (at == std::string::npos) return -1;
-        return std::strtol(s.c_str() + at + name.size() + 2, nullptr, 10);
-    }
+    long field(const std::string& name) const { return line_field(state(), name); }
     std::string text(const std::string& name) const {
         const std::string s = " " + state();
         const size_t at = s.find(" " + name + "=");
@@ -62,14 +57,7 @@ class Builder {
     }
     // Waits (up to 6 s) until the field differs from `from`; answers its value then.
     long changed(const std::string& name, long from) const {
-        long now = from;
-        wait_until(
-            [&] {
-                now = field(name);
-                return now != from;
-            },
-            60, 100);
-        return now;
+        return wait_changed([&] { return field(name); }, from);
     }
     bool wait_text(const std::string& name, const std::string& want) const {
         return wait_until([&] { return text(name) == want; }, 60, 100);
@@ -144,16 +132,15 @@ class Builder {
         }
         wait_ms(500);
     }
-    void leave() {
-        game.key("Escape");
-        ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-        wait_ms(300);
-        game.key("y");
-        ASSERT_TRUE(game.wait_note("menu open", 2));
-        wait_ms(300);
-        game.click(400, 459);
-        EXPECT_EQ(game.wait_exit(), 0);
-        expect_clean_end(game);
+    // The game running at normal speed, then the build bar, which pauses it; the speed it had.
+    long run_and_open_build_bar() {
+        click(NORMAL_SPEED);
+        const long speed = changed("speed", 0);
+        EXPECT_GT(speed, 0);
+        click(BUILD);
+        EXPECT_TRUE(wait_text("side", "build"));
+        EXPECT_EQ(field("speed"), 0);
+        return speed;
     }
 
     Game game;
@@ -166,12 +153,8 @@ TEST(Build, AMallBuiltWithTheMouseAndOneUndo) {
     Screenshot s;
 
     // The game runs; the build bar pauses it.
-    b.click(NORMAL_SPEED);
-    const long speed = b.changed("speed", 0);
-    ASSERT_GT(speed, 0);
-    b.click(BUILD);
-    ASSERT_TRUE(b.wait_text("side", "build"));
-    EXPECT_EQ(b.field("speed"), 0);
+    const long speed = b.run_and_open_build_bar();
+    ASSERT_FALSE(HasFailure());
 
     // A floor area: the hint alone until the drag, then its size and cost, then the floor.
     b.click(FLOORS);
@@ -288,7 +271,7 @@ TEST(Build, AMallBuiltWithTheMouseAndOneUndo) {
     b.game.key("Escape");
     ASSERT_TRUE(b.wait_text("side", "panel"));
     EXPECT_EQ(b.field("speed"), speed);
-    b.leave();
+    leave_game_and_quit(b.game);
 }
 
 // Esc steps back as the Back button does: from the goods panel to a plain store bar, to the
@@ -297,12 +280,8 @@ TEST(Build, EscStepsBackThroughTheBars) {
     Builder b({800, 600});
     b.start();
     if (HasFatalFailure()) return;
-    b.click(NORMAL_SPEED);
-    const long speed = b.changed("speed", 0);
-    ASSERT_GT(speed, 0);
-    b.click(BUILD);
-    ASSERT_TRUE(b.wait_text("side", "build"));
-    EXPECT_EQ(b.field("speed"), 0);
+    const long speed = b.run_and_open_build_bar();
+    ASSERT_FALSE(HasFailure());
     b.click(STORE_BAR);
     ASSERT_TRUE(b.wait_text("side", "store"));
     b.click(APPAREL);
@@ -315,7 +294,7 @@ TEST(Build, EscStepsBackThroughTheBars) {
         ASSERT_TRUE(b.wait_text("side", side));
     }
     EXPECT_EQ(b.field("speed"), speed);
-    b.leave();
+    leave_game_and_quit(b.game);
 }
 
 // Each bar with its previews in the largest mode (the screenshots are kept with QV_E2E_KEEP).
@@ -362,7 +341,7 @@ TEST(Build, TheBarsAndTheirPreviewsIn1280x1024) {
     ASSERT_TRUE(b.wait_text("side", "build"));
     b.game.key("Escape");
     ASSERT_TRUE(b.wait_text("side", "panel"));
-    b.leave();
+    leave_game_and_quit(b.game);
 }
 
 } // namespace

@@ -266,15 +266,7 @@ TEST(FrontEnd, TheGameViewAnswersTheCameraInEveryMode) {
         wait_ms(1500); // the camera glides back
         ASSERT_TRUE(game.shot(&s, "game_view_bookmark"));
         EXPECT_LT(changed(stored, map_sample(game, s)), 0.02) << "the stored view came back";
-        game.key("Escape");
-        ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-        wait_ms(300);
-        game.key("y");
-        ASSERT_TRUE(game.wait_note("menu open", 2));
-        wait_ms(300);
-        game.click(400, 459);
-        EXPECT_EQ(game.wait_exit(), 0);
-        expect_clean_end(game);
+        leave_game_and_quit(game);
     }
 }
 
@@ -364,15 +356,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
     ASSERT_TRUE(game.shot(&s, "game_panel"));
     EXPECT_LT(changed(screen, map_sample(game, s)), 0.02) << "every screen closed";
     EXPECT_EQ(date_pixels(game, s), date) << "paused all along";
-    game.key("Escape");
-    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-    wait_ms(300);
-    game.key("y");
-    ASSERT_TRUE(game.wait_note("menu open", 2));
-    wait_ms(300);
-    game.click(400, 459);
-    EXPECT_EQ(game.wait_exit(), 0);
-    expect_clean_end(game);
+    leave_game_and_quit(game);
 }
 
 TEST(FrontEnd, EveryWayOutEndsAsTheMenusQuit) {

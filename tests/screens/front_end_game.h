@@ -157,3 +157,17 @@ inline void start_new_game(Game& game) {
     ASSERT_TRUE(game.wait_note("game open"));
     wait_ms(1500);
 }
+
+// From a game: Esc, the question and Y back to the menu (opened once before), then Quit and a
+// clean end.
+inline void leave_game_and_quit(Game& game) {
+    game.key("Escape");
+    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
+    wait_ms(300);
+    game.key("y");
+    ASSERT_TRUE(game.wait_note("menu open", 2));
+    wait_ms(300);
+    game.click(400, 459);
+    EXPECT_EQ(game.wait_exit(), 0);
+    expect_clean_end(game);
+}
