@@ -330,6 +330,18 @@ void cListBox::draw_self() {
         b = Vector3(b.x / 2, b.y / 2, b.z / 2);
     }
     if (b.x >= 0) g_display->fill_rect(&screen_rect, &b);
+    // The double bevel goes under the rows: the GUI font's descenders reach the last row's
+    // second pixel row from the bottom, where the inner bevel line lies. The rows keep off the
+    // bevel but for that ink: bands stay inside both lines, ink may cover the inner bottom one.
+    const bool framed = !(style & GWS_NOFRAME);
+    if (framed) {
+        g_display->draw_frame(&screen_rect, &light_colour, &dark_colour, 0);
+        g_display->draw_frame(&screen_rect, &light_colour, &dark_colour, -1);
+    }
+    const i32 edge = framed ? FRAME_INSET : 0;
+    const Rect ink_area{screen_rect.left + edge, screen_rect.top + edge, screen_rect.right,
+                        screen_rect.bottom - (framed ? 1 : 0)};
+    const Rect band_area{ink_area.left, ink_area.top, ink_area.right, screen_rect.bottom - edge};
     i32 tw = text_width();
     for (i32 i = 0; i < visible_rows; ++i) {
         i32 index = first_visible + i;
@@ -337,7 +349,9 @@ void cListBox::draw_self() {
         if (!text) continue;
         Rect row{screen_rect.left, screen_rect.top + i * row_height, screen_rect.left + tw,
                  screen_rect.top + (i + 1) * row_height};
-        g_display->push_clip(&row);
+        Rect clip;
+        row.intersection(&ink_area, &clip);
+        g_display->push_clip(&clip);
         if (style & 0x01) {
             if (parent) {
                 OwnerDrawInfo info;
@@ -354,14 +368,11 @@ void cListBox::draw_self() {
             bool sel = index == selected && !view_only();
             const Vector3& fg = sel ? b : t;
             const Vector3& band = sel ? t : b;
-            if (band.x >= 0) g_display->fill_rect(&row, &band);
-            i32 inset = (style & GWS_NOFRAME) ? 0 : FRAME_INSET;
-            g_gui_font->draw_text(row.left + inset, row.top, text, -1, &fg, &g_no_colour, &fg, 0);
+            Rect band_rect;
+            row.intersection(&band_area, &band_rect);
+            if (band.x >= 0) g_display->fill_rect(&band_rect, &band);
+            g_gui_font->draw_text(row.left + edge, row.top, text, -1, &fg, &g_no_colour, &fg, 0);
         }
         g_display->pop_clip();
-    }
-    if (!(style & GWS_NOFRAME)) {
-        g_display->draw_frame(&screen_rect, &light_colour, &dark_colour, 0);
-        g_display->draw_frame(&screen_rect, &light_colour, &dark_colour, -1);
     }
 }

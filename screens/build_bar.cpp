@@ -484,6 +484,8 @@ void draw_row_model(cModel* model, cCamera* cam, cLight* light, Vector3 eye, Vec
 
 void end_bar(cDialog* bar) {
     if (!bar) return;
+    // A panel that goes with the keyboard gives it back to the view, not to the root window.
+    if (g_focus_window == bar && g_game_view) set_focus_window(g_game_view);
     bar->style |= GWS_HIDDEN;
     ++bar->drawing;
     bar->end_dialog(1);

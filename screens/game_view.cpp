@@ -9,10 +9,13 @@
 #include "gui/dialog.h"
 #include "gui/dispatch.h"
 #include "screens/build_bar.h"
+#include "screens/event_record.h"
+#include "screens/mall_summary.h"
 #include "screens/master_panel.h"
 #include "screens/message.h"
 #include "screens/msg_history.h"
 #include "screens/rating_dialog.h"
+#include "screens/store_bar.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/sim.h"
@@ -27,6 +30,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 cGameView* g_game_view = nullptr;
 u32 g_drag_buttons = 0;
@@ -35,6 +40,29 @@ i32 g_drag_last_y = 0;
 i32 g_pause_saved_speed = 0;
 
 namespace {
+
+// The side panel of the view run by the procedure, when one shows.
+cDialog* shown_panel(DialogProc proc) {
+    for (cWindow* w = g_game_view ? g_game_view->first_child : nullptr; w; w = w->next_sibling) {
+        auto* d = dynamic_cast<cDialog*>(w);
+        if (d && d->proc == proc && !(d->style & GWS_HIDDEN)) return d;
+    }
+    return nullptr;
+}
+
+// The side panels shown over the view: "panel", "build", "store", "goods" in this order, joined
+// by '+'.
+std::string side_panels() {
+    const DialogProc procs[] = {MasterProc, BuildBarProc, StoreBarProc, StoreCategoryProc};
+    const char* const names[] = {"panel", "build", "store", "goods"};
+    std::string out;
+    for (size_t i = 0; i < std::size(procs); ++i) {
+        if (!shown_panel(procs[i])) continue;
+        if (!out.empty()) out += '+';
+        out += names[i];
+    }
+    return out.empty() ? "none" : out;
+}
 
 constexpr f32 PI_F = 3.14159265f;
 constexpr f32 TWO_PI_F = 6.2831855f;
@@ -94,6 +122,13 @@ void cGameView::update(u32 dt_ms) {
     check_edge_scroll();
     poll_tutorial_check();
     if (first_child) first_child->update(dt_ms);
+    // The end-to-end tests read what the player built, and which side panels show, from the
+    // record: a line at each change.
+    if (event_record_open()) {
+        std::string now = "side=" + side_panels() + " " + mall_summary();
+        if (now != recorded_summary) record_note("mall %s", now.c_str());
+        recorded_summary = std::move(now);
+    }
 }
 
 void cGameView::edge_scroll(i32 px, i32 py) {
@@ -266,6 +301,13 @@ intptr_t cGameView::key_down(intptr_t p1, intptr_t p2) {
     }
     switch (ch) {
         case 27:
+            // The keyboard stays with the view while a construction bar shows: Esc is the bar's
+            // close or Back, not the question to leave the game.
+            for (DialogProc bar : {BuildBarProc, StoreBarProc})
+                if (cDialog* d = shown_panel(bar)) {
+                    d->call_proc(GWM_KEYDOWN, p1, p2);
+                    return 1;
+                }
             if (!m || !m->cancel_action()) quit_to_menu();
             return 1;
         case '\'':

@@ -5,6 +5,8 @@
 
 #include "gui/window.h"
 
+#include <string>
+
 class cSim;
 
 class cGameView : public cWindow {
@@ -27,7 +29,8 @@ class cGameView : public cWindow {
     // A key down: p1 the scan code with its flag bits, p2 the character. Non-zero when used.
     intptr_t key_down(intptr_t p1, intptr_t p2);
 
-    f32 frame_time = 0; // seconds of the last frame
+    f32 frame_time = 0;           // seconds of the last frame
+    std::string recorded_summary; // the mall's last line in the event record
 };
 
 // Mouse buttons held over the game: bit 0 right, bit 1 left, bit 3 middle.

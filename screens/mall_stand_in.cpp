@@ -12,6 +12,7 @@
 #include "gui/font.h"
 #include "screens/demo_mall.h"
 #include "screens/demo_sims.h"
+#include "screens/mall_summary.h"
 #include "screens/map_window.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
@@ -43,18 +44,6 @@ const Vector3 kOffWhite(0.949f, 0.937f, 0.910f); // #F2EFE8
 const Vector3 kAmber(0.961f, 0.722f, 0.255f);    // #F5B841
 const Vector3 kStone(0.851f, 0.827f, 0.780f);    // #D9D3C7
 
-const char* tool_name(const cMap* m) {
-    if (g_tool_mode == TOOL_FLOOR) return "Floor tool";
-    if (g_tool_mode == TOOL_WALL) return "Wall tool";
-    if (g_tool_mode == TOOL_DEMOLISH) return "Demolish";
-    if (m->held_map_object) return m->held_map_object->name ? m->held_map_object->name : "Map object";
-    if (m->held_lift) return m->held_lift->name ? m->held_lift->name : "Lift";
-    if (m->held_store) return "Store";
-    if (m->held_atrium) return "Atrium";
-    if (m->held_entrance) return "Entrance";
-    return "No tool";
-}
-
 // The bare parent of the map: it takes the keys and what the map passes on, and shows a panel.
 class cMallStandIn : public cWindow {
   public:
@@ -74,7 +63,7 @@ class cMallStandIn : public cWindow {
         };
         line("Mall stand-in", kAmber);
         y += 4;
-        line(tool_name(m), kOffWhite);
+        line(held_tool_name(m), kOffWhite);
         line("Floor " + std::to_string(m->current_floor) + " of " + std::to_string(m->floor_count),
              kOffWhite);
         char buf[64];
@@ -109,26 +98,11 @@ class cMallStandIn : public cWindow {
 
   private:
     static std::string summary() {
-        cMap* m = g_map;
+        const cMap* m = g_map;
         if (!m || !g_mall) return "";
-        i32 walkway[MAX_FLOORS] = {}, walls = 0;
-        for (i32 f = 1; f <= m->floor_count; ++f)
-            for (i32 x = 0; x < m->rows; ++x)
-                for (i32 z = 0; z < m->cols; ++z)
-                    if (const cTile* t = m->tile(x, z, f)) {
-                        if (t->kind == TILE_KIND_WALKWAY) ++walkway[f - 1];
-                        for (u32 bit : {TILE_WALL_0, TILE_WALL_1, TILE_WALL_2, TILE_WALL_3})
-                            walls += (t->flags & bit) ? 1 : 0;
-                    }
-        char buf[320];
-        std::snprintf(buf, sizeof buf,
-                      "tool=%d floor=%d cash=%d walkway=%d,%d,%d walls=%d lifts=%u objects=%u atriums=%u "
-                      "entrances=%u stores=%u held=%s distance=%.0f yaw=%.2f",
-                      g_tool_mode, m->current_floor, g_mall->cash, walkway[0], walkway[1], walkway[2], walls,
-                      cListNode::count_list(g_mall->lifts), cListNode::count_list(g_mall->map_objects),
-                      cListNode::count_list(g_mall->atriums), cListNode::count_list(g_mall->entrances),
-                      cListNode::count_list(g_mall->stores), tool_name(m), m->camera_distance, m->camera_yaw);
-        return buf;
+        char camera[64];
+        std::snprintf(camera, sizeof camera, " distance=%.0f yaw=%.2f", m->camera_distance, m->camera_yaw);
+        return mall_summary() + camera;
     }
 
     std::string last_summary;

@@ -113,6 +113,52 @@ i32 run_options_entry(DialogId id, bool full) {
     return result;
 }
 
+// What the sound and video settings share: OK, Cancel and Esc end the dialog, Cancel and Esc
+// marking it cancelled; its closing calls close with that mark and then writes the options
+// file. True when the message was one of these.
+bool end_settings(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2, i32 ok_id, i32 cancel_id,
+                  bool& cancelled, void (*close)(cDialog* dialog, bool cancelled)) {
+    switch (msg) {
+        case GWM_KEYDOWN:
+            if (p2 != 27) return false;
+            p1 = cancel_id;
+            [[fallthrough]];
+        case GWM_SELECT:
+            if (p1 != ok_id && p1 != cancel_id) return false;
+            cancelled = p1 == cancel_id;
+            dialog->end_dialog(1);
+            return true;
+        case GWM_CLOSING:
+            close(dialog, cancelled);
+            write_options_ini();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void close_sound(cDialog* dialog, bool cancelled) {
+    if (cancelled) {
+        g_volume_wav = s_sound.wav;
+        g_volume_ambient = s_sound.ambient;
+        g_volume_music = s_sound.music;
+    } else {
+        g_volume_wav = slider_volume(dialog->value(SOUNDOPTIONS_WAV));
+        g_volume_ambient = slider_volume(dialog->value(SOUNDOPTIONS_AMBIENT));
+        g_volume_music = slider_volume(dialog->value(SOUNDOPTIONS_MUSIC));
+    }
+}
+
+void close_video(cDialog* dialog, bool cancelled) {
+    (void)dialog;
+    if (!cancelled) return;
+    g_grid_lines = s_video.grid_lines;
+    if (game_map()) g_map->grid_lines_on = g_grid_lines;
+    g_shadows = s_video.shadows;
+    write_video_depth(s_video.sixteen_bits ? 2 : 4);
+    g_multi_floor_render = s_video.multi_floor;
+}
+
 void run_sub_dialog(DialogId id) {
     const DialogRow& row = dialog_row(id);
     cDialog* dialog = new_dialog(row);
@@ -234,6 +280,9 @@ bool DiskOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
 }
 
 bool SoundOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
+    if (end_settings(dialog, msg, p1, p2, SOUNDOPTIONS_OK, SOUNDOPTIONS_CANCEL, s_sound.cancelled,
+                     close_sound))
+        return true;
     switch (msg) {
         case GWM_INIT:
             s_sound = SoundCopy{g_volume_wav, g_volume_ambient, g_volume_music, false};
@@ -252,9 +301,6 @@ bool SoundOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
             else
                 return false;
             return true;
-        case GWM_KEYDOWN:
-            if (p2 != 27) return false;
-            return SoundOptionsProc(dialog, GWM_SELECT, SOUNDOPTIONS_CANCEL, 0);
         case GWM_SELECT:
             switch (p1) {
                 case SOUNDOPTIONS_TEST_AMBIENT:
@@ -266,26 +312,9 @@ bool SoundOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                 case SOUNDOPTIONS_TEST_WAV:
                     play_test("s\\zq_bravo.wav", g_volume_wav);
                     return true;
-                case SOUNDOPTIONS_OK:
-                case SOUNDOPTIONS_CANCEL:
-                    s_sound.cancelled = p1 == SOUNDOPTIONS_CANCEL;
-                    dialog->end_dialog(1);
-                    return true;
                 default:
                     return false;
             }
-        case GWM_CLOSING:
-            if (s_sound.cancelled) {
-                g_volume_wav = s_sound.wav;
-                g_volume_ambient = s_sound.ambient;
-                g_volume_music = s_sound.music;
-            } else {
-                g_volume_wav = slider_volume(dialog->value(SOUNDOPTIONS_WAV));
-                g_volume_ambient = slider_volume(dialog->value(SOUNDOPTIONS_AMBIENT));
-                g_volume_music = slider_volume(dialog->value(SOUNDOPTIONS_MUSIC));
-            }
-            write_options_ini();
-            return true;
         case GWM_PAINT:
             for (i32 i = 0; i < 4; ++i)
                 draw_piece(g_volume_textures[i], dialog->screen_rect.left + VOLUME_X[i],
@@ -300,6 +329,9 @@ bool SoundOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
 }
 
 bool VideoOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
+    if (end_settings(dialog, msg, p1, p2, VIDEOOPTIONS_OK, VIDEOOPTIONS_CANCEL, s_video.cancelled,
+                     close_video))
+        return true;
     switch (msg) {
         case GWM_INIT:
             if (game_map()) g_grid_lines = g_map->grid_lines_on;
@@ -311,9 +343,6 @@ bool VideoOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
             dialog->set_value(VIDEOOPTIONS_SHADOWS, g_shadows == 0);
             dialog->set_value(VIDEOOPTIONS_DEPTH, s_video.sixteen_bits ? 1 : 0);
             return true;
-        case GWM_KEYDOWN:
-            if (p2 != 27) return false;
-            return VideoOptionsProc(dialog, GWM_SELECT, VIDEOOPTIONS_CANCEL, 0);
         case GWM_SELECT:
             switch (p1) {
                 case VIDEOOPTIONS_FLOORS:
@@ -343,24 +372,9 @@ bool VideoOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                     if (depth) write_video_depth(depth);
                     return true;
                 }
-                case VIDEOOPTIONS_OK:
-                case VIDEOOPTIONS_CANCEL:
-                    s_video.cancelled = p1 == VIDEOOPTIONS_CANCEL;
-                    dialog->end_dialog(1);
-                    return true;
                 default:
                     return false;
             }
-        case GWM_CLOSING:
-            if (s_video.cancelled) {
-                g_grid_lines = s_video.grid_lines;
-                if (game_map()) g_map->grid_lines_on = g_grid_lines;
-                g_shadows = s_video.shadows;
-                write_video_depth(s_video.sixteen_bits ? 2 : 4);
-                g_multi_floor_render = s_video.multi_floor;
-            }
-            write_options_ini();
-            return true;
         case GWM_PAINT:
             draw_piece(g_video_textures[0], dialog->screen_rect.left, dialog->screen_rect.top, 256, 135, 0);
             draw_piece(g_video_textures[1], dialog->screen_rect.left + 256, dialog->screen_rect.top, 144, 135,

@@ -46,10 +46,7 @@ void copy_special_for_editing() {
     free_special_copy();
     const cSpecial* s = g_special_info_target;
     if (!s) return;
-    g_special_info_copy.has_name = s->name != nullptr;
-    g_special_info_copy.name = s->name ? s->name : "";
-    g_special_info_copy.rent = s->rent;
-    g_special_info_copy.share = s->share;
+    g_special_info_copy.take(*s);
 }
 
 void free_special_copy() {
@@ -58,39 +55,24 @@ void free_special_copy() {
 
 void apply_special_name(cDialog* dialog, i32 control_id) {
     if (!g_special_info_target) return;
-    std::string text = dialog->text(control_id);
-    if (text.size() > 255) text.resize(255);
-    g_special_info_target->set_name(text.c_str());
+    g_special_info_target->set_name(info_name_text(dialog, control_id).c_str());
 }
 
 void restore_special_from_copy() {
-    cSpecial* s = g_special_info_target;
-    if (!s) return;
-    const SpecialInfoCopy& copy = g_special_info_copy;
-    s->set_name(copy.has_name ? copy.name.c_str() : nullptr);
-    s->rent = std::min<u32>(copy.rent, STORE_INFO_MAX_RENT);
-    s->share = copy.share;
+    if (g_special_info_target) g_special_info_copy.put_back(*g_special_info_target);
 }
 
 bool SpecialInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
     cSpecial* special = g_special_info_target;
     if (!special) return false;
+    if (cancel_info_edit(dialog, msg, p1, p2, SPECIALINFO_CANCEL, restore_special_from_copy)) return true;
     switch (msg) {
         case GWM_INIT:
             dialog->set_text(SPECIALINFO_NAME, special->name ? special->name : "");
-            dialog->set_value(SPECIALINFO_RENT, rent_position(special->rent));
-            dialog->set_value(SPECIALINFO_SHARE, share_position(special->share));
+            show_rent_and_share(dialog, SPECIALINFO_RENT, SPECIALINFO_SHARE, special->rent, special->share);
             return true;
-        case GWM_KEYDOWN:
-            // Esc cancels; the dialog then ends as on any Esc.
-            if (p2 == 27) restore_special_from_copy();
-            return false;
         case GWM_SELECT:
             switch (p1) {
-                case SPECIALINFO_CANCEL:
-                    restore_special_from_copy();
-                    dialog->end_dialog(1);
-                    return true;
                 case SPECIALINFO_NAME:
                     apply_special_name(dialog, SPECIALINFO_NAME);
                     return true;
@@ -101,19 +83,10 @@ bool SpecialInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                 default:
                     return false;
             }
-        case GWM_CHANGED:
-            switch (p1) {
-                case SPECIALINFO_RENT:
-                    play_info_slider_sound();
-                    special->rent = rent_from_position(dialog->value(SPECIALINFO_RENT));
-                    return true;
-                case SPECIALINFO_SHARE:
-                    play_info_slider_sound();
-                    special->share = share_from_position(dialog->value(SPECIALINFO_SHARE));
-                    return true;
-                default:
-                    return false;
-            }
+        case GWM_CHANGED: {
+            cSpecial* const records[] = {special};
+            return apply_rent_or_share(dialog, p1, SPECIALINFO_RENT, SPECIALINFO_SHARE, records);
+        }
         case GWM_PAINT:
             draw_info_backdrop(dialog, g_special_info_textures);
             return true;

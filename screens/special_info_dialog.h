@@ -4,20 +4,14 @@
 #pragma once
 
 #include "gui/dialog.h"
-
-#include <string>
+#include "screens/store_info_dialog.h"
 
 class cSpecial;
 class cTexture;
 class cWindow;
 
 // What Cancel restores, taken when the dialog opens.
-struct SpecialInfoCopy {
-    std::string name;
-    bool has_name = false;
-    u32 rent = 0;
-    f32 share = 0;
-};
+struct SpecialInfoCopy : InfoEditCopy {};
 
 extern cSpecial* g_special_info_target;      // not reset: the special shown, null again when it closes
 extern SpecialInfoCopy g_special_info_copy;  // not reset: taken whenever the dialog opens

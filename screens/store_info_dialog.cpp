@@ -109,14 +109,6 @@ void draw_store_figures(cDialog* dialog) {
     draw_info_figures(f);
 }
 
-void set_stack_rent(u32 rent) {
-    for (cStore* s : store_stack(g_store_info_store)) s->rent = rent;
-}
-
-void set_stack_share(f32 share) {
-    for (cStore* s : store_stack(g_store_info_store)) s->share = share;
-}
-
 } // namespace
 
 u32 rent_from_position(i32 position) {
@@ -183,19 +175,13 @@ void copy_store_for_editing() {
     free_store_copy();
     const cStore* s = g_store_info_store;
     if (!s) return;
-    g_store_info_copy.has_name = s->name != nullptr;
-    g_store_info_copy.name = s->name ? s->name : "";
-    g_store_info_copy.rent = s->rent;
-    g_store_info_copy.share = s->share;
+    g_store_info_copy.take(*s);
     for (i32 i = 0; i < SLOTS_COPIED; ++i)
         if (const cCommod* c = s->commod_at_slot(i)) g_store_info_copy.goods[i] = new cCommod(c);
 }
 
 void free_store_copy() {
-    g_store_info_copy.name.clear();
-    g_store_info_copy.has_name = false;
-    g_store_info_copy.rent = 0;
-    g_store_info_copy.share = 0;
+    static_cast<InfoEditCopy&>(g_store_info_copy) = InfoEditCopy{};
     for (cCommod*& c : g_store_info_copy.goods) {
         delete c;
         c = nullptr;
@@ -203,8 +189,7 @@ void free_store_copy() {
 }
 
 void apply_store_name(cDialog* dialog, i32 control_id) {
-    std::string text = dialog->text(control_id);
-    if (text.size() > 255) text.resize(255);
+    const std::string text = info_name_text(dialog, control_id);
     for (cStore* s : store_stack(g_store_info_store)) s->set_name(text.c_str());
 }
 
@@ -228,11 +213,7 @@ void restore_store_from_copy() {
     cStore* base = g_store_info_store;
     if (!base) return;
     const StoreInfoCopy& copy = g_store_info_copy;
-    for (cStore* s : store_stack(base)) {
-        s->set_name(copy.has_name ? copy.name.c_str() : nullptr);
-        s->rent = std::min<u32>(copy.rent, STORE_INFO_MAX_RENT);
-        s->share = copy.share;
-    }
+    for (cStore* s : store_stack(base)) copy.put_back(*s);
     for (i32 i = 0; i < SLOTS_COPIED; ++i) {
         const cCommod* kept = copy.goods[i];
         if (!kept) continue;
@@ -252,11 +233,11 @@ void free_store_info_textures() {
 bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
     cStore* store = g_store_info_store;
     if (!store) return false;
+    if (cancel_info_edit(dialog, msg, p1, p2, STOREINFO_CANCEL, restore_store_from_copy)) return true;
     switch (msg) {
         case GWM_INIT:
             dialog->set_text(STOREINFO_NAME, store->name ? store->name : "");
-            dialog->set_value(STOREINFO_RENT, rent_position(store->rent));
-            dialog->set_value(STOREINFO_SHARE, share_position(store->share));
+            show_rent_and_share(dialog, STOREINFO_RENT, STOREINFO_SHARE, store->rent, store->share);
             if (is_fixed(store)) {
                 dialog->enable(STOREINFO_NAME, false);
                 for (i32 id : {STOREINFO_REMOVE, STOREINFO_LOOK}) {
@@ -265,10 +246,6 @@ bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                 }
             }
             return true;
-        case GWM_KEYDOWN:
-            // Esc cancels; the dialog then ends as on any Esc.
-            if (p2 == 27) restore_store_from_copy();
-            return false;
         case GWM_SELECT:
             switch (p1) {
                 case STOREINFO_NAME:
@@ -285,26 +262,11 @@ bool StoreInfoProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
                 case STOREINFO_REMOVE:
                     remove_store_info_goods(dialog);
                     return true;
-                case STOREINFO_CANCEL:
-                    restore_store_from_copy();
-                    dialog->end_dialog(1);
-                    return true;
                 default:
                     return false;
             }
         case GWM_CHANGED:
-            switch (p1) {
-                case STOREINFO_RENT:
-                    play_info_slider_sound();
-                    set_stack_rent(rent_from_position(dialog->value(STOREINFO_RENT)));
-                    return true;
-                case STOREINFO_SHARE:
-                    play_info_slider_sound();
-                    set_stack_share(share_from_position(dialog->value(STOREINFO_SHARE)));
-                    return true;
-                default:
-                    return false;
-            }
+            return apply_rent_or_share(dialog, p1, STOREINFO_RENT, STOREINFO_SHARE, store_stack(store));
         case GWM_PAINT:
             draw_info_backdrop(dialog, g_store_info_textures);
             return true;
@@ -399,6 +361,28 @@ std::string info_date_text(i32 month, i32 day, i32 year) {
 
 void play_info_slider_sound() {
     if (g_sound) g_sound->play(SOUND_CASH, 0, g_volume_wav - 10000, 0);
+}
+
+void show_rent_and_share(cDialog* dialog, i32 rent_id, i32 share_id, u32 rent, f32 share) {
+    dialog->set_value(rent_id, rent_position(rent));
+    dialog->set_value(share_id, share_position(share));
+}
+
+std::string info_name_text(cDialog* dialog, i32 control_id) {
+    std::string text = dialog->text(control_id);
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+bool cancel_info_edit(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2, i32 cancel_id, void (*restore)()) {
+    if (msg == GWM_KEYDOWN && p2 == 27) {
+        restore();
+        return false;
+    }
+    if (msg != GWM_SELECT || p1 != cancel_id) return false;
+    restore();
+    dialog->end_dialog(1);
+    return true;
 }
 
 void install_store_info_services() {

@@ -9,6 +9,7 @@
 
 #include "gui/dialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,29 @@ i32 rent_position(u32 rent);
 i32 share_position(f32 share);
 i32 share_percent(f32 share);
 
-// The copy Cancel restores, taken when the dialog opens.
-struct StoreInfoCopy {
+// What Cancel (or Esc) puts back in either information dialog: the record's name, rent and
+// share as they were at opening. Record is a store or a special.
+struct InfoEditCopy {
     std::string name;
     bool has_name = false;
     u32 rent = 0;
     f32 share = 0;
+
+    template <class Record> void take(const Record& record) {
+        has_name = record.name != nullptr;
+        name = record.name ? record.name : "";
+        rent = record.rent;
+        share = record.share;
+    }
+    template <class Record> void put_back(Record& record) const {
+        record.set_name(has_name ? name.c_str() : nullptr);
+        record.rent = std::min<u32>(rent, STORE_INFO_MAX_RENT);
+        record.share = share;
+    }
+};
+
+// The copy Cancel restores, taken when the dialog opens.
+struct StoreInfoCopy : InfoEditCopy {
     cCommod* goods[4] = {}; // owned copies of the goods on display slots 0 to 3
 };
 
@@ -79,6 +97,30 @@ void draw_info_figures(const InfoFigures& figures);
 // years since 1900.
 std::string info_date_text(i32 month, i32 day, i32 year);
 void play_info_slider_sound();
+
+// The sliders of either dialog, and its Cancel: the rent and share sliders set from a record's
+// figures; the name box's text as a record keeps it (at most 255 characters).
+void show_rent_and_share(cDialog* dialog, i32 rent_id, i32 share_id, u32 rent, f32 share);
+std::string info_name_text(cDialog* dialog, i32 control_id);
+// A moved rent or share slider: its click, and the new figure on every record (pointers); false
+// for any other control.
+template <class Records>
+bool apply_rent_or_share(cDialog* dialog, intptr_t control, i32 rent_id, i32 share_id,
+                         const Records& records) {
+    if (control != rent_id && control != share_id) return false;
+    play_info_slider_sound();
+    if (control == rent_id) {
+        const u32 rent = rent_from_position(dialog->value(rent_id));
+        for (auto* r : records) r->rent = rent;
+    } else {
+        const f32 share = share_from_position(dialog->value(share_id));
+        for (auto* r : records) r->share = share;
+    }
+    return true;
+}
+// Cancel and Esc call restore; Cancel then ends the dialog here, Esc goes on to end it as any
+// Esc does. True only for the Cancel button's message, which needs nothing more.
+bool cancel_info_edit(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2, i32 cancel_id, void (*restore)());
 
 // Fills g_world_services.open_store_info and .open_special_info with these dialogs.
 void install_store_info_services();

@@ -317,6 +317,14 @@ i32 cMap::load(cBinFile* file, i32 version, cListNode** map_objects, std::string
             r.vector3(&bookmark_targets[i], "bookmarks");
             r.matrix3(&bookmark_rotations[i], "bookmarks");
             if (version >= 1300) r.vector3(&bookmark_angles[i], "bookmarks");
+            // Files keep no mark: a slot never stored is the blank one the map starts with.
+            const Vector3 &t = bookmark_targets[i], &a = bookmark_angles[i];
+            const Matrix3 identity;
+            bool blank = t.x == 0 && t.y == 0 && t.z == 0 && a.x == 0 && a.y == 0 && a.z == 0;
+            for (i32 row = 0; row < 3; ++row)
+                for (i32 col = 0; col < 3; ++col)
+                    blank = blank && bookmark_rotations[i].m[row][col] == identity.m[row][col];
+            bookmark_set[i] = !blank;
         }
     }
     if (r.ok()) {

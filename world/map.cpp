@@ -84,6 +84,7 @@ void cMap::init() {
         bookmark_targets[i] = Vector3();
         bookmark_angles[i] = Vector3();
         bookmark_rotations[i] = Matrix3();
+        bookmark_set[i] = false;
     }
     const size_t cells = static_cast<size_t>(rows) * cols;
     for (u32*& field : cost_field)

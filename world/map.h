@@ -211,6 +211,9 @@ class cMap {
     Vector3 bookmark_targets[BOOKMARK_COUNT];
     Vector3 bookmark_angles[BOOKMARK_COUNT]; // (extra angle, yaw, distance)
     Matrix3 bookmark_rotations[BOOKMARK_COUNT];
+    // Stored by the player (or read so from a file): an empty slot recalls nothing, rather
+    // than sending the camera to the map's corner.
+    bool bookmark_set[BOOKMARK_COUNT] = {};
     // Floor texture names of files before version 1380, indexed by a tile's legacy index.
     std::vector<std::string> legacy_texture_names;
 

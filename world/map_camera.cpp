@@ -34,7 +34,9 @@ Vector3* cMap::get_bookmark_target(Vector3* out, i32 slot) const {
 }
 
 void cMap::set_bookmark_target(i32 slot, f32 x, f32 y, f32 z) {
-    if (slot >= 0 && slot < BOOKMARK_COUNT) bookmark_targets[slot] = Vector3(x, y, z);
+    if (slot < 0 || slot >= BOOKMARK_COUNT) return;
+    bookmark_targets[slot] = Vector3(x, y, z);
+    bookmark_set[slot] = true;
 }
 
 void cMap::store_bookmark(i32 slot) {
@@ -42,10 +44,11 @@ void cMap::store_bookmark(i32 slot) {
     if (camera) bookmark_rotations[slot] = *camera->local.rotation();
     bookmark_targets[slot] = camera_focus;
     bookmark_angles[slot] = Vector3(camera_extra_angle, camera_yaw, camera_distance);
+    bookmark_set[slot] = true;
 }
 
 void cMap::recall_bookmark(i32 slot) {
-    if (slot < 0 || slot >= BOOKMARK_COUNT) return;
+    if (slot < 0 || slot >= BOOKMARK_COUNT || !bookmark_set[slot]) return;
     const Vector3& t = bookmark_targets[slot];
     set_camera_target(t.x, t.y, t.z);
     if (camera) camera->set_rotation(&bookmark_rotations[slot]);

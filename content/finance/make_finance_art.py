@@ -6,6 +6,10 @@ rows 256, 256, 88, numbered row by row) and the four store-kind icons (64x64), w
 list that renders them. Run it from this folder and commit what it wrote."""
 
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import tiles  # noqa: E402
 
 SLATE, CHARCOAL, STONE, WARM, OFFWHITE = "#3A3F47", "#24272C", "#D9D3C7", "#A89F91", "#F2EFE8"
 GREEN, TEAL, CORAL, AMBER, SKY, PLUM = "#00CC66", "#1FA3A3", "#F26B5B", "#F5B841", "#7EC8E3", "#7A4E8C"
@@ -45,39 +49,17 @@ def sheet_panel():
         out.append(f'  <path d="M160 {y} H527" stroke="{WARM}" stroke-width="1"/>')
     return "\n".join(out) + "\n"
 
+def tile_lines(stem, scene, width, height, cols, rows):
+    records = tiles.cut(scene, width, height, cols, rows, lambda k, c, r: f"tex/{stem}{k}.tex",
+                        lambda k, c, r: f"art/{os.path.basename(stem)}{k}.svg", ".", "make_finance_art.py")
+    return [out.ljust(30) + f"rgb     {size}".ljust(17) + f"nomips  {src}" for out, size, src in records]
+
 def six_tiles(stem, body, accent):
-    scene = DIALOG_BASE.replace("{accent}", accent) + body
-    cols = [(0, 256, 256), (256, 256, 256), (512, 55, 64)]
-    rows = [(0, 256, 256), (256, 184, 256)]
-    lines, k = [], 0
-    for ry, rh, th in rows:
-        for cx, cw, tw in cols:
-            k += 1
-            name = f"{stem}{k}"
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{tw}" height="{th}" '
-                   f'viewBox="{cx} {ry} {tw} {th}">\n'
-                   f'  <!-- Tile {k}: {cw}x{rh} from ({cx}, {ry}); made by make_finance_art.py. -->\n'
-                   f'{scene}</svg>\n')
-            write(f"art/{os.path.basename(stem)}{k}.svg", svg)
-            lines.append(f"tex/{stem}{k}.tex".ljust(30) + f"rgb     {tw}x{th}".ljust(17) +
-                         f"nomips  art/{os.path.basename(stem)}{k}.svg")
-    return lines
+    return tile_lines(stem, DIALOG_BASE.replace("{accent}", accent) + body, 567, 440, tiles.DIALOG_COLS,
+                      tiles.DIALOG_ROWS)
 
 def twelve_tiles(stem, scene):
-    cols = [(0, 256, 256), (256, 256, 256), (512, 256, 256), (768, 32, 32)]
-    rows = [(0, 256, 256), (256, 256, 256), (512, 88, 128)]
-    lines, k = [], 0
-    for ry, rh, th in rows:
-        for cx, cw, tw in cols:
-            k += 1
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{tw}" height="{th}" '
-                   f'viewBox="{cx} {ry} {tw} {th}">\n'
-                   f'  <!-- Tile {k}: {cw}x{rh} from ({cx}, {ry}); made by make_finance_art.py. -->\n'
-                   f'{scene}</svg>\n')
-            write(f"art/{os.path.basename(stem)}{k}.svg", svg)
-            lines.append(f"tex/{stem}{k}.tex".ljust(30) + f"rgb     {tw}x{th}".ljust(17) +
-                         f"nomips  art/{os.path.basename(stem)}{k}.svg")
-    return lines
+    return tile_lines(stem, scene, 800, 600, tiles.SCREEN_COLS, tiles.SCREEN_ROWS)
 
 # The mall information: panels behind the groups of read-outs (their screen points are fixed),
 # light boxes behind the black store counts, and a specials icon beside the last count.

@@ -13,8 +13,11 @@ by side, every tile an SVG whose top left is the tile's corner in the scene:
 Run it from anywhere: python3 content/gui/make_splash.py; commit what it wrote."""
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import tiles  # noqa: E402
 
 SLATE, CHARCOAL, OFFWHITE, STONE, WARMGREY = "#3A3F47", "#24272C", "#F2EFE8", "#D9D3C7", "#A89F91"
 GREEN, TEAL, CORAL, AMBER, SKY, PLUM = "#00CC66", "#1FA3A3", "#F26B5B", "#F5B841", "#7EC8E3", "#7A4E8C"
@@ -270,35 +273,16 @@ SCENARIOS = f"""
 
 
 def cut(scene, width, height, cols, rows, tex_name, svg_dir, fmt="rgb"):
-    """Writes one SVG per tile of a width x height scene; cols are (x, w, texture w), rows
-    (y, h, texture h); tex_name(k, column, row) names tile k (from 1, row by row). Texels
-    outside the scene stay transparent. Returns the tiles' texture-list lines."""
-    os.makedirs(os.path.join(HERE, svg_dir), exist_ok=True)
-    lines = []
-    k = 0
-    for ri, (ry, rh, th) in enumerate(rows):
-        for ci, (cx, cw, tw) in enumerate(cols):
-            k += 1
-            name = tex_name(k, ci + 1, ri + 1)
-            stem = os.path.splitext(os.path.basename(name))[0]
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{tw}" height="{th}" '
-                   f'viewBox="{cx} {ry} {tw} {th}">\n'
-                   f'  <!-- {name}: {cw}x{rh} from ({cx}, {ry}) of a {width}x{height} picture; made by make_splash.py. -->\n'
-                   f'  <defs><clipPath id="picture"><rect width="{width}" height="{height}"/></clipPath></defs>\n'
-                   f'  <g clip-path="url(#picture)">{scene}</g>\n</svg>\n')
-            src = f"{svg_dir}/{stem}.svg"
-            with open(os.path.join(HERE, src), "w") as f:
-                f.write(svg)
-            lines.append(f"{name}".ljust(32) + f"{fmt}     {tw}x{th}".ljust(17) + f"nomips  {src}")
-    return lines
-
-
-SCREEN_COLS = [(0, 256, 256), (256, 256, 256), (512, 256, 256), (768, 32, 32)]
-SCREEN_ROWS = [(0, 256, 256), (256, 256, 256), (512, 88, 128)]
+    """The scene's tiles (tiles.cut, clipped to the scene) as texture-list lines."""
+    def svg_name(k, c, r):
+        return f"{svg_dir}/{os.path.splitext(os.path.basename(tex_name(k, c, r)))[0]}.svg"
+    return [f"{name}".ljust(32) + f"{fmt}     {size}".ljust(17) + f"nomips  {src}"
+            for name, size, src in tiles.cut(scene, width, height, cols, rows, tex_name, svg_name, HERE,
+                                             "make_splash.py", clip=True)]
 
 
 def screen(scene, tex_name):
-    return cut(scene, 800, 600, SCREEN_COLS, SCREEN_ROWS, tex_name, "splash")
+    return cut(scene, 800, 600, tiles.SCREEN_COLS, tiles.SCREEN_ROWS, tex_name, "splash")
 
 
 HEAD = "# output                        format  size     chain   source"
@@ -318,13 +302,12 @@ with open(os.path.join(HERE, "splash.list"), "w") as f:
 
 panels = ["# The game screen's bars and backdrops, in tiles (written by make_splash.py).", HEAD,
           "# The message bar at (0, 584), three 256x16 pieces side by side."]
-panels += cut(MESSAGEBAR, 768, 16, [(0, 256, 256), (256, 256, 256), (512, 256, 256)], [(0, 16, 16)],
+panels += cut(MESSAGEBAR, 768, 16, tiles.spans([256, 256, 256]), tiles.spans([16]),
               lambda k, c, r: f"tex/main/messagebar{k}.tex", "panels")
 panels.append("# The news history's backdrop, 567x440 in six.")
-panels += cut(MSG, 567, 440, [(0, 256, 256), (256, 256, 256), (512, 55, 64)],
-              [(0, 256, 256), (256, 184, 256)], lambda k, c, r: f"tex/info/messages/msg{k}.tex", "panels")
+panels += cut(MSG, 567, 440, tiles.DIALOG_COLS, tiles.DIALOG_ROWS, lambda k, c, r: f"tex/info/messages/msg{k}.tex", "panels")
 panels.append("# The store bar's panel, 144x584 in three, stacked.")
-panels += cut(STOREBAR, 144, 584, [(0, 144, 144)], [(0, 256, 256), (256, 256, 256), (512, 72, 72)],
+panels += cut(STOREBAR, 144, 584, tiles.spans([144]), tiles.spans([256, 256, 72]),
               lambda k, c, r: f"tex/build/storebar{k}.tex", "panels")
 with open(os.path.join(HERE, "panels.list"), "w") as f:
     f.write("\n".join(panels) + "\n")

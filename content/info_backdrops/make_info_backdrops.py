@@ -7,8 +7,11 @@ rendering needs no fonts. Run it after editing it:
 python3 content/info_backdrops/make_info_backdrops.py"""
 import os
 import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'tools'))
+import tiles  # noqa: E402
 
 SLATE, CHARCOAL, OFF_WHITE = '#3A3F47', '#24272C', '#F2EFE8'
 STONE, TEAL, AMBER, GREEN = '#A89F91', '#1FA3A3', '#F5B841', '#00CC66'
@@ -115,23 +118,10 @@ def demo_scene():
 
 def cut(name, folder, scene, cols, rows):
     w, h, body = scene
-    entries = []
-    k = 0
-    y = 0
-    for rh in rows:
-        x = 0
-        for cw in cols:
-            k += 1
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cw}" height="{rh}" '
-                   f'viewBox="{x} {y} {cw} {rh}">\n'
-                   f'<!-- {name} tile {k}: {cw}x{rh} from ({x}, {y}) of {w}x{h}; made by make_info_backdrops.py. -->\n'
-                   f'{body}</svg>\n')
-            with open(os.path.join(HERE, 'svg', f'{name}{k}.svg'), 'w') as f:
-                f.write(svg)
-            entries.append((f'tex/info/{folder}/{name}{k}.tex', 'rgb', f'{cw}x{rh}', f'svg/{name}{k}.svg'))
-            x += cw
-        y += rh
-    return entries
+    return [(out, 'rgb', size, src) for out, size, src in
+            tiles.cut(body, w, h, tiles.spans(cols), tiles.spans(rows),
+                      lambda k, c, r: f'tex/info/{folder}/{name}{k}.tex', lambda k, c, r: f'svg/{name}{k}.svg',
+                      HERE, 'make_info_backdrops.py')]
 
 
 def figure(name, shirt, legs, cap=None, extra=''):

@@ -7,6 +7,10 @@ dialogs' lists, the calendar's months and the read-outs' fixed points. Run it fr
 and commit what it wrote."""
 
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import tiles  # noqa: E402
 
 SLATE, CHARCOAL, STONE, WARM = "#3A3F47", "#24272C", "#D9D3C7", "#A89F91"
 TEAL, CORAL, AMBER = "#1FA3A3", "#F26B5B", "#F5B841"
@@ -60,17 +64,13 @@ def shopper_scene():
               f'fill-opacity="0.45" stroke="{WARM}" stroke-opacity="0.6" stroke-width="1"/>\n')
     return s
 
-def tiles(stem, scene, cols, rows, out_dir):
-    lines, k = [], 0
-    for ry, rh, th in rows:
-        for cx, cw, tw in cols:
-            k += 1
-            name = f"{os.path.basename(stem)}{k}" if len(cols) * len(rows) > 1 else os.path.basename(stem)
-            write(f"svg/{name}.svg",
-                  f'<svg xmlns="http://www.w3.org/2000/svg" width="{tw}" height="{th}" viewBox="{cx} {ry} {tw} {th}">\n'
-                  f'  <!-- {cw}x{rh} from ({cx}, {ry}); made by make_marketing_art.py. -->\n{scene}</svg>\n')
-            lines.append(f"tex/{out_dir}/{name}.tex".ljust(34) + f"rgb     {tw}x{th}".ljust(17) + f"nomips  svg/{name}.svg")
-    return lines
+def tile_lines(stem, scene, width, height, cols, rows, out_dir):
+    one = len(cols) * len(rows) == 1
+    def name(k, c, r):
+        return stem if one else f"{stem}{k}"
+    records = tiles.cut(scene, width, height, cols, rows, lambda k, c, r: f"tex/{out_dir}/{name(k, c, r)}.tex",
+                        lambda k, c, r: f"svg/{name(k, c, r)}.svg", ".", "make_marketing_art.py")
+    return [out.ljust(34) + f"rgb     {size}".ljust(17) + f"nomips  {src}" for out, size, src in records]
 
 def write(path, text):
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
@@ -79,9 +79,8 @@ def write(path, text):
 
 lines = ["# The marketing screen's and the shopper panel's backdrops (written by make_marketing_art.py).",
          "# output                          format  size     chain   source"]
-lines += tiles("ads", ads_scene(), [(0, 256, 256), (256, 256, 256), (512, 256, 256), (768, 32, 32)],
-               [(0, 256, 256), (256, 256, 256), (512, 88, 128)], "econ")
+lines += tile_lines("ads", ads_scene(), 800, 600, tiles.SCREEN_COLS, tiles.SCREEN_ROWS, "econ")
 shop = shopper_scene()
-lines += tiles("custInfo2a", shop, [(0, 256, 256)], [(0, 231, 256)], "info/shopper")
-lines += tiles("custInfo2b", shop, [(256, 77, 128)], [(0, 231, 256)], "info/shopper")
+lines += tile_lines("custInfo2a", shop, 333, 231, [(0, 256, 256)], [(0, 231, 256)], "info/shopper")
+lines += tile_lines("custInfo2b", shop, 333, 231, [(256, 77, 128)], [(0, 231, 256)], "info/shopper")
 write("marketing_art.list", "\n".join(lines) + "\n")

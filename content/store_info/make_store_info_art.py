@@ -4,8 +4,11 @@ store appearance, each one calm scene cut into tiles (each tile an SVG whose top
 tile's corner, numbered row by row), and the texture list that renders them. Run it after
 editing it: python3 content/store_info/make_store_info_art.py"""
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'tools'))
+import tiles  # noqa: E402
 TEAL, AMBER, STONE = '#1FA3A3', '#F5B841', '#A89F91'
 
 
@@ -66,23 +69,10 @@ def store_display_scene():
 
 def cut(name, scene, cols, rows):
     w, h, body = scene
-    entries = []
-    k = 0
-    y = 0
-    for rh in rows:
-        x = 0
-        for cw in cols:
-            k += 1
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cw}" height="{rh}" '
-                   f'viewBox="{x} {y} {cw} {rh}">\n'
-                   f'<!-- {name} tile {k}: {cw}x{rh} from ({x}, {y}) of {w}x{h}; made by make_store_info_art.py. -->\n'
-                   f'{body}</svg>\n')
-            with open(os.path.join(HERE, 'svg', f'{name}{k}.svg'), 'w') as f:
-                f.write(svg)
-            entries.append((f'tex/info/store/{name}{k}.tex', 'rgb', f'{cw}x{rh}', f'svg/{name}{k}.svg'))
-            x += cw
-        y += rh
-    return entries
+    return [(out, 'rgb', size, src) for out, size, src in
+            tiles.cut(body, w, h, tiles.spans(cols), tiles.spans(rows),
+                      lambda k, c, r: f'tex/info/store/{name}{k}.tex', lambda k, c, r: f'svg/{name}{k}.svg',
+                      HERE, 'make_store_info_art.py')]
 
 
 entries = cut('storeinfo', store_info_scene(), [256, 256, 256, 32], [246])

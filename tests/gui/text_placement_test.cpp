@@ -175,3 +175,42 @@ TEST_F(TextPlacement, TheFirstListRowKeepsItsInkInsideTheFrame) {
         }
     }
 }
+
+// Under the frame's inner bottom line lies the last row's lowest ink (the descenders of p, g, y
+// at 800x600): the double bevel is drawn before the rows, and the row's clip keeps that ink.
+TEST_F(TextPlacement, TheLastListRowKeepsItsDescendersOverTheFrame) {
+    for (const Mode& m : MODES) {
+        set_mode(m);
+        SCOPED_TRACE(testing::Message() << m.w << "x" << m.h);
+        std::unique_ptr<cList> items(text_list({"Shop 1", "Shop 2", "Shop 3", "Shop 4"}));
+        cListBox l(parent.get(), 5, 100, 100, 200, 64, 0, WHITE, SLATE, items.get());
+        ASSERT_EQ(l.visible_rows, 4);
+        display->reset_log();
+        l.draw_self();
+        size_t last_line = 0, first_sprite = display->calls.size();
+        for (size_t i = 0; i < display->calls.size(); ++i) {
+            const std::string& op = display->calls[i].op;
+            if (op == "draw_line") last_line = i;
+            if (op.starts_with("draw_sprite") && first_sprite == display->calls.size()) first_sprite = i;
+        }
+        EXPECT_LT(last_line, first_sprite) << "the bevel lies under the rows";
+        // The last row's glyphs: ink, and the clip in force for them, in mode pixels.
+        const Rect last_row = display->to_mode(Rect{l.screen_rect.left, l.screen_rect.top + 3 * l.row_height,
+                                                    l.screen_rect.right, l.screen_rect.bottom});
+        Ink k;
+        i32 clip_bottom = INT_MAX;
+        const std::vector<cRecordingDisplay::Sprite> all = display->sprites;
+        for (const auto& s : all) {
+            if (s.texture != g_gui_font->normal || s.y < last_row.top) continue;
+            display->sprites = {s};
+            const Ink one = ink();
+            if (one.empty()) continue;
+            k.bottom = std::max(k.bottom, one.bottom);
+            clip_bottom = std::min(clip_bottom, s.clip.bottom);
+        }
+        display->sprites = all;
+        ASSERT_NE(clip_bottom, INT_MAX) << "the last row drew its text";
+        EXPECT_GT(clip_bottom, k.bottom) << "the clip keeps the lowest ink row " << k.bottom;
+        EXPECT_LT(k.bottom, last_row.bottom);
+    }
+}

@@ -131,6 +131,23 @@ TEST_F(GameStateTest, AFullMallReadsBackAndTwoRoundsGiveTheSameFile) {
                                 << first.size();
 }
 
+TEST_F(GameStateTest, BookmarksReadBackStoredOrEmpty) {
+    build_full_mall();
+    g_map->camera_focus = Vector3(60, 0, 70);
+    g_map->store_bookmark(2);
+    const std::string a = scratch("a.scn");
+    save(a);
+    std::string why;
+    ASSERT_TRUE(load(a, &why)) << why;
+    cMap* map = g_mall->map;
+    map->camera_focus = Vector3(100, 0, 100);
+    map->recall_bookmark(5);
+    EXPECT_EQ(map->camera_target.x, -1); // never stored: the camera stays
+    map->recall_bookmark(2);
+    EXPECT_EQ(map->camera_target.x, 60);
+    EXPECT_EQ(map->camera_target.z, 70);
+}
+
 TEST_F(GameStateTest, EveryPrefixIsRefusedAndTheGameInPlayStays) {
     build_full_mall();
     add_people();

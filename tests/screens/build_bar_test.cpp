@@ -483,4 +483,43 @@ TEST_F(cBuildBarTest, TheBarsTipsNameTheControlsAndTheReadoutRows) {
     set_focus_window(g_game_view);
 }
 
+// The keyboard stays with the view while the bars show: Esc there steps back through them as
+// their own Esc does, never asking to leave the game; a bar that closes holding the keyboard
+// gives it back to the view.
+TEST_F(cBuildBarTest, EscAtTheViewStepsBackThroughTheBarsAndTheKeyboardComesBack) {
+    cDialog* bar = open_bar();
+    ASSERT_NE(bar, nullptr);
+    select(bar, BUILD_FLOOR_TILES); // a tool (passed on to the view), nothing held for Esc to let go
+    ASSERT_TRUE(select(bar, BUILD_STORE_BAR));
+    frame();
+    cDialog* store = shown(StoreBarProc);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(select(store, STOREBAR_FIRST_CATEGORY));
+    frame();
+    ASSERT_NE(shown(StoreCategoryProc), nullptr);
+    set_focus_window(g_game_view);
+    const size_t boxes = g_world_log.boxes.size();
+    const struct {
+        DialogProc shows;
+        bool goods;
+    } steps[] = {{StoreBarProc, false}, {BuildBarProc, false}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(g_game_view->handle_message(GWM_KEYDOWN, 1, 27), 1);
+        frame();
+        EXPECT_NE(shown(step.shows), nullptr);
+        EXPECT_EQ(shown(StoreCategoryProc) != nullptr, step.goods);
+        EXPECT_EQ(g_game_speed, SPEED_PAUSED);
+    }
+    // The bar holding the keyboard closes on its own Esc; the view has the keys again.
+    bar = shown(BuildBarProc);
+    ASSERT_NE(bar, nullptr);
+    set_focus_window(bar);
+    EXPECT_TRUE(bar->handle_message(GWM_KEYDOWN, 1, 27));
+    frame();
+    EXPECT_EQ(count(BuildBarProc), 0);
+    EXPECT_EQ(g_focus_window, g_game_view);
+    EXPECT_EQ(g_game_speed, SPEED_FAST);
+    EXPECT_EQ(g_world_log.boxes.size(), boxes) << "no question to leave the game";
+}
+
 } // namespace

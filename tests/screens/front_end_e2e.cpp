@@ -5,7 +5,6 @@
 // its panel, and Quit, Alt+F4, the window's close, SIGTERM and SIGINT each ending with status 0,
 // options.ini written and every surface freed.
 #include "front_end_game.h"
-#include "support/game_process.h"
 #include "support/x11_close.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-using namespace front_end;
 
 TEST(FrontEnd, StartUpScreensAndTheMenuInEveryMode) {
     for (const Mode& mode : MODES) {
@@ -83,10 +78,6 @@ TEST(FrontEnd, ACommandLineWordSkipsTheIntroAndThePublisher) {
     game.click(400, 459);
     EXPECT_EQ(game.wait_exit(), 0);
     expect_clean_end(game);
-}
-
-bool not_dark(int r, int g, int b) {
-    return r + g + b > 60;
 }
 
 // New game from the menu: the new-game screen, Start, the game screen with its panel and the
@@ -190,45 +181,6 @@ TEST(FrontEnd, ANewGameInTheLargerModes) {
     }
 }
 
-// A sample of the map's part of the screen (logical 0..640 x 0..570), to tell whether the view
-// changed: every 8th logical pixel's colour, in 16 levels a channel.
-std::vector<int> map_sample(const Game& game, const Screenshot& s) {
-    std::vector<int> out;
-    for (int y = 4; y < 570; y += 8)
-        for (int x = 4; x < 640; x += 8) {
-            const unsigned char* p = s.at(game.sx(x), game.sy(y));
-            out.push_back((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-        }
-    return out;
-}
-double changed(const std::vector<int>& a, const std::vector<int>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
-}
-// The cyan pixels of the date's read-out (logical 712..796 x 410..432).
-std::string date_pixels(const Game& game, const Screenshot& s) {
-    std::string out;
-    for (int y = game.sy(410); y < game.sy(432); ++y)
-        for (int x = game.sx(712); x < game.sx(796); ++x) {
-            const unsigned char* p = s.at(x, y);
-            out += p[0] < 90 && p[1] > 170 && p[2] > 170 ? '#' : '.';
-        }
-    return out;
-}
-
-void start_new_game(Game& game) {
-    skip_rating(game);
-    ASSERT_TRUE(game.wait_note("menu open"));
-    wait_ms(300);
-    game.click(400, BUTTONS[0].y + 17);
-    ASSERT_TRUE(game.wait_note("menu 504"));
-    wait_ms(600);
-    game.click(400, 315); // Start game
-    ASSERT_TRUE(game.wait_note("game open"));
-    wait_ms(1500);
-}
-
 // Each camera control moves the view: the keys (move, Ctrl turn, Alt tilt, PgUp zoom), the
 // wheel, a right drag and the pointer at the screen's edge; a stored view comes back by its digit.
 TEST(FrontEnd, TheGameViewAnswersTheCameraInEveryMode) {
@@ -313,15 +265,7 @@ TEST(FrontEnd, TheGameViewAnswersTheCameraInEveryMode) {
         wait_ms(1500); // the camera glides back
         ASSERT_TRUE(game.shot(&s, "game_view_bookmark"));
         EXPECT_LT(changed(stored, map_sample(game, s)), 0.02) << "the stored view came back";
-        game.key("Escape");
-        ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-        wait_ms(300);
-        game.key("y");
-        ASSERT_TRUE(game.wait_note("menu open", 2));
-        wait_ms(300);
-        game.click(400, 459);
-        EXPECT_EQ(game.wait_exit(), 0);
-        expect_clean_end(game);
+        leave_game_and_quit(game);
     }
 }
 
@@ -411,15 +355,7 @@ TEST(FrontEnd, TheGameRunsAtEachSpeedAndThePanelReachesEveryScreen) {
     ASSERT_TRUE(game.shot(&s, "game_panel"));
     EXPECT_LT(changed(screen, map_sample(game, s)), 0.02) << "every screen closed";
     EXPECT_EQ(date_pixels(game, s), date) << "paused all along";
-    game.key("Escape");
-    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-    wait_ms(300);
-    game.key("y");
-    ASSERT_TRUE(game.wait_note("menu open", 2));
-    wait_ms(300);
-    game.click(400, 459);
-    EXPECT_EQ(game.wait_exit(), 0);
-    expect_clean_end(game);
+    leave_game_and_quit(game);
 }
 
 TEST(FrontEnd, EveryWayOutEndsAsTheMenusQuit) {

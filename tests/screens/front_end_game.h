@@ -1,35 +1,36 @@
-// The real program under X for the front end's end-to-end tests: the display modes, the menu's
-// buttons, the game process with its event record and logical coordinates, and the checks of
-// its start and end that several tests share.
+// The real program driven from its front end for the end-to-end tests: the display modes, the
+// menu's buttons, a game process that records its screens' notes, the way into a new game, the
+// clean end, and samples of the screen (the map, the date) that tell a change.
 #pragma once
 
 #include "support/game_process.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-namespace front_end {
 
 struct Mode {
     int w, h;
 };
-const Mode MODES[] = {{800, 600}, {1024, 768}, {1280, 1024}};
+inline const Mode MODES[] = {{800, 600}, {1024, 768}, {1280, 1024}};
 
 // The five menu buttons (logical screen): id, x, y; each 200 x 34.
 struct MenuButton {
     int id, x, y;
 };
-const MenuButton BUTTONS[] = {
+inline const MenuButton BUTTONS[] = {
     {504, 300, 250}, {502, 300, 298}, {503, 300, 346}, {501, 300, 394}, {500, 300, 442}};
 
 class Game {
   public:
-    Game(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {})
-        : mode_(mode), process_(options(mode, std::move(args), std::move(env))) {}
+    Game(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {},
+         std::string scratch_prefix = "qv_front_end_e2e_")
+        : mode_(mode), process_(options(mode, std::move(args), std::move(env), std::move(scratch_prefix))) {}
 
     // The record's lines so far.
     std::vector<std::string> notes() const {
@@ -67,10 +68,10 @@ class Game {
     std::string log() const { return process_.read("log.txt"); }
 
   private:
-    static GameProcessOptions options(Mode mode, std::vector<std::string> args,
-                                      std::vector<std::string> env) {
+    static GameProcessOptions options(Mode mode, std::vector<std::string> args, std::vector<std::string> env,
+                                      std::string scratch_prefix) {
         GameProcessOptions o;
-        o.scratch_prefix = "qv_front_end_e2e_";
+        o.scratch_prefix = std::move(scratch_prefix);
         o.link_data = true;
         if (const char* data = std::getenv("QV_DATA_DIR"))
             for (const auto& e : std::filesystem::directory_iterator(data)) {
@@ -114,4 +115,59 @@ inline int not_black(const Screenshot& s, int x0, int y0, int x1, int y1) {
     return s.count(x0, y0, x1, y1, [](int r, int g, int b) { return r + g + b > 60; });
 }
 
-} // namespace front_end
+inline bool not_dark(int r, int g, int b) {
+    return r + g + b > 60;
+}
+
+// A sample of the map's part of the screen (logical 0..640 x 0..570), to tell whether the view
+// changed: every 8th logical pixel's colour, in 16 levels a channel.
+inline std::vector<int> map_sample(const Game& game, const Screenshot& s) {
+    std::vector<int> out;
+    for (int y = 4; y < 570; y += 8)
+        for (int x = 4; x < 640; x += 8) {
+            const unsigned char* p = s.at(game.sx(x), game.sy(y));
+            out.push_back((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    return out;
+}
+inline double changed(const std::vector<int>& a, const std::vector<int>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
+}
+// The cyan pixels of the date's read-out (logical 712..796 x 410..432).
+inline std::string date_pixels(const Game& game, const Screenshot& s) {
+    std::string out;
+    for (int y = game.sy(410); y < game.sy(432); ++y)
+        for (int x = game.sx(712); x < game.sx(796); ++x) {
+            const unsigned char* p = s.at(x, y);
+            out += p[0] < 90 && p[1] > 170 && p[2] > 170 ? '#' : '.';
+        }
+    return out;
+}
+
+inline void start_new_game(Game& game) {
+    skip_rating(game);
+    ASSERT_TRUE(game.wait_note("menu open"));
+    wait_ms(300);
+    game.click(400, BUTTONS[0].y + 17);
+    ASSERT_TRUE(game.wait_note("menu 504"));
+    wait_ms(600);
+    game.click(400, 315); // Start game
+    ASSERT_TRUE(game.wait_note("game open"));
+    wait_ms(1500);
+}
+
+// From a game: Esc, the question and Y back to the menu (opened once before), then Quit and a
+// clean end.
+inline void leave_game_and_quit(Game& game) {
+    game.key("Escape");
+    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
+    wait_ms(300);
+    game.key("y");
+    ASSERT_TRUE(game.wait_note("menu open", 2));
+    wait_ms(300);
+    game.click(400, 459);
+    EXPECT_EQ(game.wait_exit(), 0);
+    expect_clean_end(game);
+}

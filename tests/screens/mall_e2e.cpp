@@ -44,22 +44,10 @@ class Mall {
         return log.substr(at, log.find('\n', at) - at);
     }
     // A field of the last state line as a number (the first of a list).
-    long field(const std::string& name) const {
-        const std::string s = state();
-        const size_t at = s.find(" " + name + "=");
-        if (at == std::string::npos) return -1;
-        return std::strtol(s.c_str() + at + name.size() + 2, nullptr, 10);
-    }
+    long field(const std::string& name) const { return line_field(state(), name); }
     // Waits until the field differs from `from`; answers its value.
     long changed(const std::string& name, long from) const {
-        long now = from;
-        wait_until(
-            [&] {
-                now = field(name);
-                return now != from;
-            },
-            60, 100);
-        return now;
+        return wait_changed([&] { return field(name); }, from);
     }
     bool ready() const {
         return wait_until([&] { return field("floor") > 0; }, 100, 100);

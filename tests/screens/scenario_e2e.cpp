@@ -10,7 +10,6 @@
 
 namespace {
 
-using namespace front_end;
 
 // The picker's rows (logical): the list's first row and the row height of the game font.
 constexpr int ROW_X = 150, FIRST_ROW_Y = 121, ROW_H = 16;

@@ -10,7 +10,6 @@
 
 namespace {
 
-using namespace front_end;
 
 // The tutorial panel's buttons and the side bars' buttons the steps wait for (logical centres).
 constexpr int NEXT_X = 176, EXIT_X = 286, PANEL_BUTTON_Y = 553;

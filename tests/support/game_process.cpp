@@ -45,6 +45,24 @@ bool wait_until(const std::function<bool()>& done, int tries, int interval_ms) {
     return false;
 }
 
+long wait_changed(const std::function<long()>& read, long from) {
+    long now = from;
+    wait_until(
+        [&] {
+            now = read();
+            return now != from;
+        },
+        60, 100);
+    return now;
+}
+
+long line_field(const std::string& line, const std::string& name) {
+    const std::string s = " " + line;
+    const size_t at = s.find(" " + name + "=");
+    if (at == std::string::npos) return -1;
+    return std::strtol(s.c_str() + at + name.size() + 2, nullptr, 10);
+}
+
 bool read_ppm(const std::string& path, Screenshot* out) {
     std::ifstream f(path, std::ios::binary);
     std::string magic;

@@ -20,6 +20,10 @@ bool xdotool(const std::string& args);
 void wait_ms(int ms);
 // Checks the condition up to `tries` times, `interval_ms` apart; true once it holds.
 bool wait_until(const std::function<bool()>& done, int tries, int interval_ms);
+// Reads the value up to 60 times, 100 ms apart, until it differs from `from`; answers the last read.
+long wait_changed(const std::function<long()>& read, long from);
+// The number after " name=" in a line of "name=value" fields (the first of a list); -1 without it.
+long line_field(const std::string& line, const std::string& name);
 
 // An RGB screenshot, 8 bits a channel, rows from the top.
 struct Screenshot {

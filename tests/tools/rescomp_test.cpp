@@ -7,9 +7,14 @@
 #include "tools/rescomp/res_entry_kind.h"
 #include "tools/rescomp/string_table_source.h"
 
+#include "strings/buildstr_ids.h"
+#include "strings/editorstr_ids.h"
+#include "strings/income_str_ids.h"
+#include "strings/mallinfo_ids.h"
 #include "strings/marketing_ids.h"
 #include "strings/message_ids.h"
 #include "strings/messages_ids.h"
+#include "strings/newgame_ids.h"
 #include "strings/storestr_ids.h"
 #include "strings/tech_ids.h"
 #include "strings/windowmess_ids.h"
@@ -224,6 +229,11 @@ TEST(DataFolder, WindowTextsAreThere) {
 TEST(DataFolder, EveryNamedTextIsInItsTable) {
     const char* data = std::getenv("QV_DATA_DIR");
     ASSERT_NE(data, nullptr);
+    const auto every_id = [](i32 first, i32 last) {
+        std::vector<i32> ids;
+        for (i32 id = first; id <= last; ++id) ids.push_back(id);
+        return ids;
+    };
     struct Table {
         const char* archive;
         const char* name;
@@ -234,11 +244,27 @@ TEST(DataFolder, EveryNamedTextIsInItsTable) {
         {"STRINGS.RES", "marketing", {std::begin(MARKETING_TEXT_IDS), std::end(MARKETING_TEXT_IDS)}},
         {"STRINGS.RES", "message", {std::begin(MESSAGE_TEXT_IDS), std::end(MESSAGE_TEXT_IDS)}},
         {"STRINGS.RES", "StoreStr", {std::begin(STORESTR_TEXT_IDS), std::end(STORESTR_TEXT_IDS)}},
+        {"STRINGS.RES", "BuildStr", {std::begin(BUILDSTR_TEXT_IDS), std::end(BUILDSTR_TEXT_IDS)}},
+        {"STRINGS.RES", "editorStr", {std::begin(EDITORSTR_TEXT_IDS), std::end(EDITORSTR_TEXT_IDS)}},
+        {"STRINGS.RES", "income_str", every_id(INCOME_ROW_FIRST, INCOME_ROW_LAST)}, // read row by row
+        {"STRINGS.RES", "mallInfo", {std::begin(MALLINFO_TEXT_IDS), std::end(MALLINFO_TEXT_IDS)}},
+        {"STRINGS.RES", "newgame", {std::begin(NEWGAME_TEXT_IDS), std::end(NEWGAME_TEXT_IDS)}},
         {"WIN.RES", "WindowMess", {std::begin(WINDOWMESS_TEXT_IDS), std::end(WINDOWMESS_TEXT_IDS)}},
     };
     for (const Table& table : tables) {
         cStringTable t((std::string(data) + "/" + table.archive).c_str(), table.name);
         EXPECT_GT(table.ids.size(), 0u) << table.name;
         for (i32 id : table.ids) EXPECT_STRNE(t.get(id), "(null)") << table.name << " " << id;
+    }
+}
+
+// The tables of tips that the code looks up by control id name no ids; each still has to be in
+// the built archive, or its dialog shows no tips at all.
+TEST(DataFolder, EveryTipTableIsBuilt) {
+    const char* data = std::getenv("QV_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    for (const char* name : {"FinancialStr", "hire", "options", "setDemo", "shopper"}) {
+        cStringTable t((std::string(data) + "/STRINGS.RES").c_str(), name);
+        EXPECT_GT(t.count(), 0) << name;
     }
 }

@@ -128,6 +128,22 @@ TEST_F(Camera, BookmarksStoreAndRecall) {
     EXPECT_EQ(t.x, 20);
 }
 
+TEST_F(Camera, ABookmarkNeverStoredRecallsNothing) {
+    map->camera_focus = Vector3(120, 0, 90);
+    map->camera_yaw = 0.75f;
+    map->camera_distance = 120;
+    for (i32 slot = 0; slot < BOOKMARK_COUNT; ++slot) {
+        map->recall_bookmark(slot);
+        EXPECT_EQ(map->camera_target.x, -1) << slot; // no glide to the map's corner
+        EXPECT_FLOAT_EQ(map->camera_yaw, 0.75f) << slot;
+        EXPECT_FLOAT_EQ(map->camera_distance, 120) << slot;
+    }
+    // A target set by code counts as stored.
+    map->set_bookmark_target(6, 30, 0, 40);
+    map->recall_bookmark(6);
+    EXPECT_EQ(map->camera_target.x, 30);
+}
+
 TEST_F(Camera, ANewMapStartsInTheMiddle) {
     EXPECT_EQ(map->camera_focus.x, 100);
     EXPECT_EQ(map->camera_focus.z, 100);

@@ -3,8 +3,11 @@
 (each tile an SVG whose top left is the tile's corner, numbered row by row), and the texture list
 that renders them. Run it after editing it: python3 content/dialogs/options/make_backdrops.py"""
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
+import tiles  # noqa: E402
 
 CHARCOAL, TEAL, AMBER, STONE = '#24272C', '#1FA3A3', '#F5B841', '#A89F91'
 
@@ -69,23 +72,9 @@ def video_scene():
 
 def cut(name, folder, scene, cols, rows):
     w, h, body = scene
-    entries = []
-    k = 0
-    y = 0
-    for rh in rows:
-        x = 0
-        for cw in cols:
-            k += 1
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cw}" height="{rh}" '
-                   f'viewBox="{x} {y} {cw} {rh}">\n'
-                   f'<!-- {name} tile {k}: {cw}x{rh} from ({x}, {y}) of {w}x{h}; made by make_backdrops.py. -->\n'
-                   f'{body}</svg>\n')
-            with open(os.path.join(HERE, 'svg', f'{name}{k}.svg'), 'w') as f:
-                f.write(svg)
-            entries.append((f'{folder}/{name}{k}.tex', f'{cw}x{rh}', f'svg/{name}{k}.svg'))
-            x += cw
-        y += rh
-    return entries
+    return tiles.cut(body, w, h, tiles.spans(cols), tiles.spans(rows),
+                     lambda k, c, r: f'{folder}/{name}{k}.tex', lambda k, c, r: f'svg/{name}{k}.svg',
+                     HERE, 'make_backdrops.py')
 
 
 os.makedirs(os.path.join(HERE, 'svg'), exist_ok=True)

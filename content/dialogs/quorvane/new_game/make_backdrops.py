@@ -6,8 +6,11 @@ the tile's corner, and the texture list that renders them. Run it after editing 
 commit what it wrote."""
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
+import tiles  # noqa: E402
 
 # Shared by both scenes: a daylight sky fading into the floor, and far off, out of focus, the
 # mall's front with its atrium and sign bands, so that the screen is calm behind its controls.
@@ -67,30 +70,16 @@ SHOPPERS = (GROUND +
             panel(44, 354, 712, 128) + accent(44, 354, 712, "#3CB371") +
             panel(44, 494, 712, 60) + accent(44, 494, 712, "#00CC66"))
 
-COLS = [(0, 256), (256, 256), (512, 256), (768, 32)]
-ROWS = [(0, 256, 256), (256, 256, 256), (512, 88, 128)]  # y, tile height, texture height
-
-
-def cut(scene, folder, stem, what, lines):
-    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
-    k = 0
-    for ry, rh, th in ROWS:
-        for cx, cw in COLS:
-            k += 1
-            svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cw}" height="{th}" '
-                   f'viewBox="{cx} {ry} {cw} {th}">\n'
-                   f'  <!-- {what} tile {k}: {cw}x{rh} from ({cx}, {ry}); made by make_backdrops.py. -->\n'
-                   f'{scene}</svg>\n')
-            src = f"{folder}/{stem}{k}.svg"
-            with open(os.path.join(HERE, src), "w") as f:
-                f.write(svg)
-            out = f"tex/options/{'demo/' if stem == 'demo' else ''}{stem}{k}.tex"
-            lines.append(out.ljust(28) + f"rgb     {cw}x{th}".ljust(17) + f"nomips  {src}")
+def cut(scene, folder, stem, lines):
+    records = tiles.cut(scene, 800, 600, tiles.SCREEN_COLS, tiles.SCREEN_ROWS,
+                        lambda k, c, r: f"tex/options/{'demo/' if stem == 'demo' else ''}{stem}{k}.tex",
+                        lambda k, c, r: f"{folder}/{stem}{k}.svg", HERE, "make_backdrops.py")
+    lines += [out.ljust(28) + f"rgb     {size}".ljust(17) + f"nomips  {src}" for out, size, src in records]
 
 
 lines = ["# The backdrops of the new-game and shoppers screens (written by make_backdrops.py).",
          "# output                    format  size     chain   source"]
-cut(NEW_GAME, "freeplay", "freeplay", "New-game backdrop", lines)
-cut(SHOPPERS, "demo", "demo", "Shoppers backdrop", lines)
+cut(NEW_GAME, "freeplay", "freeplay", lines)
+cut(SHOPPERS, "demo", "demo", lines)
 with open(os.path.join(HERE, "backdrops.list"), "w") as f:
     f.write("\n".join(lines) + "\n")
