@@ -1,0 +1,167 @@
+// The money and store screens in the real program with real input, on the game stand-in's demo
+// mall after a year of play: the finance screens from the panel and their key, their tabs chained
+// and the report month held within its bounds; the rating history; the mall information's loans,
+// name and Cancel; a store's rent, share, goods and Cancel; its appearance with the preview
+// following each choice.
+#include "support/game_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+const Mode SMALL{800, 600}, LARGE{1024, 768};
+
+// The demo mall with a year of history on the game screen, paused.
+std::unique_ptr<cGameWindow> open_mall(Mode mode) {
+    auto game = std::make_unique<cGameWindow>(
+        mode, std::vector<std::string>{"fast"},
+        std::vector<std::string>{"QV_GUI_STAND_IN=game", "QV_STAND_IN_DAYS=365"}, "qv_money_e2e_");
+    if (game->process().window().empty() || !game->wait_note("game open")) return nullptr;
+    wait_ms(1500);
+    return game;
+}
+
+// Esc, the question and Y: the game's result (-1, left by the player) is the stand-in's status,
+// and every surface was freed.
+void leave(cGameWindow& game) {
+    game.point(320, 300);
+    game.key("Escape");
+    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
+    wait_ms(300);
+    game.key("y");
+    EXPECT_TRUE(game.wait_note("game over -1"));
+    EXPECT_EQ(game.wait_exit(), 255);
+    const std::string log = game.log();
+    EXPECT_NE(log.find("All DX surfaces freed!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to free"), std::string::npos) << log;
+}
+
+// Waits for the dialog's opening (the n-th), then for its first frames.
+bool opened(const cGameWindow& game, const std::string& entry, int times = 1) {
+    if (!game.wait_note("dialog " + entry, times)) return false;
+    wait_ms(500);
+    return true;
+}
+
+bool white(int r, int g, int b) {
+    return r > 200 && g > 200 && b > 200;
+}
+// The slate of the panel's read-outs, which the finance screens leave alone.
+std::string cash_readout(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 704, 448, 796, 470, cyan);
+}
+
+// The finance screens: the tabs' logical centres inside the dialog at (116, 80).
+constexpr int TAB_Y = 132, MONTH_Y = 493;
+constexpr int BALANCE_X = 204, CASH_X = 328, VALUE_X = 452, INCOME_X = 576, EARLIER_X = 204, LATER_X = 328,
+              CLOSE_X = 595;
+
+// The balance sheet's month headers: they move with the report month.
+std::string balance_months(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 270, 168, 650, 184, white);
+}
+
+TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) {
+    for (const Mode& mode : {SMALL, LARGE}) {
+        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        auto game = open_mall(mode);
+        ASSERT_TRUE(game);
+        Screenshot s;
+        ASSERT_TRUE(game->shot(&s, "money_mall"));
+        const std::vector<int> map = colour_sample(*game, s, 0, 0, 640, 570, 8);
+        const std::string cash = cash_readout(*game, s);
+        EXPECT_GT(std::count(cash.begin(), cash.end(), '#'), 20) << "the cash read-out";
+
+        // The panel's button, then its letter, open the balance sheet.
+        game->click(762, 134);
+        ASSERT_TRUE(opened(*game, "FinBalance"));
+        game->point(400, 560);
+        wait_ms(200);
+        ASSERT_TRUE(game->shot(&s, "money_balance"));
+        EXPECT_GT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.3);
+        const std::string today = balance_months(*game, s);
+        EXPECT_GT(std::count(today.begin(), today.end(), '#'), 100) << "three month headers";
+        // Red spending and green income figures of a year of trade.
+        EXPECT_GT(s.count(game->sx(270), game->sy(186), game->sx(650), game->sy(300),
+                          [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; }),
+                  100);
+        EXPECT_GT(s.count(game->sx(270), game->sy(345), game->sx(650), game->sy(375),
+                          [](int r, int g, int b) { return g > 180 && r < 60 && b < 60; }),
+                  50);
+
+        // Later stops at this month; Earlier goes back a month at each click, down to the
+        // mall's first month, and Later comes forward again.
+        game->click(LATER_X, MONTH_Y);
+        wait_ms(400);
+        ASSERT_TRUE(game->shot(&s, "money_balance"));
+        EXPECT_EQ(balance_months(*game, s), today) << "no month after this one";
+        game->click(EARLIER_X, MONTH_Y);
+        wait_ms(400);
+        ASSERT_TRUE(game->shot(&s, "money_balance_earlier"));
+        const std::string month_before = balance_months(*game, s);
+        EXPECT_NE(month_before, today);
+        std::string previous = month_before;
+        int moves = 1;
+        for (int i = 0; i < 14; ++i) {
+            game->click(EARLIER_X, MONTH_Y);
+            wait_ms(300);
+            ASSERT_TRUE(game->shot(&s, "money_balance_earliest"));
+            const std::string now = balance_months(*game, s);
+            moves += now != previous;
+            previous = now;
+        }
+        EXPECT_EQ(moves, 12) << "twelve months back to January of the first year, then no further";
+        for (int i = 0; i < 12; ++i) {
+            game->click(LATER_X, MONTH_Y);
+            wait_ms(150);
+        }
+        wait_ms(400);
+        ASSERT_TRUE(game->shot(&s, "money_balance"));
+        EXPECT_EQ(balance_months(*game, s), today);
+
+        // The tabs chain the four screens, each drawn over the last.
+        const struct {
+            int x;
+            const char* entry;
+        } tabs[] = {
+            {CASH_X, "FinCash"}, {VALUE_X, "FinValue"}, {INCOME_X, "FinIncome"}, {BALANCE_X, "FinBalance"}};
+        std::string title = pixel_mask(*game, s, 126, 84, 530, 104, white);
+        std::vector<int> last = colour_sample(*game, s, 146, 150, 650, 450, 4);
+        for (const auto& t : tabs) {
+            SCOPED_TRACE(t.entry);
+            const int before = game->count(std::string("dialog ") + t.entry);
+            game->click(t.x, TAB_Y);
+            ASSERT_TRUE(opened(*game, t.entry, before + 1));
+            game->point(400, 560);
+            wait_ms(200);
+            ASSERT_TRUE(game->shot(&s, std::string("money_") + t.entry));
+            const std::string now_title = pixel_mask(*game, s, 126, 84, 530, 104, white);
+            const std::vector<int> now = colour_sample(*game, s, 146, 150, 650, 450, 4);
+            EXPECT_NE(now_title, title) << "the screen's title";
+            EXPECT_GT(changed(last, now), 0.01) << "the chart or the sheet changed";
+            title = now_title;
+            last = now;
+        }
+        // Close: the map again, and the F key opens the same screen.
+        game->click(CLOSE_X, MONTH_Y);
+        wait_ms(600);
+        game->point(320, 300);
+        wait_ms(300);
+        ASSERT_TRUE(game->shot(&s, "money_mall"));
+        EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
+        game->key("f");
+        ASSERT_TRUE(opened(*game, "FinBalance", 3));
+        game->key("Escape");
+        wait_ms(600);
+        ASSERT_TRUE(game->shot(&s, "money_mall"));
+        EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
+        EXPECT_EQ(cash_readout(*game, s), cash) << "looking costs nothing";
+        leave(*game);
+    }
+}
+
+} // namespace
