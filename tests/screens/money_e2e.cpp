@@ -98,12 +98,12 @@ TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) 
         game->click(LATER_X, MONTH_Y);
         wait_ms(400);
         ASSERT_TRUE(game->shot(&s, "money_balance"));
-        EXPECT_EQ(balance_months(*game, s), today) << "no month after this one";
+        EXPECT_TRUE(balance_months(*game, s) == today) << "no month after this one";
         game->click(EARLIER_X, MONTH_Y);
         wait_ms(400);
         ASSERT_TRUE(game->shot(&s, "money_balance_earlier"));
         const std::string month_before = balance_months(*game, s);
-        EXPECT_NE(month_before, today);
+        EXPECT_TRUE(month_before != today);
         std::string previous = month_before;
         int moves = 1;
         for (int i = 0; i < 14; ++i) {
@@ -121,7 +121,7 @@ TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) 
         }
         wait_ms(400);
         ASSERT_TRUE(game->shot(&s, "money_balance"));
-        EXPECT_EQ(balance_months(*game, s), today);
+        EXPECT_TRUE(balance_months(*game, s) == today);
 
         // The tabs chain the four screens, each drawn over the last.
         const struct {
@@ -141,7 +141,7 @@ TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) 
             ASSERT_TRUE(game->shot(&s, std::string("money_") + t.entry));
             const std::string now_title = pixel_mask(*game, s, 126, 84, 530, 104, white);
             const std::vector<int> now = colour_sample(*game, s, 146, 150, 650, 450, 4);
-            EXPECT_NE(now_title, title) << "the screen's title";
+            EXPECT_TRUE(now_title != title) << "the screen's title";
             EXPECT_GT(changed(last, now), 0.01) << "the chart or the sheet changed";
             title = now_title;
             last = now;
@@ -159,9 +159,158 @@ TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) 
         wait_ms(600);
         ASSERT_TRUE(game->shot(&s, "money_mall"));
         EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
-        EXPECT_EQ(cash_readout(*game, s), cash) << "looking costs nothing";
+        EXPECT_TRUE(cash_readout(*game, s) == cash) << "looking costs nothing";
         leave(*game);
     }
+}
+
+// The mall information (full screen): the name's edit, the loans' list and buttons, the cash
+// figure, the store list, OK and Cancel.
+constexpr int NAME_X = 260, NAME_Y = 53, BORROW_X = 361, BORROW_Y = 136, REPAY_X = 361, REPAY_Y = 106,
+              OK_X = 614, CANCEL_X = 734, BUTTONS_Y = 576;
+
+// The rows of the loans' list that show a loan, from the cyan of their text.
+int loan_rows(const cGameWindow& game, const Screenshot& s) {
+    int rows = 0;
+    for (int top = 95; top < 185; top += 16)
+        rows += s.count(game.sx(14), game.sy(top), game.sx(100), game.sy(top + 14),
+                        [](int r, int g, int b) { return g > 170 && b > 170 && r < 120; }) > 20;
+    return rows;
+}
+// Two masks of one text: the same but for a caret's blink (under one per cent of the samples).
+bool alike(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n * 100 < a.size();
+}
+// The rating history's month labels, black over the chart's grey.
+std::string rating_months(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 140, 150, 680, 170,
+                      [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; });
+}
+std::string mall_name(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 102, 44, 418, 62, white);
+}
+std::string mall_cash(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 200, 528, 330, 546, cyan);
+}
+
+TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
+    auto game = open_mall(SMALL);
+    ASSERT_TRUE(game);
+    Screenshot s;
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    const std::string panel_cash = cash_readout(*game, s);
+
+    // The panel's button opens it: no loans yet, the mall's first name.
+    game->click(694, 194);
+    ASSERT_TRUE(opened(*game, "MallInfo"));
+    game->point(600, 340);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info"));
+    EXPECT_EQ(loan_rows(*game, s), 0);
+    const std::string first_name = mall_name(*game, s), cash = mall_cash(*game, s);
+    EXPECT_GT(std::count(first_name.begin(), first_name.end(), '#'), 30);
+
+    // Two loans, then the first repaid; the cash follows each.
+    game->click(BORROW_X, BORROW_Y);
+    wait_ms(300);
+    game->click(BORROW_X, BORROW_Y);
+    game->point(600, 340);
+    wait_ms(500);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info_loans"));
+    EXPECT_EQ(loan_rows(*game, s), 2);
+    const std::string borrowed = mall_cash(*game, s);
+    EXPECT_TRUE(borrowed != cash);
+    game->click(100, 102);
+    wait_ms(300);
+    game->click(REPAY_X, REPAY_Y);
+    game->point(600, 340);
+    wait_ms(500);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info_repaid"));
+    EXPECT_EQ(loan_rows(*game, s), 1);
+    EXPECT_TRUE(mall_cash(*game, s) != borrowed);
+
+    // A new name, kept by OK.
+    game->click(NAME_X, NAME_Y);
+    wait_ms(200);
+    game->key("End");
+    for (int i = 0; i < 12; ++i) game->key("BackSpace");
+    game->type("Harbour Row");
+    game->point(600, 340);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info_renamed"));
+    const std::string new_name = mall_name(*game, s);
+    EXPECT_FALSE(alike(new_name, first_name)) << "the name typed";
+    game->click(OK_X, BUTTONS_Y);
+    wait_ms(600);
+    game->point(320, 300);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    const std::string panel_with_loan = cash_readout(*game, s);
+    EXPECT_TRUE(panel_with_loan != panel_cash) << "the loan's $1,000 in the panel's cash";
+
+    // Its letter opens it again as OK left it; a loan and a name given, then Cancel undoes both.
+    game->key("i");
+    ASSERT_TRUE(opened(*game, "MallInfo", 2));
+    game->point(600, 340);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info"));
+    // Opened, the name stands selected in its edit, as at the first opening.
+    const std::string kept_name = mall_name(*game, s);
+    EXPECT_FALSE(alike(kept_name, first_name)) << "the new name";
+    EXPECT_EQ(loan_rows(*game, s), 1);
+    game->click(BORROW_X, BORROW_Y);
+    game->click(NAME_X, NAME_Y);
+    game->key("End");
+    game->type("xyz");
+    game->point(600, 340);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info_cancelled"));
+    EXPECT_EQ(loan_rows(*game, s), 2);
+    EXPECT_FALSE(alike(mall_name(*game, s), new_name)) << "a name being typed";
+    game->click(CANCEL_X, BUTTONS_Y);
+    wait_ms(600);
+    game->point(320, 300);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    EXPECT_TRUE(cash_readout(*game, s) == panel_with_loan) << "Cancel gave the loan back";
+    game->click(694, 194);
+    ASSERT_TRUE(opened(*game, "MallInfo", 3));
+    game->point(600, 340);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall_info"));
+    EXPECT_TRUE(alike(mall_name(*game, s), kept_name)) << "the name OK kept";
+    EXPECT_EQ(loan_rows(*game, s), 1);
+
+    // The rating history from its button: the chart of a year, its months within their bounds.
+    game->click(508, 297);
+    ASSERT_TRUE(opened(*game, "rating"));
+    game->point(400, 560);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "money_rating"));
+    const std::string months = rating_months(*game, s);
+    EXPECT_GT(std::count(months.begin(), months.end(), '#'), 100) << "the months' labels";
+    game->click(LATER_X, MONTH_Y);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_rating"));
+    EXPECT_TRUE(rating_months(*game, s) == months) << "no month after this one";
+    game->click(EARLIER_X, MONTH_Y);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_rating_earlier"));
+    EXPECT_TRUE(rating_months(*game, s) != months);
+    game->click(CLOSE_X, MONTH_Y);
+    wait_ms(500);
+    // Esc leaves the mall information as Cancel does; the V key opens the rating history.
+    game->key("Escape");
+    wait_ms(500);
+    game->point(320, 300);
+    game->key("v");
+    ASSERT_TRUE(opened(*game, "rating", 2));
+    game->key("Escape");
+    wait_ms(500);
+    leave(*game);
 }
 
 } // namespace
