@@ -313,4 +313,132 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
     leave(*game);
 }
 
+// The store information (the top 246 rows) and its appearance dialog (the top 354).
+constexpr int STORE_OK_X = 614, STORE_CANCEL_X = 734, STORE_BUTTONS_Y = 225, LOOK_X = 720, LOOK_Y = 75,
+              REMOVE_X = 720, REMOVE_Y = 41, LOOK_OK_X = 574, LOOK_CANCEL_X = 694, LOOK_BUTTONS_Y = 331;
+
+std::string store_rent(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 150, 106, 240, 124, cyan);
+}
+std::string store_share(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 150, 166, 240, 184, cyan);
+}
+int goods_rows(const cGameWindow& game, const Screenshot& s) {
+    int rows = 0;
+    for (int top = 29; top < 170; top += 16)
+        rows += s.count(game.sx(442), game.sy(top), game.sx(620), game.sy(top + 14),
+                        [](int r, int g, int b) { return g > 170 && b > 170 && r < 120; }) > 20;
+    return rows;
+}
+std::vector<int> preview(const cGameWindow& game, const Screenshot& s) {
+    return colour_sample(game, s, 432, 32, 746, 300, 4);
+}
+
+// Opens the first store of the mall information's list by a double click, and looks.
+void open_first_store(cGameWindow& game, int times, Screenshot* s) {
+    game.double_click(480, 72);
+    ASSERT_TRUE(opened(game, "StoreInfo", times));
+    game.point(600, 400);
+    wait_ms(300);
+    ASSERT_TRUE(game.shot(s, "money_store"));
+}
+
+TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
+    auto game = open_mall(LARGE);
+    ASSERT_TRUE(game);
+    game->key("i");
+    ASSERT_TRUE(opened(*game, "MallInfo"));
+    Screenshot s;
+    open_first_store(*game, 1, &s);
+    const std::string rent = store_rent(*game, s), share = store_share(*game, s);
+    EXPECT_GT(std::count(rent.begin(), rent.end(), '#'), 10);
+    EXPECT_GT(std::count(share.begin(), share.end(), '#'), 10);
+    const int goods = goods_rows(*game, s);
+    ASSERT_GE(goods, 1);
+
+    // A click on each slider's track moves it; a row of goods chosen and removed.
+    game->click(330, 138);
+    wait_ms(300);
+    game->click(330, 198);
+    wait_ms(300);
+    game->click(500, 36);
+    wait_ms(300);
+    game->click(REMOVE_X, REMOVE_Y);
+    game->point(600, 400);
+    wait_ms(500);
+    ASSERT_TRUE(game->shot(&s, "money_store_changed"));
+    const std::string new_rent = store_rent(*game, s);
+    EXPECT_TRUE(new_rent != rent) << "the rent";
+    EXPECT_TRUE(store_share(*game, s) != share) << "the share";
+    EXPECT_EQ(goods_rows(*game, s), goods - 1);
+    // Cancel: the store as it was.
+    game->click(STORE_CANCEL_X, STORE_BUTTONS_Y);
+    wait_ms(500);
+    open_first_store(*game, 2, &s);
+    EXPECT_TRUE(store_rent(*game, s) == rent);
+    EXPECT_TRUE(store_share(*game, s) == share);
+    EXPECT_EQ(goods_rows(*game, s), goods);
+    // OK keeps a new rent.
+    game->click(330, 138);
+    wait_ms(300);
+    game->click(STORE_OK_X, STORE_BUTTONS_Y);
+    wait_ms(500);
+    open_first_store(*game, 3, &s);
+    EXPECT_TRUE(store_rent(*game, s) == new_rent);
+
+    // The appearance: each list's choice (a double click) redraws the preview; Cancel puts the
+    // look back.
+    game->click(LOOK_X, LOOK_Y);
+    ASSERT_TRUE(opened(*game, "StoreDisplay"));
+    game->point(600, 500);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_look"));
+    const std::vector<int> look = preview(*game, s);
+    std::vector<int> last = look;
+    const struct {
+        const char* what;
+        int x, y;
+    } choices[] = {{"walls", 70, 210}, {"floor", 210, 220}, {"storefront", 345, 245}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.what);
+        game->double_click(c.x, c.y);
+        game->point(600, 500);
+        wait_ms(500);
+        ASSERT_TRUE(game->shot(&s, std::string("money_look_") + c.what));
+        const std::vector<int> now = preview(*game, s);
+        EXPECT_GT(changed(last, now), 0.02) << "the preview follows the " << c.what;
+        last = now;
+    }
+    game->click(LOOK_CANCEL_X, LOOK_BUTTONS_Y);
+    wait_ms(500);
+    game->click(LOOK_X, LOOK_Y);
+    ASSERT_TRUE(opened(*game, "StoreDisplay", 2));
+    game->point(600, 500);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_look"));
+    EXPECT_LT(changed(look, preview(*game, s)), 0.02) << "Cancel kept the look";
+    // A new storefront kept by OK.
+    game->double_click(345, 245);
+    game->point(600, 500);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_look"));
+    const std::vector<int> front = preview(*game, s);
+    game->click(LOOK_OK_X, LOOK_BUTTONS_Y);
+    wait_ms(500);
+    game->click(LOOK_X, LOOK_Y);
+    ASSERT_TRUE(opened(*game, "StoreDisplay", 3));
+    game->point(600, 500);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_look"));
+    EXPECT_LT(changed(front, preview(*game, s)), 0.02) << "OK kept the storefront";
+    EXPECT_GT(changed(look, preview(*game, s)), 0.02);
+    game->key("Escape");
+    wait_ms(400);
+    game->key("Escape");
+    wait_ms(400);
+    game->key("Escape");
+    wait_ms(500);
+    leave(*game);
+}
+
 } // namespace
