@@ -23,6 +23,7 @@
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "sim/sim_setup.h"
+#include "sim/tech.h"
 #include "world/catalogues.h"
 #include "world/commod.h"
 #include "world/list_node.h"
@@ -39,7 +40,8 @@
 
 namespace {
 
-// QV_STAND_IN_DAYS=N (1 to 3650): the demo mall, its stores stocked and a few staff hired, run
+// QV_STAND_IN_DAYS=N (1 to 3650): the demo mall, its stores stocked, its staff's services
+// researched and a few staff hired, run
 // headless for N game days in the game's frame order, so that the screens open on a mall with a
 // history; 0 or unset: a new game.
 i32 stand_in_days() {
@@ -65,6 +67,10 @@ bool run_demo_mall_days(i32 days) {
             for (i32 id : goods[n % 4])
                 if (const cCommod* c = id ? cCommod::find_template(id) : nullptr)
                     static_cast<cStore*>(node)->add_commod(c, true, true);
+        // The services of the staff it hires are researched: the basics first (the others' prerequisite).
+        for (cTech& t : g_techs)
+            if (t.id == 0 || (t.category == TECH_EMPLOYEE && (t.flags & (0x800 | 0x1000 | 0x2000)) != 0))
+                t.complete();
         hire_employee(EMPLOYEE_JANITOR, tile_centre(20, 20, 1));
         hire_employee(EMPLOYEE_GUARD, tile_centre(24, 18, 1));
         hire_employee(EMPLOYEE_GREETER, tile_centre(10, 20, 1));
