@@ -229,4 +229,180 @@ TEST(StaffE2e, StaffAreHiredUpToTheLimitDismissedAndCancelled) {
     leave(*game);
 }
 
+// The marketing screen (full screen): the campaigns' lists and buttons, the duration slider, the
+// events' list and Pick up, and the calendar's twelve months (label rows at 350 and 460, slots
+// below them, 116 wide from x 22 in steps of 128).
+constexpr int OFFER_X = 100, OFFER_Y = 44, BUY_X = 75, BUY_Y = 171, RUNNING_X = 100, RUNNING_Y = 224,
+              STOP_X = 75, STOP_Y = 299, PICK_UP_X = 411, PICK_UP_Y = 209, ADS_OK_X = 614, ADS_CANCEL_X = 730,
+              ADS_BUTTONS_Y = 579;
+
+int running_rows(const cGameWindow& game, const Screenshot& s) {
+    int rows = 0;
+    for (int top = 217; top < 275; top += 16)
+        rows += s.count(game.sx(22), game.sy(top), game.sx(200), game.sy(top + 14), cyan_text) > 20;
+    return rows;
+}
+std::string duration(const cGameWindow& game, const Screenshot& s) {
+    return pixel_mask(game, s, 150, 298, 340, 314, light);
+}
+int month_x(int m) {
+    return 22 + 128 * ((m - 1) % 6);
+}
+int label_y(int m) {
+    return m <= 6 ? 350 : 460;
+}
+std::vector<int> slot(const cGameWindow& game, const Screenshot& s, int m) {
+    return colour_sample(game, s, month_x(m) + 4, label_y(m) + 26, month_x(m) + 76, label_y(m) + 98, 3);
+}
+// A month's label in cyan: the event in hand may be booked there (red: it may not).
+bool lit_label(int r, int g, int) {
+    return g > 150 && r < 100;
+}
+// The first month whose label is lit cyan or 0.
+int green_month(const cGameWindow& game, const Screenshot& s) {
+    for (int m = 1; m <= 12; ++m)
+        if (s.count(game.sx(month_x(m)), game.sy(label_y(m)), game.sx(month_x(m) + 116),
+                    game.sy(label_y(m) + 18), lit_label) > 15)
+            return m;
+    return 0;
+}
+
+TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheShoppersDrawn) {
+    auto game = open_game(SMALL, 365);
+    ASSERT_TRUE(game);
+    Screenshot s;
+    game->click(762, 194);
+    ASSERT_TRUE(opened(*game, "ads"));
+    game->point(400, 596);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "staff_ads"));
+    EXPECT_EQ(running_rows(*game, s), 0);
+    const std::vector<int> empty_january = slot(*game, s, 1);
+
+    // A campaign bought, lengthened by the slider, and stopped.
+    game->click(OFFER_X, OFFER_Y);
+    wait_ms(200);
+    game->click(BUY_X, BUY_Y);
+    ASSERT_TRUE(game->wait_note("dialog ads")); // still open
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_bought"));
+    EXPECT_EQ(running_rows(*game, s), 1);
+    game->click(RUNNING_X, RUNNING_Y);
+    wait_ms(200);
+    const std::string months_before = duration(*game, s);
+    game->click(320, 306);
+    wait_ms(200);
+    game->click(320, 306);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_longer"));
+    EXPECT_TRUE(duration(*game, s) != months_before) << "the slider moved";
+    game->click(RUNNING_X, RUNNING_Y);
+    wait_ms(200);
+    game->click(STOP_X, STOP_Y);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_stopped"));
+    EXPECT_EQ(running_rows(*game, s), 0);
+
+    // An event picked up lights the months it may run in; two booked, the first taken off again.
+    game->click(600, 60);
+    wait_ms(200);
+    game->click(PICK_UP_X, PICK_UP_Y);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_picked"));
+    const int first = green_month(*game, s);
+    ASSERT_GT(first, 0) << "a month lit for the event";
+    const std::vector<int> first_empty = slot(*game, s, first);
+    game->click(month_x(first) + 58, label_y(first) + 60);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_booked"));
+    EXPECT_GT(changed(first_empty, slot(*game, s, first)), 0.2) << "the event's picture in month " << first;
+    game->click(600, 140);
+    wait_ms(200);
+    game->click(PICK_UP_X, PICK_UP_Y);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_picked"));
+    int second = 0;
+    for (int m = 1; m <= 12 && !second; ++m) {
+        if (m == first) continue;
+        if (s.count(game->sx(month_x(m)), game->sy(label_y(m)), game->sx(month_x(m) + 116),
+                    game->sy(label_y(m) + 18), lit_label) > 15)
+            second = m;
+    }
+    ASSERT_GT(second, 0);
+    const std::vector<int> second_empty = slot(*game, s, second);
+    game->click(month_x(second) + 58, label_y(second) + 60);
+    wait_ms(300);
+    game->click(month_x(first) + 58, label_y(first) + 60); // nothing in hand: taken off
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_calendar"));
+    EXPECT_GT(changed(second_empty, slot(*game, s, second)), 0.2) << "booked in month " << second;
+    EXPECT_LT(changed(first_empty, slot(*game, s, first)), 0.05) << "month " << first << " free again";
+    const std::vector<int> booked = slot(*game, s, second);
+    // OK keeps the booking; a campaign bought and the booking taken off, then Cancel.
+    game->click(ADS_OK_X, ADS_BUTTONS_Y);
+    wait_ms(500);
+    game->point(320, 300);
+    game->key("m");
+    ASSERT_TRUE(opened(*game, "ads", 2));
+    game->point(400, 596);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "staff_ads"));
+    EXPECT_LT(changed(booked, slot(*game, s, second)), 0.05) << "OK kept the event";
+    game->click(OFFER_X, OFFER_Y);
+    wait_ms(200);
+    game->click(BUY_X, BUY_Y);
+    wait_ms(200);
+    game->click(month_x(second) + 58, label_y(second) + 60);
+    game->point(400, 596);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "staff_ads_before_cancel"));
+    EXPECT_EQ(running_rows(*game, s), 1);
+    EXPECT_LT(changed(second_empty, slot(*game, s, second)), 0.05);
+    game->click(ADS_CANCEL_X, ADS_BUTTONS_Y);
+    wait_ms(500);
+    game->click(762, 194);
+    ASSERT_TRUE(opened(*game, "ads", 3));
+    game->point(400, 596);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "staff_ads"));
+    EXPECT_EQ(running_rows(*game, s), 0) << "Cancel took the campaign back";
+    EXPECT_LT(changed(booked, slot(*game, s, second)), 0.05) << "and put the event back";
+    EXPECT_LT(changed(empty_january, slot(*game, s, 1)), 0.05);
+    game->key("Escape");
+    wait_ms(500);
+
+    // The demographics from the panel and their letter: a bar of figures for each group.
+    game->click(762, 308);
+    ASSERT_TRUE(opened(*game, "demoinfo"));
+    game->point(400, 596);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "staff_demographics"));
+    for (int top : {72, 128, 188, 244, 304, 362}) {
+        SCOPED_TRACE(top);
+        // The bar's light face, and dark figures standing on it.
+        EXPECT_GT(s.count(game->sx(310), game->sy(top), game->sx(475), game->sy(top + 30),
+                          [](int r, int g, int b) { return r > 180 && g > 170 && b > 150; }),
+                  game->sx(80) * game->sy(10));
+    }
+    EXPECT_GT(s.count(game->sx(310), game->sy(60), game->sx(475), game->sy(520),
+                      [](int r, int g, int b) { return r + g + b < 200; }),
+              300)
+        << "the shopper figures";
+    game->key("Escape");
+    wait_ms(500);
+    game->point(320, 300);
+    game->key("s");
+    ASSERT_TRUE(opened(*game, "demoinfo", 2));
+    game->click(543, 535); // Close
+    wait_ms(500);
+    leave(*game);
+}
+
 } // namespace
