@@ -267,7 +267,7 @@ int green_month(const cGameWindow& game, const Screenshot& s) {
     return 0;
 }
 
-TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheShoppersDrawn) {
+TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemographicsDrawn) {
     auto game = open_game(SMALL, 365);
     ASSERT_TRUE(game);
     Screenshot s;
