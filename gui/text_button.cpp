@@ -100,6 +100,12 @@ void cTextButton::draw_self() {
     } else {
         Vector3 fg = text_colour, fill = back_colour;
         if (toggled) std::swap(fg, fill);
+        // A disabled button's caption is greyed halfway to its fill (or to black on none), so
+        // that a button that does nothing does not look as if it would.
+        if (disabled()) {
+            const Vector3 under = fill.x >= 0 ? fill : Vector3(0, 0, 0);
+            fg = Vector3((fg.x + under.x) / 2, (fg.y + under.y) / 2, (fg.z + under.z) / 2);
+        }
         if (fill.x >= 0) d->fill_rect(&screen_rect, &fill);
         cFont* font = g_gui_font;
         if (text && font) {

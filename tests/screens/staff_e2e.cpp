@@ -76,12 +76,24 @@ TEST(StaffE2e, ANewGameWaitsForResearchAndAResearchIsStartedAndDropped) {
     auto game = open_game(SMALL, 0);
     ASSERT_TRUE(game);
     Screenshot s;
-    // Nothing researched: a click on a hire button hires no one, and its letter says why.
+    // Nothing researched: the hire buttons are greyed, a click on one hires no one, and its
+    // letter says why.
     game->click(694, 308);
     ASSERT_TRUE(opened(*game, "Hire"));
     game->point(400, 520);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_hire_locked"));
+    for (const Trade& t : {GUARDS, JANITORS, GREETERS}) {
+        SCOPED_TRACE(t.name);
+        EXPECT_LT(marks(pixel_mask(*game, s, 20, t.hire_y - 8, 134, t.hire_y + 8,
+                                   [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; })),
+                  5)
+            << "no white caption on a greyed button";
+        EXPECT_GT(marks(pixel_mask(*game, s, 20, t.hire_y - 8, 134, t.hire_y + 8,
+                                   [](int r, int g, int b) { return r > 90 && g > 90 && b > 90; })),
+                  20)
+            << "a grey one";
+    }
     const std::vector<int> empty = figures(*game, s, GUARDS);
     game->click(HIRE_X, GUARDS.hire_y);
     game->point(400, 520);
