@@ -132,7 +132,7 @@ TEST_F(WidgetTest, ImageButtonLooksAndBlinking) {
 }
 
 TEST_F(WidgetTest, ADisabledButtonsCaptionIsGreyed) {
-    cTextButton b(parent, 15, 0, 0, 80, 20, 0, WHITE, BLACK, "Hire");
+    cTextButton b(parent, 15, 0, 0, 80, 20, 0, WHITE, BLACK, "Hire ~guard");
     const struct {
         u32 message;
         f32 caption;
