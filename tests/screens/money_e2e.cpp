@@ -65,103 +65,119 @@ std::string balance_months(const cGameWindow& game, const Screenshot& s) {
     return pixel_mask(game, s, 270, 168, 650, 184, white);
 }
 
-TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) {
-    for (const Mode& mode : {SMALL, LARGE}) {
-        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
-        auto game = open_mall(mode);
-        ASSERT_TRUE(game);
-        Screenshot s;
-        ASSERT_TRUE(game->shot(&s, "money_mall"));
-        const std::vector<int> map = colour_sample(*game, s, 0, 0, 640, 570, 8);
-        const std::string cash = cash_readout(*game, s);
-        EXPECT_GT(std::count(cash.begin(), cash.end(), '#'), 20) << "the cash read-out";
+// The finance screens in one mode.
+void finance_screens_in(const Mode& mode) {
+    SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+    auto game = open_mall(mode);
+    ASSERT_TRUE(game);
+    Screenshot s;
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    const std::vector<int> map = colour_sample(*game, s, 0, 0, 640, 570, 8);
+    const std::string cash = cash_readout(*game, s);
+    EXPECT_GT(std::count(cash.begin(), cash.end(), '#'), 20) << "the cash read-out";
 
-        // The panel's button, then its letter, open the balance sheet.
-        game->click(762, 134);
-        ASSERT_TRUE(opened(*game, "FinBalance"));
+    // The panel's button, then its letter, open the balance sheet.
+    game->click(762, 134);
+    ASSERT_TRUE(opened(*game, "FinBalance"));
+    game->point(400, 560);
+    wait_ms(200);
+    ASSERT_TRUE(game->shot(&s, "money_balance"));
+    EXPECT_GT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.3);
+    const std::string today = balance_months(*game, s);
+    EXPECT_GT(std::count(today.begin(), today.end(), '#'), 100) << "three month headers";
+    // Red spending and green income figures of a year of trade.
+    EXPECT_GT(s.count(game->sx(270), game->sy(186), game->sx(650), game->sy(300),
+                      [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; }),
+              100);
+    EXPECT_GT(s.count(game->sx(270), game->sy(345), game->sx(650), game->sy(375),
+                      [](int r, int g, int b) { return g > 180 && r < 60 && b < 60; }),
+              50);
+
+    // Later stops at this month; Earlier goes back a month at each click, down to the
+    // mall's first month, and Later comes forward again.
+    game->click(LATER_X, MONTH_Y);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_balance"));
+    EXPECT_TRUE(balance_months(*game, s) == today) << "no month after this one";
+    game->click(EARLIER_X, MONTH_Y);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_balance_earlier"));
+    const std::string month_before = balance_months(*game, s);
+    EXPECT_TRUE(month_before != today);
+    // Ten more make eleven months back, the twelfth reaches January of the first year, and
+    // no click goes further.
+    for (int i = 0; i < 10; ++i) {
+        game->click(EARLIER_X, MONTH_Y);
+        wait_ms(120);
+    }
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_balance_earlier"));
+    const std::string eleven_back = balance_months(*game, s);
+    game->click(EARLIER_X, MONTH_Y);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_balance_earliest"));
+    const std::string first_month = balance_months(*game, s);
+    EXPECT_TRUE(first_month != eleven_back) << "the twelfth month back";
+    game->click(EARLIER_X, MONTH_Y);
+    wait_ms(200);
+    game->click(EARLIER_X, MONTH_Y);
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_balance_earliest"));
+    EXPECT_TRUE(balance_months(*game, s) == first_month) << "nothing before the mall's first month";
+    for (int i = 0; i < 12; ++i) {
+        game->click(LATER_X, MONTH_Y);
+        wait_ms(120);
+    }
+    wait_ms(400);
+    ASSERT_TRUE(game->shot(&s, "money_balance"));
+    EXPECT_TRUE(balance_months(*game, s) == today);
+
+    // The tabs chain the four screens, each drawn over the last.
+    const struct {
+        int x;
+        const char* entry;
+    } tabs[] = {
+        {CASH_X, "FinCash"}, {VALUE_X, "FinValue"}, {INCOME_X, "FinIncome"}, {BALANCE_X, "FinBalance"}};
+    std::string title = pixel_mask(*game, s, 126, 84, 530, 104, white);
+    std::vector<int> last = colour_sample(*game, s, 146, 150, 650, 450, 4);
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.entry);
+        const int before = game->count(std::string("dialog ") + t.entry);
+        game->click(t.x, TAB_Y);
+        ASSERT_TRUE(opened(*game, t.entry, before + 1));
         game->point(400, 560);
         wait_ms(200);
-        ASSERT_TRUE(game->shot(&s, "money_balance"));
-        EXPECT_GT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.3);
-        const std::string today = balance_months(*game, s);
-        EXPECT_GT(std::count(today.begin(), today.end(), '#'), 100) << "three month headers";
-        // Red spending and green income figures of a year of trade.
-        EXPECT_GT(s.count(game->sx(270), game->sy(186), game->sx(650), game->sy(300),
-                          [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; }),
-                  100);
-        EXPECT_GT(s.count(game->sx(270), game->sy(345), game->sx(650), game->sy(375),
-                          [](int r, int g, int b) { return g > 180 && r < 60 && b < 60; }),
-                  50);
-
-        // Later stops at this month; Earlier goes back a month at each click, down to the
-        // mall's first month, and Later comes forward again.
-        game->click(LATER_X, MONTH_Y);
-        wait_ms(400);
-        ASSERT_TRUE(game->shot(&s, "money_balance"));
-        EXPECT_TRUE(balance_months(*game, s) == today) << "no month after this one";
-        game->click(EARLIER_X, MONTH_Y);
-        wait_ms(400);
-        ASSERT_TRUE(game->shot(&s, "money_balance_earlier"));
-        const std::string month_before = balance_months(*game, s);
-        EXPECT_TRUE(month_before != today);
-        std::string previous = month_before;
-        int moves = 1;
-        for (int i = 0; i < 14; ++i) {
-            game->click(EARLIER_X, MONTH_Y);
-            wait_ms(300);
-            ASSERT_TRUE(game->shot(&s, "money_balance_earliest"));
-            const std::string now = balance_months(*game, s);
-            moves += now != previous;
-            previous = now;
-        }
-        EXPECT_EQ(moves, 12) << "twelve months back to January of the first year, then no further";
-        for (int i = 0; i < 12; ++i) {
-            game->click(LATER_X, MONTH_Y);
-            wait_ms(150);
-        }
-        wait_ms(400);
-        ASSERT_TRUE(game->shot(&s, "money_balance"));
-        EXPECT_TRUE(balance_months(*game, s) == today);
-
-        // The tabs chain the four screens, each drawn over the last.
-        const struct {
-            int x;
-            const char* entry;
-        } tabs[] = {
-            {CASH_X, "FinCash"}, {VALUE_X, "FinValue"}, {INCOME_X, "FinIncome"}, {BALANCE_X, "FinBalance"}};
-        std::string title = pixel_mask(*game, s, 126, 84, 530, 104, white);
-        std::vector<int> last = colour_sample(*game, s, 146, 150, 650, 450, 4);
-        for (const auto& t : tabs) {
-            SCOPED_TRACE(t.entry);
-            const int before = game->count(std::string("dialog ") + t.entry);
-            game->click(t.x, TAB_Y);
-            ASSERT_TRUE(opened(*game, t.entry, before + 1));
-            game->point(400, 560);
-            wait_ms(200);
-            ASSERT_TRUE(game->shot(&s, std::string("money_") + t.entry));
-            const std::string now_title = pixel_mask(*game, s, 126, 84, 530, 104, white);
-            const std::vector<int> now = colour_sample(*game, s, 146, 150, 650, 450, 4);
-            EXPECT_TRUE(now_title != title) << "the screen's title";
-            EXPECT_GT(changed(last, now), 0.01) << "the chart or the sheet changed";
-            title = now_title;
-            last = now;
-        }
-        // Close: the map again, and the F key opens the same screen.
-        game->click(CLOSE_X, MONTH_Y);
-        wait_ms(600);
-        game->point(320, 300);
-        wait_ms(300);
-        ASSERT_TRUE(game->shot(&s, "money_mall"));
-        EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
-        game->key("f");
-        ASSERT_TRUE(opened(*game, "FinBalance", 3));
-        game->key("Escape");
-        wait_ms(600);
-        ASSERT_TRUE(game->shot(&s, "money_mall"));
-        EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
-        EXPECT_TRUE(cash_readout(*game, s) == cash) << "looking costs nothing";
-        leave(*game);
+        ASSERT_TRUE(game->shot(&s, std::string("money_") + t.entry));
+        const std::string now_title = pixel_mask(*game, s, 126, 84, 530, 104, white);
+        const std::vector<int> now = colour_sample(*game, s, 146, 150, 650, 450, 4);
+        EXPECT_TRUE(now_title != title) << "the screen's title";
+        EXPECT_GT(changed(last, now), 0.01) << "the chart or the sheet changed";
+        title = now_title;
+        last = now;
     }
+    // Close: the map again, and the F key opens the same screen.
+    game->click(CLOSE_X, MONTH_Y);
+    wait_ms(600);
+    game->point(320, 300);
+    wait_ms(300);
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
+    game->key("f");
+    ASSERT_TRUE(opened(*game, "FinBalance", 3));
+    game->key("Escape");
+    wait_ms(600);
+    ASSERT_TRUE(game->shot(&s, "money_mall"));
+    EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
+    EXPECT_TRUE(cash_readout(*game, s) == cash) << "looking costs nothing";
+    leave(*game);
+}
+
+TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) {
+    finance_screens_in(SMALL);
+}
+
+TEST(MoneyE2e, TheFinanceScreensInALargerMode) {
+    finance_screens_in(LARGE);
 }
 
 // The mall information (full screen): the name's edit, the loans' list and buttons, the cash
