@@ -58,8 +58,13 @@ function(qv_gui_e2e_test exe src test)
   target_link_libraries(${exe} PRIVATE e2e_support GTest::gtest GTest::gtest_main)
   add_dependencies(${exe} quorvane content)
   add_test(NAME ${test} COMMAND ${exe})
-  set_tests_properties(${test} PROPERTIES LABELS e2e RUN_SERIAL TRUE
-    ENVIRONMENT "SDL_VIDEODRIVER=x11;QV_DATA_DIR=${QV_DATA_DIR};QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  set(env "SDL_VIDEODRIVER=x11;QV_DATA_DIR=${QV_DATA_DIR};QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  if(QV_SANITIZE)
+    # The program under test loads Mesa and libdbus, whose memory kept until the end would fail
+    # its exit status (as for qv_test's display tests); errors still end it at once.
+    string(APPEND env ";ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(${test} PROPERTIES LABELS e2e RUN_SERIAL TRUE ENVIRONMENT "${env}")
 endfunction()
 
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... [COMMAND cmd...] DEPENDS files...): a build

@@ -98,8 +98,15 @@ void cTextButton::draw_self() {
             parent->handle_message(GWM_OWNERDRAW, id, reinterpret_cast<intptr_t>(&info));
         }
     } else {
-        Vector3 fg = text_colour, fill = back_colour;
+        Vector3 fg = text_colour, fill = back_colour, hot = hotkey_colour;
         if (toggled) std::swap(fg, fill);
+        // A disabled button's caption and its letter are greyed halfway to its fill (or to
+        // black on none), so that a button that does nothing does not look as if it would.
+        if (disabled()) {
+            const Vector3 under = fill.x >= 0 ? fill : Vector3(0, 0, 0);
+            for (Vector3* c : {&fg, &hot})
+                *c = Vector3((c->x + under.x) / 2, (c->y + under.y) / 2, (c->z + under.z) / 2);
+        }
         if (fill.x >= 0) d->fill_rect(&screen_rect, &fill);
         cFont* font = g_gui_font;
         if (text && font) {
@@ -112,14 +119,14 @@ void cTextButton::draw_self() {
                 i32 y0 = top + std::max(0, h - n * lh) / 2;
                 for (i32 i = 0; i < n; ++i) {
                     const WrapLine& l = wrap.lines[static_cast<size_t>(i)];
-                    font->draw_text(left + w / 2, y0 + i * lh, l.start, l.length, &fg, &g_no_colour,
-                                    &hotkey_colour, TEXT_CENTRE_X);
+                    font->draw_text(left + w / 2, y0 + i * lh, l.start, l.length, &fg, &g_no_colour, &hot,
+                                    TEXT_CENTRE_X);
                 }
             } else {
                 // The font centres on the middle with the width it draws in mode pixels, which is
                 // the caption width scaled by a whole factor, not by the mode's ratio.
-                font->draw_text(left + w / 2, top + h / 2 - lh / 2, text, -1, &fg, &g_no_colour,
-                                &hotkey_colour, TEXT_CENTRE_X);
+                font->draw_text(left + w / 2, top + h / 2 - lh / 2, text, -1, &fg, &g_no_colour, &hot,
+                                TEXT_CENTRE_X);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "screens/build_bar.h"
 #include "screens/credits.h"
 #include "screens/demo_info_dialog.h"
+#include "screens/event_record.h"
 #include "screens/finance_screens.h"
 #include "screens/hire_dialog.h"
 #include "screens/main_menu.h"
@@ -159,5 +160,7 @@ const DialogRow* find_dialog(const char* archive, const char* entry) {
 }
 
 cDialog* new_dialog(const DialogRow& row) {
+    // What the end-to-end tests wait for before they look.
+    record_note("dialog %s", row.entry);
     return new cDialog(nullptr, row.archive, row.entry);
 }

@@ -127,6 +127,16 @@ std::string month_label(const ReportMonth& m) {
     return text;
 }
 
+std::string chart_scale_label(i32 value, bool money) {
+    std::string text = format_thousands(value);
+    if (money) text.insert(text[0] == '-' ? 1 : 0, "$");
+    return text;
+}
+
+i32 chart_label_left(i32 centre, i32 text_w, i32 x, i32 w) {
+    return std::max(x, std::min(centre - text_w / 2, x + w - text_w));
+}
+
 void plot_finance_chart(i32 x, i32 y, i32 w, i32 h, ChartPoint* points, i32 per_series, i32 series,
                         bool money, Vector3 text_colour, Vector3 back_colour, Vector3 marker_colour) {
     const i32 total = per_series * series;
@@ -137,10 +147,8 @@ void plot_finance_chart(i32 x, i32 y, i32 w, i32 h, ChartPoint* points, i32 per_
         vmin = std::min(vmin, points[i].value);
         vmax = std::max(vmax, points[i].value);
     }
-    char top[THOUSANDS_BUFFER], bottom[THOUSANDS_BUFFER];
-    format_thousands(vmax, top, 0);
-    format_thousands(vmin, bottom, 0);
-    const i32 label_column = std::max(text_width(top), text_width(bottom)) + 32;
+    const std::string top = chart_scale_label(vmax, money), bottom = chart_scale_label(vmin, money);
+    const i32 label_column = std::max(text_width(top.c_str()), text_width(bottom.c_str())) + 32;
     const i32 left = x + label_column;
     const i32 width = std::max(0, w - label_column);
     // In 64 bits: the spread of two i32 values may not fit in one.
@@ -154,13 +162,9 @@ void plot_finance_chart(i32 x, i32 y, i32 w, i32 h, ChartPoint* points, i32 per_
         const i64 above_min = static_cast<i64>(p.value) - vmin;
         p.value = spread > 0 ? static_cast<i32>(static_cast<f32>(spread - above_min) * sy) : h / 2;
     }
-    const char* sign = money ? "$" : "";
-    char text[THOUSANDS_BUFFER + 2];
     const i32 half_line = line_height() / 2;
-    std::snprintf(text, sizeof text, "%s%s", sign, top);
-    draw_text_at(x, y + 8 - half_line, text, text_colour, back_colour);
-    std::snprintf(text, sizeof text, "%s%s", sign, bottom);
-    draw_text_at(x, y + h - 8 - half_line, text, text_colour, back_colour);
+    draw_text_at(x, y + 8 - half_line, top.c_str(), text_colour, back_colour);
+    draw_text_at(x, y + h - 8 - half_line, bottom.c_str(), text_colour, back_colour);
     for (i32 i = 0; i < total; ++i) {
         const ChartPoint& p = points[i];
         fill_square(left + p.x, y + p.value, marker_colour);
@@ -173,8 +177,8 @@ void plot_finance_chart(i32 x, i32 y, i32 w, i32 h, ChartPoint* points, i32 per_
             }
         }
         if (i < per_series && !p.label.empty())
-            draw_text_at(left + p.x - text_width(p.label.c_str()) / 2, y - 12 - half_line, p.label.c_str(),
-                         text_colour, g_no_colour);
+            draw_text_at(chart_label_left(left + p.x, text_width(p.label.c_str()), x, w), y - 12 - half_line,
+                         p.label.c_str(), text_colour, g_no_colour);
     }
 }
 

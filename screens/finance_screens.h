@@ -62,6 +62,11 @@ i32 chart_month_walk(const cMall& mall, i32 count, bool stop_before_start, Repor
 i32 chart_month_count(const cMall& mall);
 // "%d/%d" of the month and year.
 std::string month_label(const ReportMonth& m);
+// A chart's scale figure: the minus before the dollar ("-$193"), thousands grouped.
+std::string chart_scale_label(i32 value, bool money);
+// The left edge of a month label of width text_w centred on column centre, kept inside the
+// chart box's columns [x, x + w) so that the report month's label at the right edge is whole.
+i32 chart_label_left(i32 centre, i32 text_w, i32 x, i32 w);
 
 // The line chart of per_series x series points in the box (x, y, w, h) of the logical screen; the
 // points' x and value become their pixel column (from the chart's left edge) and row (from y).

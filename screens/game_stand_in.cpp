@@ -13,17 +13,82 @@
 #include "screens/message.h"
 #include "screens/message_services.h"
 #include "screens/screen_services.h"
+#include "screens/demo_mall.h"
 #include "screens/start_up.h"
 #include "screens/store_bar_textures.h"
+#include "sim/employee.h"
+#include "sim/game_clock.h"
+#include "sim/game_date.h"
 #include "sim/game_loop.h"
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "sim/sim_setup.h"
+#include "sim/tech.h"
 #include "world/catalogues.h"
+#include "world/commod.h"
+#include "world/list_node.h"
+#include "world/mall.h"
+#include "world/map.h"
+#include "world/store.h"
+#include "world/tile.h"
 #include "world/texture_cache.h"
 #include "world/world_globals.h"
+#include "world/world_services.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// QV_STAND_IN_DAYS=N (1 to 3650): the demo mall, its stores stocked, its staff's services
+// researched and a few staff hired, run
+// headless for N game days in the game's frame order, so that the screens open on a mall with a
+// history; 0 or unset: a new game.
+i32 stand_in_days() {
+    const char* v = std::getenv("QV_STAND_IN_DAYS");
+    if (!v) return 0;
+    const long n = std::strtol(v, nullptr, 10);
+    return n > 0 && n <= 3650 ? static_cast<i32>(n) : 0;
+}
+
+bool run_demo_mall_days(i32 days) {
+    // The questions of the building and of those days answer no by themselves, as in a game
+    // without screens, and nothing is saved.
+    const i8 speed = g_game_speed;
+    const u8 autosave = g_autosave;
+    auto* const message_box = g_world_services.message_box;
+    g_world_services.message_box = nullptr;
+    cMall* mall = build_demo_mall(nullptr);
+    if (mall) {
+        // Goods the store types take, two or three a store, so that the stores sell.
+        const i32 goods[][3] = {{101, 201, 0}, {301, 401, 0}, {201, 601, 0}, {101, 301, 501}};
+        i32 n = 0;
+        for (cListNode* node = mall->stores; node; node = node->next, ++n)
+            for (i32 id : goods[n % 4])
+                if (const cCommod* c = id ? cCommod::find_template(id) : nullptr)
+                    static_cast<cStore*>(node)->add_commod(c, true, true);
+        // The services of the staff it hires are researched: the basics first (the others' prerequisite).
+        for (cTech& t : g_techs)
+            if (t.id == 0 || (t.category == TECH_EMPLOYEE && (t.flags & (0x800 | 0x1000 | 0x2000)) != 0))
+                t.complete();
+        hire_employee(EMPLOYEE_JANITOR, tile_centre(20, 20, 1));
+        hire_employee(EMPLOYEE_GUARD, tile_centre(24, 18, 1));
+        hire_employee(EMPLOYEE_GREETER, tile_centre(10, 20, 1));
+        g_game_speed = SPEED_FAST;
+        g_autosave = 0;
+        // The soak's step: 40 ms frames at the fast speed.
+        for (i32 passed = 0; passed < days;) passed += advance_game(40).day_passed ? 1 : 0;
+        // The ground floor, where the stores and the shoppers are, with its grid.
+        g_map->current_floor = 1;
+        g_map->build_grid_lines();
+    }
+    g_game_speed = speed;
+    g_autosave = autosave;
+    g_world_services.message_box = message_box;
+    return mall != nullptr;
+}
+
+} // namespace
 
 int run_game_stand_in() {
     create_root_window();
@@ -55,7 +120,8 @@ int run_game_stand_in() {
     }
     g_display->set_ambient(&ambient);
 
-    const i32 result = run_game(nullptr, nullptr, false);
+    const i32 days = stand_in_days();
+    const i32 result = run_game(nullptr, nullptr, days > 0 && run_demo_mall_days(days));
 
     if (sun) {
         g_display->remove_light(sun);

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "gui/font.h"
 #include "screens/dialog_registry.h"
+#include "screens/event_record.h"
 #include "screens/dialog_tip.h"
 #include "screens/format_thousands.h"
 #include "screens/game_view.h"
@@ -180,6 +181,7 @@ i32 run_shopper_info_panel(cWindow* parent) {
     // One panel at a time: it shows whichever shopper is selected, so the open one serves.
     if (g_shopper_panel) return 1;
     const DialogRow& row = dialog_row(DIALOG_SHOPPER_INFO);
+    record_note("dialog %s", row.entry);
     g_shopper_panel = new cShopperPanel(parent, row.archive, row.entry);
     g_shopper_panel->show_modeless(row.proc);
     return 1;

@@ -131,6 +131,22 @@ TEST_F(WidgetTest, ImageButtonLooksAndBlinking) {
     EXPECT_EQ(display->sprites[0].sw, 20);
 }
 
+TEST_F(WidgetTest, ADisabledButtonsCaptionIsGreyed) {
+    cTextButton b(parent, 15, 0, 0, 80, 20, 0, WHITE, BLACK, "Hire ~guard");
+    const struct {
+        u32 message;
+        f32 caption;
+    } states[] = {{GWM_ENABLE, 1.0f}, {GWM_DISABLE, 0.5f}, {GWM_ENABLE, 1.0f}};
+    for (const auto& st : states) {
+        b.handle_message(st.message, 0, 0);
+        display->reset_log();
+        b.draw_self();
+        ASSERT_FALSE(display->sprites.empty());
+        for (const auto& sp : display->sprites)
+            EXPECT_EQ(sp.colour, (Rgb{st.caption, st.caption, st.caption})) << st.message;
+    }
+}
+
 TEST_F(WidgetTest, StaticTextsAndNumbers) {
     cStatic s(parent, 12, 0, 0, 200, 24, 0x40, WHITE, g_no_colour, "one two three four five six seven eight");
     EXPECT_TRUE(s.style & GWS_NOINPUT);

@@ -179,6 +179,27 @@ TEST_F(FinanceScreens, ASingleMonthStandsAtTheRightEdgeAndEqualValuesAtMidHeight
     for (i32 i = 0; i < 3; ++i) EXPECT_EQ(level[i].value, 132);
 }
 
+TEST(FinanceChartLabels, TheMinusStandsBeforeTheDollarAndMonthLabelsStayInTheBox) {
+    const struct {
+        i32 value;
+        bool money;
+        const char* text;
+    } scales[] = {{528, true, "$528"},
+                  {-193, true, "-$193"},
+                  {0, true, "$0"},
+                  {-12, false, "-12"},
+                  {1234567, true, "$1,234,567"},
+                  {-31137, true, "-$31,137"},
+                  {INT32_MIN, true, "-$2,147,483,648"}};
+    for (const auto& c : scales) EXPECT_EQ(chart_scale_label(c.value, c.money), c.text) << c.value;
+    // A box of columns 156 to 643: a label centred inside stays centred; one at either edge is
+    // moved in whole.
+    const struct {
+        i32 centre, width, left;
+    } labels[] = {{400, 40, 380}, {643, 40, 603}, {156, 40, 156}, {630, 40, 603}};
+    for (const auto& c : labels) EXPECT_EQ(chart_label_left(c.centre, c.width, 156, 487), c.left) << c.centre;
+}
+
 TEST_F(FinanceScreens, TheRatingChartsTheStatementsAndTheRatingNowWithoutADollar) {
     statement(11, 1950)->rating = 40;
     statement(12, 1950)->rating = -5;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,6 @@
 #include <utility>
 #include <vector>
 
-struct Mode {
-    int w, h;
-};
 inline const Mode MODES[] = {{800, 600}, {1024, 768}, {1280, 1024}};
 
 // The five menu buttons (logical screen): id, x, y; each 200 x 34.
@@ -26,68 +24,7 @@ struct MenuButton {
 inline const MenuButton BUTTONS[] = {
     {504, 300, 250}, {502, 300, 298}, {503, 300, 346}, {501, 300, 394}, {500, 300, 442}};
 
-class Game {
-  public:
-    Game(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {},
-         std::string scratch_prefix = "qv_front_end_e2e_")
-        : mode_(mode), process_(options(mode, std::move(args), std::move(env), std::move(scratch_prefix))) {}
-
-    // The record's lines so far.
-    std::vector<std::string> notes() const {
-        std::vector<std::string> out;
-        std::istringstream in(process_.read("events.txt"));
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-    int count(const std::string& note) const {
-        int n = 0;
-        for (const std::string& l : notes()) n += l == note;
-        return n;
-    }
-    // Waits (up to 20 s) until the note has been recorded that many times.
-    bool wait_note(const std::string& note, int times = 1) const {
-        return wait_until([&] { return count(note) >= times; }, 400, 50);
-    }
-    // Logical coordinates to window pixels.
-    int sx(int x) const { return x * mode_.w / 800; }
-    int sy(int y) const { return y * mode_.h / 600; }
-    void click(int x, int y) {
-        process_.point(sx(x), sy(y));
-        wait_ms(150);
-        process_.click(1);
-    }
-    void key(const char* name) { process_.key(name); }
-    bool shot(Screenshot* out, const std::string& keep_as) {
-        bool ok = process_.screenshot(out);
-        process_.keep_shot(
-            (keep_as + "_" + std::to_string(mode_.w) + "x" + std::to_string(mode_.h) + ".ppm").c_str());
-        return ok;
-    }
-    int wait_exit() { return process_.wait_exit(200, 50); }
-    cGameProcess& process() { return process_; }
-    std::string log() const { return process_.read("log.txt"); }
-
-  private:
-    static GameProcessOptions options(Mode mode, std::vector<std::string> args, std::vector<std::string> env,
-                                      std::string scratch_prefix) {
-        GameProcessOptions o;
-        o.scratch_prefix = std::move(scratch_prefix);
-        o.link_data = true;
-        if (const char* data = std::getenv("QV_DATA_DIR"))
-            for (const auto& e : std::filesystem::directory_iterator(data)) {
-                const std::string name = e.path().filename().string();
-                if (name != "options.ini" && name != "log.txt") o.data_entries.push_back(name);
-            }
-        o.env = {"QV_WINDOWED=1", "QV_MODE=" + std::to_string(mode.w) + "x" + std::to_string(mode.h),
-                 "SDL_AUDIODRIVER=dummy"};
-        for (std::string& e : env) o.env.push_back(std::move(e));
-        o.args = std::move(args);
-        o.event_log = "events.txt";
-        return o;
-    }
-    Mode mode_;
-    cGameProcess process_;
-};
+using Game = cGameWindow;
 
 // The rating picture is skipped with Space once it shows (a key before its loop starts is
 // dropped with the loop's stale input).
@@ -115,10 +52,6 @@ inline int not_black(const Screenshot& s, int x0, int y0, int x1, int y1) {
     return s.count(x0, y0, x1, y1, [](int r, int g, int b) { return r + g + b > 60; });
 }
 
-inline bool not_dark(int r, int g, int b) {
-    return r + g + b > 60;
-}
-
 // A sample of the map's part of the screen (logical 0..640 x 0..570), to tell whether the view
 // changed: every 8th logical pixel's colour, in 16 levels a channel.
 inline std::vector<int> map_sample(const Game& game, const Screenshot& s) {
@@ -129,11 +62,6 @@ inline std::vector<int> map_sample(const Game& game, const Screenshot& s) {
             out.push_back((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     return out;
-}
-inline double changed(const std::vector<int>& a, const std::vector<int>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
 }
 // The cyan pixels of the date's read-out (logical 712..796 x 410..432).
 inline std::string date_pixels(const Game& game, const Screenshot& s) {
