@@ -59,7 +59,7 @@ def accent(x, y, w, colour):
 # The new-game screen: the title and one panel behind the buttons.
 NEW_GAME = (GROUND +
             f'  <text x="400" y="150" text-anchor="middle" font-size="64" {TITLE_STYLE}>New game</text>\n' +
-            panel(240, 186, 320, 270) + accent(240, 186, 320, "#00CC66"))
+            panel(240, 186, 320, 320) + accent(240, 186, 320, "#00CC66"))
 
 # The shoppers screen: the title, one panel per group of sliders and one for the money and the
 # answers, each group with its own accent.
