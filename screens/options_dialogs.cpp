@@ -3,6 +3,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
+#include "engine/platform/host/profile.h"
 #include "engine/platform/log.h"
 #include "engine/platform/sound_manager.h"
 #include "engine/platform/string_table.h"
@@ -157,6 +158,15 @@ void close_video(cDialog* dialog, bool cancelled) {
     g_shadows = s_video.shadows;
     write_video_depth(s_video.sixteen_bits ? 2 : 4);
     g_multi_floor_render = s_video.multi_floor;
+}
+
+// The depth the next start takes: the file's choice when it holds 16 or 32 bits, else the
+// display in use. A 16-bit choice kept with OK shows again and a later Cancel keeps it.
+bool next_start_sixteen_bits() {
+    const i32 depth =
+        g_base_dir && *g_base_dir ? profile_get_int("VidOptions", "Depth", 0, options_ini_path().c_str()) : 0;
+    if (depth == 2 || depth == 4) return depth == 2;
+    return g_display && g_display->get_pixel_format() == PIXEL_FORMAT_16;
 }
 
 void run_sub_dialog(DialogId id) {
@@ -335,9 +345,9 @@ bool VideoOptionsProc(cDialog* dialog, u32 msg, intptr_t p1, intptr_t p2) {
     switch (msg) {
         case GWM_INIT:
             if (game_map()) g_grid_lines = g_map->grid_lines_on;
-            s_video = VideoCopy{g_shadows, static_cast<u8>(g_grid_lines ? 1 : 0),
-                                static_cast<u8>(g_multi_floor_render ? 1 : 0),
-                                g_display && g_display->get_pixel_format() == PIXEL_FORMAT_16, false};
+            s_video =
+                VideoCopy{g_shadows, static_cast<u8>(g_grid_lines ? 1 : 0),
+                          static_cast<u8>(g_multi_floor_render ? 1 : 0), next_start_sixteen_bits(), false};
             dialog->set_value(VIDEOOPTIONS_FLOORS, g_multi_floor_render == 0);
             dialog->set_value(VIDEOOPTIONS_GRID, g_grid_lines == 0);
             dialog->set_value(VIDEOOPTIONS_SHADOWS, g_shadows == 0);

@@ -230,6 +230,32 @@ TEST_F(OptionsDialogTest, DepthIsWrittenOnlyWhenTheModeListOffersIt) {
     g_display_modes[0] = saved;
 }
 
+TEST_F(OptionsDialogTest, AKeptDepthForTheNextStartShowsAgainAndOutlivesACancel) {
+    DisplayModeInfo m;
+    m.width = 800;
+    m.height = 600;
+    m.pixel_format = PIXEL_FORMAT_16;
+    const DisplayModeInfo saved = g_display_modes[0];
+    g_display_modes[0] = m;
+    g_display_mode_count = 1;
+    // 16 bits chosen and kept with OK; the display in use stays 32-bit until the next start.
+    open(DIALOG_VIDEO_OPTIONS);
+    dialog->set_value(VIDEOOPTIONS_DEPTH, 1);
+    EXPECT_TRUE(send(GWM_SELECT, VIDEOOPTIONS_DEPTH));
+    EXPECT_TRUE(send(GWM_SELECT, VIDEOOPTIONS_OK));
+    close();
+    ASSERT_EQ(ini_int("VidOptions", "Depth"), 2);
+    delete dialog;
+    dialog = nullptr;
+    // Opened again: the switch shows the depth the next start takes, and Cancel leaves it.
+    open(DIALOG_VIDEO_OPTIONS);
+    EXPECT_EQ(dialog->value(VIDEOOPTIONS_DEPTH), 1);
+    EXPECT_TRUE(send(GWM_KEYDOWN, 1, 27));
+    close();
+    EXPECT_EQ(ini_int("VidOptions", "Depth"), 2);
+    g_display_modes[0] = saved;
+}
+
 TEST_F(OptionsDialogTest, AutosaveSwitchesAndIsWritten) {
     g_autosave = 0;
     open(DIALOG_DISK_OPTIONS);

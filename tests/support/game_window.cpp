@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 namespace {
 
 GameProcessOptions window_options(Mode mode, std::vector<std::string> args, std::vector<std::string> env,
-                                  const std::string& prefix) {
+                                  const std::string& prefix,
+                                  std::vector<std::pair<std::string, std::string>> files) {
     GameProcessOptions o;
     o.scratch_prefix = prefix;
     o.link_data = true;
@@ -24,14 +25,17 @@ GameProcessOptions window_options(Mode mode, std::vector<std::string> args, std:
     for (std::string& e : env) o.env.push_back(std::move(e));
     o.args = std::move(args);
     o.event_log = "events.txt";
+    o.files = std::move(files);
     return o;
 }
 
 } // namespace
 
 cGameWindow::cGameWindow(Mode mode, std::vector<std::string> args, std::vector<std::string> env,
-                         const std::string& scratch_prefix)
-    : mode_(mode), process_(window_options(mode, std::move(args), std::move(env), scratch_prefix)) {}
+                         const std::string& scratch_prefix,
+                         std::vector<std::pair<std::string, std::string>> files)
+    : mode_(mode),
+      process_(window_options(mode, std::move(args), std::move(env), scratch_prefix, std::move(files))) {}
 
 std::vector<std::string> cGameWindow::notes() const {
     std::vector<std::string> out;

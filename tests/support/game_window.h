@@ -7,6 +7,7 @@
 #include "support/game_process.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Mode {
@@ -15,8 +16,11 @@ struct Mode {
 
 class cGameWindow {
   public:
+    // `files` are written into the scratch folder before the start (name, contents): what an
+    // earlier run left there, for a run that starts again where it ended.
     cGameWindow(Mode mode, std::vector<std::string> args, std::vector<std::string> env = {},
-                const std::string& scratch_prefix = "qv_front_end_e2e_");
+                const std::string& scratch_prefix = "qv_front_end_e2e_",
+                std::vector<std::pair<std::string, std::string>> files = {});
 
     // The record's lines so far.
     std::vector<std::string> notes() const;
