@@ -5,7 +5,6 @@
 
 #include "bench/bench_display.h"
 #include "engine/platform/files.h"
-#include "engine/render/gl/gl_device.h"
 #include "sim/game_loop.h"
 #include "world/catalogues.h"
 #include "world/mall.h"
@@ -18,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 
 inline cMall* walkway_mall(i32 floors) {
     cMall* mall = start_new_game();
@@ -72,40 +70,3 @@ class cBenchMallData {
     std::filesystem::path m_old_dir;
     bool m_in_data = false, m_catalogues = false;
 };
-
-// The timed frames of a frame benchmark: each clears the display, runs draw, presents and reads
-// a pixel back so that the GL work is done within the frame. The renderer compiles its shaders
-// for each new state on first use, so warm-up frames come first; the frame after them is saved
-// as <name>.tga in QV_BENCH_FRAME_DIR when that is set, for comparing pixels between builds.
-// Counters: CPU time of all threads, the display's draw calls and the GL draws they became, per
-// frame.
-template <typename Draw>
-void time_frames(benchmark::State& state, cBenchMallData& data, const char* name, Draw draw) {
-    constexpr int WARM_UP_FRAMES = 4;
-    cGLDevice* device = data.display()->device();
-    u8 pixel[4];
-    auto frame = [&] {
-        data.display()->clear();
-        draw();
-        data.display()->present();
-        device->read_pixels(true, 0, 0, 1, 1, pixel);
-    };
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-    if (const char* dir = std::getenv("QV_BENCH_FRAME_DIR")) {
-        const std::string file = std::string(dir) + "/" + name + ".tga";
-        if (!data.display()->save_screenshot(file.c_str())) state.SkipWithError("frame not saved");
-    }
-    u64 draws = 0, batches = 0;
-    const double cpu0 = process_cpu_ms();
-    for (auto _ : state) {
-        const u64 d0 = device->draw_count(), b0 = device->batch_count();
-        frame();
-        benchmark::DoNotOptimize(pixel[0]);
-        draws += device->draw_count() - d0;
-        batches += device->batch_count() - b0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
-    state.counters["draw_calls"] = static_cast<double>(draws) / n;
-    state.counters["gl_draws"] = static_cast<double>(batches) / n;
-}

@@ -53,7 +53,7 @@ void game_screen_frame(benchmark::State& state, bool build_bar, const char* name
         cMap* map = g_map;
         map->camera_yaw = 0.6f;
         map->set_camera_distance(200);
-        time_frames(state, data, name, [&] {
+        time_frames(state, data.display(), name, [&] {
             g_root_window->update(FRAME_MS);
             g_root_window->draw();
         });

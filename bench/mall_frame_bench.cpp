@@ -18,7 +18,7 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
     map->camera_yaw = 0.6f;
     map->set_camera_distance(distance);
     map->place_camera();
-    time_frames(state, data, name, [&] {
+    time_frames(state, data.display(), name, [&] {
         advance_game(25);
         map->draw_self();
     });
