@@ -22,7 +22,6 @@
 
 namespace {
 constexpr int LINES = 90, LETTERS = 40;
-constexpr int WARM_UP_FRAMES = 4;
 
 // The window's frame with a draw for each letter, as the letters are scene nodes of their own.
 void draw_one_by_one(cCreditsWindow& w) {
@@ -80,32 +79,13 @@ void credits_frame_gl(benchmark::State& state, bool one_by_one) {
     g_gui_font = new cFont(bytes.data(), bytes.size(), true);
     {
         std::unique_ptr<cCreditsWindow> w = full_credits();
-        u8 pixel[4];
-        auto frame = [&] {
-            b.display->clear();
+        time_frames(state, b.display.get(), nullptr, [&] {
             w->update(25);
             if (one_by_one)
                 draw_one_by_one(*w);
             else
                 w->draw_self();
-            b.display->present();
-            b.display->device()->read_pixels(true, 0, 0, 1, 1, pixel);
-        };
-        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-        u64 draws = 0, batches = 0;
-        cGLDevice* device = b.display->device();
-        const double cpu0 = process_cpu_ms();
-        for (auto _ : state) {
-            const u64 d0 = device->draw_count(), b0 = device->batch_count();
-            frame();
-            benchmark::DoNotOptimize(pixel[0]);
-            draws += device->draw_count() - d0;
-            batches += device->batch_count() - b0;
-        }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
-        state.counters["draw_calls"] = static_cast<double>(draws) / n;
-        state.counters["gl_draws"] = static_cast<double>(batches) / n;
+        });
         state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
     state.SetItemsProcessed(state.iterations() * LINES * LETTERS);

@@ -7,7 +7,6 @@
 // after the warm-up is saved there as game_screen.tga or build_bar.tga.
 #include "bench/bench_mall.h"
 #include "engine/platform/string_table.h"
-#include "engine/render/gl/gl_device.h"
 #include "gui/dialog_template.h"
 #include "gui/dispatch.h"
 #include "gui/font.h"
@@ -20,12 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 namespace {
 
-constexpr int WARM_UP_FRAMES = 4;
 constexpr u32 FRAME_MS = 25;
 
 // The view's shown build bar, null when there is none.
@@ -58,33 +53,10 @@ void game_screen_frame(benchmark::State& state, bool build_bar, const char* name
         cMap* map = g_map;
         map->camera_yaw = 0.6f;
         map->set_camera_distance(200);
-        cGLDevice* device = data.display()->device();
-        u8 pixel[4];
-        auto frame = [&] {
-            data.display()->clear();
+        time_frames(state, data.display(), name, [&] {
             g_root_window->update(FRAME_MS);
             g_root_window->draw();
-            data.display()->present();
-            device->read_pixels(true, 0, 0, 1, 1, pixel);
-        };
-        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-        if (const char* dir = std::getenv("QV_BENCH_FRAME_DIR")) {
-            const std::string file = std::string(dir) + "/" + name + ".tga";
-            if (!data.display()->save_screenshot(file.c_str())) state.SkipWithError("frame not saved");
-        }
-        u64 draws = 0, batches = 0;
-        const double cpu0 = process_cpu_ms();
-        for (auto _ : state) {
-            const u64 d0 = device->draw_count(), b0 = device->batch_count();
-            frame();
-            benchmark::DoNotOptimize(pixel[0]);
-            draws += device->draw_count() - d0;
-            batches += device->batch_count() - b0;
-        }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
-        state.counters["draw_calls"] = static_cast<double>(draws) / n;
-        state.counters["gl_draws"] = static_cast<double>(batches) / n;
+        });
     }
     close_game_screen();
     destroy_root_window();

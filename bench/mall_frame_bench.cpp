@@ -3,17 +3,11 @@
 // pass. Counters: the display's draw calls and the GL draws they became, per frame. With
 // QV_BENCH_FRAME_DIR set, the first frame after the warm-up is saved there as near.tga or whole.tga.
 #include "bench/bench_mall.h"
-#include "engine/render/gl/gl_device.h"
 #include "screens/demo_mall.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 namespace {
-
-constexpr int WARM_UP_FRAMES = 4;
 
 void mall_frame(benchmark::State& state, f32 distance, const char* name) {
     cBenchMallData data(state);
@@ -24,36 +18,10 @@ void mall_frame(benchmark::State& state, f32 distance, const char* name) {
     map->camera_yaw = 0.6f;
     map->set_camera_distance(distance);
     map->place_camera();
-    cGLDevice* device = data.display()->device();
-    u8 pixel[4];
-    auto frame = [&] {
-        data.display()->clear();
+    time_frames(state, data.display(), name, [&] {
         advance_game(25);
         map->draw_self();
-        data.display()->present();
-        device->read_pixels(true, 0, 0, 1, 1, pixel);
-    };
-    // The renderer compiles its shaders for each new state on first use: the frames timed
-    // are the game's steady ones.
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-    // The frame after the warm-up, saved for comparing pixels between builds.
-    if (const char* dir = std::getenv("QV_BENCH_FRAME_DIR")) {
-        const std::string file = std::string(dir) + "/" + name + ".tga";
-        if (!data.display()->save_screenshot(file.c_str())) state.SkipWithError("frame not saved");
-    }
-    u64 draws = 0, batches = 0;
-    const double cpu0 = process_cpu_ms();
-    for (auto _ : state) {
-        const u64 d0 = device->draw_count(), b0 = device->batch_count();
-        frame();
-        benchmark::DoNotOptimize(pixel[0]);
-        draws += device->draw_count() - d0;
-        batches += device->batch_count() - b0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu0) / n;
-    state.counters["draw_calls"] = static_cast<double>(draws) / n;
-    state.counters["gl_draws"] = static_cast<double>(batches) / n;
+    });
     finish_game();
 }
 

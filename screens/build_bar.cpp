@@ -24,6 +24,7 @@
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
 #include "screens/master_panel.h"
+#include "screens/side_bar.h"
 #include "screens/start_up.h"
 #include "screens/store_bar.h"
 #include "screens/tutorial.h"
@@ -75,27 +76,11 @@ struct BuildRow {
     cMallObject* entry = nullptr; // borrowed from its catalogue
 };
 
-constexpr const char* BACKDROP_FILES[3] = {"tex/build/build1.tex", "tex/build/build2.tex",
-                                           "tex/build/build3.tex"};
-constexpr i32 BACKDROP_TOP[3] = {0, 256, 512}, BACKDROP_H[3] = {256, 256, 72};
-
-// A text of a table used as a printf format with the arguments the code gives it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-template <typename... Args> std::string format_text(const char* fmt, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt ? fmt : "(null)", args...);
-    return buf;
-}
-#pragma GCC diagnostic pop
+constexpr const char* BACKDROP_FILES[BAR_BACKDROP_PIECES] = {"tex/build/build1.tex", "tex/build/build2.tex",
+                                                             "tex/build/build3.tex"};
 
 const char* message_text(i32 id) {
     return g_messages ? g_messages->get(id) : "(null)";
-}
-
-bool text_shown(const char* text) {
-    return text && *text && strcasecmp(text, "(null)") != 0;
 }
 
 void log_line(const char* text) {
@@ -254,30 +239,15 @@ i32 command(cDialog* bar, i32 id, i32 row) {
     }
 }
 
-void draw_line(cDialog* bar, i32 x, i32 y, const std::string& text, const Vector3* colour,
-               const Vector3* back, const Vector3* hot) {
-    if (!g_gui_font || text.empty()) return;
-    g_gui_font->draw_text(bar->screen_rect.left + x, bar->screen_rect.top + y, text.c_str(), -1, colour, back,
-                          hot, 0);
-}
-
 void paint_over(cDialog* bar) {
     g_last_frame_time = host_time_ms();
     const BuildReadout r = build_bar_readout(bar);
     // The row previews leave depth behind them; the texts go over it.
     if (g_display) g_display->clear_depth();
-    draw_line(bar, BAR_NAME_X, BAR_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
-    draw_line(bar, BAR_SIZE_X, BAR_SIZE_Y, r.size, &g_white, &g_black, &g_red);
-    draw_line(bar, BAR_SIZE_X, BAR_COST_Y, r.cost, &g_white, &g_black, &g_red);
+    draw_bar_line(bar, BAR_NAME_X, BAR_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
+    draw_bar_line(bar, BAR_SIZE_X, BAR_SIZE_Y, r.size, &g_white, &g_black, &g_red);
+    draw_bar_line(bar, BAR_SIZE_X, BAR_COST_Y, r.cost, &g_white, &g_black, &g_red);
     draw_bar_money(bar);
-}
-
-void paint_backdrop() {
-    if (!g_display) return;
-    for (i32 i = 0; i < 3; ++i)
-        if (g_build_bar_textures[i])
-            g_display->draw_sprite(g_build_bar_textures[i], PANEL_X, BACKDROP_TOP[i], 144, BACKDROP_H[i], 0,
-                                   0, 1);
 }
 
 // The row's model through the shared camera, lit from where the camera stands.
@@ -324,22 +294,11 @@ void draw_preview(const OwnerDrawInfo* info, cDialog* bar) {
     draw_row_model(o->model, cam, g_build_preview_light, eye, at, view, bar->screen_rect);
 }
 
-void show_tip(cDialog* bar, i32 x, i32 y) {
-    cWindow* under = bar->window_at(x, y);
-    i32 id = -1;
-    if (under && under != bar)
-        id = under->get_id();
-    else if (x >= PANEL_X) {
-        if (y >= 448 && y <= 470)
-            id = BUILD_TIP_READ_SIZE;
-        else if (y >= 471 && y <= 494)
-            id = BUILD_TIP_READ_COST;
-        else if (y >= 502 && y <= 536)
-            id = BUILD_TIP_READ_CASH;
-    }
-    if (id < 0 || !g_build_strings) return;
-    const char* text = g_build_strings->get(id);
-    if (text_shown(text) && g_app) g_app->show_tooltip(text, g_gui_font);
+i32 readout_tip(i32 y) {
+    if (y >= 448 && y <= 470) return BUILD_TIP_READ_SIZE;
+    if (y >= 471 && y <= 494) return BUILD_TIP_READ_COST;
+    if (y >= 502 && y <= 536) return BUILD_TIP_READ_CASH;
+    return -1;
 }
 
 void rotate_held(cMallObject* o, bool right) {
@@ -382,9 +341,7 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
     switch (message) {
         case GWM_INIT:
             g_build_category = BUILD_CAT_NONE;
-            if (!g_build_preview_camera) g_build_preview_camera = new cCamera;
-            if (!g_build_preview_light && g_display)
-                g_build_preview_light = g_display->create_light(LIGHT_DIRECTIONAL);
+            make_bar_preview_tools(&g_build_preview_camera, &g_build_preview_light);
             build_bar_enable_buttons(bar, false, false, false);
             bar->set_value(BUILD_LIST, 0);
             bar->send_to_child(BUILD_LIST, GWM_SETROWS, 0, BUILD_ROW_HEIGHT);
@@ -408,7 +365,7 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             }
             return to_parent();
         case GWM_PAINT:
-            paint_backdrop();
+            paint_bar_backdrop(g_build_bar_textures);
             return true;
         case GWM_PAINT_OVER:
             paint_over(bar);
@@ -421,7 +378,7 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
         case GWM_TOOLTIP:
             // The game keeps the focus on its view while no modal screen runs.
             if (g_focus_window != bar && g_focus_window != g_game_view) return false;
-            show_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2));
+            show_bar_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2), g_build_strings, readout_tip);
             return true;
         case GWM_KEYDOWN:
             if (p2 == 27) return command(bar, BAR_CLOSE, 0) != 0;
@@ -431,10 +388,7 @@ bool BuildBarProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             reset_mouse_cursor();
             delete g_build_strings;
             g_build_strings = nullptr;
-            delete g_build_preview_camera;
-            g_build_preview_camera = nullptr;
-            delete g_build_preview_light;
-            g_build_preview_light = nullptr;
+            free_bar_preview_tools(&g_build_preview_camera, &g_build_preview_light);
             return true;
         case GWM_DISABLED_HIT:
             return true;
@@ -501,13 +455,7 @@ cDialog* show_build_bar(cWindow* parent) {
 }
 
 bool open_build_bar() {
-    if (!g_game_view) return false;
-    g_saved_game_speed = g_game_speed;
-    g_game_speed = SPEED_PAUSED;
-    if (cDialog* panel = g_master_dialog) {
-        g_master_dialog = nullptr;
-        end_bar(panel);
-    }
+    if (!pause_for_bar()) return false;
     show_build_bar(g_game_view);
     return true;
 }
@@ -584,25 +532,19 @@ cTexture* build_bar_set_wall_texture(cDialog* bar, i32 row) {
 }
 
 void load_build_bar_textures() {
-    if (!g_display) return;
-    for (i32 i = 0; i < 3; ++i)
-        if (!g_build_bar_textures[i])
-            g_build_bar_textures[i] = g_display->load_texture(BACKDROP_FILES[i], 0, 1);
+    load_bar_backdrop(g_build_bar_textures, BACKDROP_FILES);
 }
 
 void free_build_bar_textures() {
-    for (cTexture*& t : g_build_bar_textures) {
-        delete t;
-        t = nullptr;
-    }
+    free_bar_backdrop(g_build_bar_textures);
 }
 
 std::string bar_money_text() {
-    return format_text(message_text(MSG_CASH), format_thousands(g_mall ? g_mall->cash : 0).c_str());
+    return format_bar_text(message_text(MSG_CASH), format_thousands(g_mall ? g_mall->cash : 0).c_str());
 }
 
 void draw_bar_money(cDialog* bar) {
-    if (bar) draw_line(bar, BAR_MONEY_X, BAR_MONEY_Y, bar_money_text(), &g_white, &g_black, &g_red);
+    if (bar) draw_bar_line(bar, BAR_MONEY_X, BAR_MONEY_Y, bar_money_text(), &g_white, &g_black, &g_red);
 }
 
 bool set_build_cursor() {
@@ -677,13 +619,13 @@ BuildReadout build_bar_readout(cDialog* bar) {
             const i32 z0 = std::min(map->anchor_z, tz), z1 = std::max(map->anchor_z, tz);
             const i32 cost = floor_area_estimate(map, map->current_floor, x0, z0, x1, z1,
                                                  floor_texture_for_kind(static_cast<i16>(g_floor_tool_kind)));
-            out.size = format_text(message_text(MSG_SIZE), x1 - x0 + 1, z1 - z0 + 1);
-            out.cost = format_text(message_text(MSG_PRICE), format_thousands(cost).c_str());
+            out.size = format_bar_text(message_text(MSG_SIZE), x1 - x0 + 1, z1 - z0 + 1);
+            out.cost = format_bar_text(message_text(MSG_PRICE), format_thousands(cost).c_str());
         }
         return out;
     }
     const HeldReadout h = held_readout(map);
-    out.size = format_text(message_text(MSG_SIZE), h.width, h.depth);
-    out.cost = format_text(message_text(MSG_PRICE), format_thousands(h.price).c_str());
+    out.size = format_bar_text(message_text(MSG_SIZE), h.width, h.depth);
+    out.cost = format_bar_text(message_text(MSG_PRICE), format_thousands(h.price).c_str());
     return out;
 }

@@ -24,6 +24,7 @@
 #include "screens/game_runner.h"
 #include "screens/game_view.h"
 #include "screens/master_panel.h"
+#include "screens/side_bar.h"
 #include "screens/start_up.h"
 #include "screens/tutorial.h"
 #include "sim/game_clock.h"
@@ -50,9 +51,8 @@ cTexture* g_place_object_textures[3] = {};
 
 namespace {
 
-constexpr const char* BACKDROP_FILES[3] = {"tex/build/placeobj1.tex", "tex/build/placeobj2.tex",
-                                           "tex/build/placeobj3.tex"};
-constexpr i32 BACKDROP_TOP[3] = {0, 256, 512}, BACKDROP_H[3] = {256, 256, 72};
+constexpr const char* BACKDROP_FILES[BAR_BACKDROP_PIECES] = {
+    "tex/build/placeobj1.tex", "tex/build/placeobj2.tex", "tex/build/placeobj3.tex"};
 constexpr i32 PREVIEW_GAP = 20; // pixels between a row's top and its square preview
 
 // The research a category waits for: (category, research category, bits).
@@ -72,21 +72,6 @@ struct PlaceRow {
     char name[64] = {};
     cMapObject* entry = nullptr; // borrowed from the catalogue
 };
-
-bool text_shown(const char* text) {
-    return text && *text && strcasecmp(text, "(null)") != 0;
-}
-
-// A text of a table used as a printf format with the one text argument the code gives it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-std::string format_text(const char* fmt, const char* arg) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt ? fmt : "(null)", arg);
-    return buf;
-}
-#pragma GCC diagnostic pop
 
 void close_bar(cDialog* bar) {
     g_game_speed = g_saved_game_speed;
@@ -130,37 +115,20 @@ i32 command(cDialog* bar, i32 id, i32 row) {
     }
 }
 
-void draw_line(cDialog* bar, i32 x, i32 y, const std::string& text, const Vector3* colour,
-               const Vector3* back, const Vector3* hot) {
-    if (!g_gui_font || text.empty()) return;
-    g_gui_font->draw_text(bar->screen_rect.left + x, bar->screen_rect.top + y, text.c_str(), -1, colour, back,
-                          hot, 0);
-}
-
 void paint_over(cDialog* bar) {
     g_last_frame_time = host_time_ms();
     const PlaceReadout r = place_object_readout(bar);
     if (!r.name.empty() || !r.price.empty()) {
         // The row previews leave depth behind them; the texts go over it.
         if (g_display) g_display->clear_depth();
-        draw_line(bar, PLACE_PRICE_X, PLACE_PRICE_Y, r.price, &g_white, &g_black, &g_red);
-        draw_line(bar, PLACE_NAME_X, PLACE_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
+        draw_bar_line(bar, PLACE_PRICE_X, PLACE_PRICE_Y, r.price, &g_white, &g_black, &g_red);
+        draw_bar_line(bar, PLACE_NAME_X, PLACE_NAME_Y, r.name, &g_cyan, &g_no_colour, &g_white);
     }
     draw_bar_money(bar);
 }
 
-void paint_backdrop() {
-    if (!g_display) return;
-    for (i32 i = 0; i < 3; ++i)
-        if (g_place_object_textures[i])
-            g_display->draw_sprite(g_place_object_textures[i], PANEL_X, BACKDROP_TOP[i], 144, BACKDROP_H[i],
-                                   0, 0, 1);
-}
-
 void make_preview_tools() {
-    if (!g_place_preview_camera) g_place_preview_camera = new cCamera;
-    if (!g_place_preview_light && g_display)
-        g_place_preview_light = g_display->create_light(LIGHT_DIRECTIONAL);
+    make_bar_preview_tools(&g_place_preview_camera, &g_place_preview_light);
 }
 
 // The row's entry in a square under the row's top, lit from where the camera stands.
@@ -184,20 +152,10 @@ void draw_preview(cDialog* bar, const OwnerDrawInfo* info) {
     d->pop_clip();
 }
 
-void show_tip(cDialog* bar, i32 x, i32 y) {
-    cWindow* under = bar->window_at(x, y);
-    i32 id = -1;
-    if (under && under != bar)
-        id = under->get_id();
-    else if (x >= PANEL_X) {
-        if (y >= 470 && y <= 496)
-            id = PLACE_TIP_READ_PRICE;
-        else if (y >= 502 && y <= 536)
-            id = PLACE_TIP_READ_CASH;
-    }
-    if (id < 0 || !g_place_object_strings) return;
-    const char* text = g_place_object_strings->get(id);
-    if (text_shown(text) && g_app) g_app->show_tooltip(text, g_gui_font);
+i32 readout_tip(i32 y) {
+    if (y >= 470 && y <= 496) return PLACE_TIP_READ_PRICE;
+    if (y >= 502 && y <= 536) return PLACE_TIP_READ_CASH;
+    return -1;
 }
 
 void init(cDialog* bar) {
@@ -255,7 +213,7 @@ bool PlaceObjectProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
             closing();
             return true;
         case GWM_PAINT:
-            paint_backdrop();
+            paint_bar_backdrop(g_place_object_textures);
             return true;
         case GWM_PAINT_OVER:
             paint_over(bar);
@@ -268,7 +226,8 @@ bool PlaceObjectProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
         case GWM_TOOLTIP:
             // The game keeps the focus on its view while no modal screen runs.
             if (g_focus_window != bar && g_focus_window != g_game_view) return false;
-            show_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2));
+            show_bar_tip(bar, static_cast<i32>(p1), static_cast<i32>(p2), g_place_object_strings,
+                         readout_tip);
             return true;
         case GWM_DISABLED_HIT:
             return true;
@@ -278,13 +237,7 @@ bool PlaceObjectProc(cDialog* bar, u32 message, intptr_t p1, intptr_t p2) {
 }
 
 bool open_place_object_bar() {
-    if (!g_game_view) return false;
-    g_saved_game_speed = g_game_speed;
-    g_game_speed = SPEED_PAUSED;
-    if (cDialog* panel = g_master_dialog) {
-        g_master_dialog = nullptr;
-        end_bar(panel);
-    }
+    if (!pause_for_bar()) return false;
     const DialogRow& row = dialog_row(DIALOG_PLACE_OBJECT);
     auto* bar = new cDialog(g_game_view, row.archive, row.entry);
     bar->show_modeless(row.proc);
@@ -315,26 +268,17 @@ i32 fill_place_object_list(cDialog* bar) {
 
 void reset_place_object_bar_state() {
     free_place_object_textures();
-    delete g_place_preview_camera;
-    g_place_preview_camera = nullptr;
-    delete g_place_preview_light;
-    g_place_preview_light = nullptr;
+    free_bar_preview_tools(&g_place_preview_camera, &g_place_preview_light);
     delete g_place_object_strings;
     g_place_object_strings = nullptr;
 }
 
 void load_place_object_textures() {
-    if (!g_display) return;
-    for (i32 i = 0; i < 3; ++i)
-        if (!g_place_object_textures[i])
-            g_place_object_textures[i] = g_display->load_texture(BACKDROP_FILES[i], 0, 1);
+    load_bar_backdrop(g_place_object_textures, BACKDROP_FILES);
 }
 
 void free_place_object_textures() {
-    for (cTexture*& t : g_place_object_textures) {
-        delete t;
-        t = nullptr;
-    }
+    free_bar_backdrop(g_place_object_textures);
 }
 
 bool place_category_available(i32 category) {
@@ -358,6 +302,6 @@ PlaceReadout place_object_readout(cDialog* bar) {
     if (!o) return out;
     out.name = o->name ? o->name : "";
     const char* fmt = g_messages ? g_messages->get(MSG_PRICE) : "(null)";
-    out.price = format_text(fmt, format_thousands(o->cost).c_str());
+    out.price = format_bar_text(fmt, format_thousands(o->cost).c_str());
     return out;
 }

@@ -12,6 +12,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "panel"))
 import make_panel as mp  # noqa: E402  the panel's faces, palettes and icon helpers
+import bar_art  # noqa: E402  what the bars' scripts share
 
 GOODS = os.path.join(HERE, "..", "catalogue", "excel", "commods.csv")
 ICONS = os.path.join(HERE, "..", "catalogue", "icons")
@@ -162,25 +163,12 @@ def build_backdrop():
          '<rect x="4.5" y="155.5" width="135" height="147" rx="3" fill="#22262B" stroke="#1A1D21"/>',
          '<rect x="4.5" y="305.5" width="135" height="22" rx="3" fill="#2A2E34" stroke="#1A1D21"/>',
          f'<path d="M8 443.5 H136" stroke="#24272C"/><path d="M8 444.5 H136" stroke="#5A606A"/>']
-    for top, bottom in [(448, 470), (471, 494), (502, 536)]:
-        b.append(f'<rect x="44.5" y="{top + 0.5}" width="95" height="{bottom - top - 1}" rx="3" fill="#22262B" '
-                 f'stroke="#1A1D21"/>')
-    p = {"main": mp.STONE, "accent": mp.TEAL, "line": mp.OUTLINE}
-    for top, draw in [(448, footprint(3, 3)), (472, mp.mark_cash), (505, mp.mark_cash)]:
-        b.append(f'<g transform="translate(14 {top}) scale(0.7)">')
-        b += draw(p)
-        b.append("</g>")
+    b += bar_art.readout_slates([(448, 470), (471, 494), (502, 536)],
+                                [(448, footprint(3, 3)), (472, mp.mark_cash), (505, mp.mark_cash)])
     return b
 
 
 # ---- Writing ------------------------------------------------------------------------------
-
-def images_file(name, tex, w, h):
-    lines = [f"# {name}: looks normal, hot, pressed, disabled; {w}x{h} each, stacked in {tex} "
-             "(content/bars/make_bars.py).\n"]
-    lines += [f'image "{tex}" 0 {i * h}\n' for i in range(4)]
-    return "".join(lines)
-
 
 def main():
     rows = ["# The construction bars' pictures (make_bars.py writes this list and its sources).",
@@ -192,11 +180,7 @@ def main():
     os.makedirs(os.path.join(HERE, "svg"), exist_ok=True)
 
     def button(folder, name, tex, icon, accent, w, h, scale):
-        body = mp.button_looks(icon, accent, w, h, 1, scale)
-        src = f"svg/{tex.replace('/', '_')}.svg"
-        open(os.path.join(HERE, src), "w").write(mp.svg(w, h * 4, body, comment=f"{name}: four looks"))
-        rows.append(f"tex/{tex}.tex  rgba  {w}x{h * 4}  nomips  {src}")
-        open(os.path.join(folder, name + ".images"), "w").write(images_file(name, f"tex/{tex}.tex", w, h))
+        bar_art.button(rows, "make_bars.py", folder, name, tex, icon, accent, w, h, scale)
 
     big = (44, 56, 1.0)
     for name, tex, icon, accent in [
@@ -233,11 +217,7 @@ def main():
         stem = goods[gid][1][:-4]
         button(store_dir, f"Gd{gid}", f"store/goods_{stem}", goods_icon(goods[gid][1]), mp.AMBER, 64, 52, 1.3)
 
-    for i, (top, h) in enumerate([(0, 256), (256, 256), (512, 72)], start=1):
-        src = f"svg/build{i}.svg"
-        open(os.path.join(HERE, src), "w").write(
-            mp.svg(144, h, build_backdrop(), view=f"0 {top} 144 {h}", comment=f"the bar's rows {top} to {top + h}"))
-        rows.append(f"tex/build/build{i}.tex  rgb  144x{h}  nomips  {src}")
+    bar_art.backdrop_tiles(rows, "build", build_backdrop())
     open(os.path.join(HERE, "bars.list"), "w").write("\n".join(rows) + "\n")
 
 

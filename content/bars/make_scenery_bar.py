@@ -10,6 +10,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "panel"))
 import make_panel as mp  # noqa: E402  the panel's faces, palettes and icon helpers
+import bar_art  # noqa: E402  what the bars' scripts share
 
 
 def shape(kind, attrs, p, key):
@@ -241,44 +242,21 @@ def backdrop():
          '<rect x="4.5" y="436.5" width="135" height="22" rx="3" fill="#2A2E34" stroke="#1A1D21"/>',
          f'<path d="M8 464.5 H136" stroke="#24272C"/><path d="M8 465.5 H136" stroke="#5A606A"/>',
          f'<path d="M8 539.5 H136" stroke="#24272C"/><path d="M8 540.5 H136" stroke="#5A606A"/>']
-    for top, bottom in [(470, 496), (502, 536)]:
-        b.append(f'<rect x="44.5" y="{top + 0.5}" width="95" height="{bottom - top - 1}" rx="3" fill="#22262B" '
-                 f'stroke="#1A1D21"/>')
-    p = {"main": mp.STONE, "accent": mp.TEAL, "line": mp.OUTLINE}
-    for top in (472, 505):
-        b.append(f'<g transform="translate(14 {top}) scale(0.7)">')
-        b += mp.mark_cash(p)
-        b.append("</g>")
+    b += bar_art.readout_slates([(470, 496), (502, 536)], [(472, mp.mark_cash), (505, mp.mark_cash)])
     return b
 
 
 # ---- Writing ------------------------------------------------------------------------------
-
-def images_file(name, tex, w, h):
-    lines = [f"# {name}: looks normal, hot, pressed, disabled; {w}x{h} each, stacked in {tex} "
-             "(content/bars/make_scenery_bar.py).\n"]
-    lines += [f'image "{tex}" 0 {i * h}\n' for i in range(4)]
-    return "".join(lines)
-
 
 def main():
     rows = ["# The scenery bar's pictures (make_scenery_bar.py writes this list and its sources).",
             "# output                  format  size     chain   source"]
     build_dir = os.path.join(HERE, "..", "dialogs", "build")
     os.makedirs(os.path.join(HERE, "svg"), exist_ok=True)
-    w, h = BUTTON_W, BUTTON_H
     for name, stem, icon, accent in CATEGORIES:
-        tex = f"tex/build/po_{stem}.tex"
-        src = f"svg/build_po_{stem}.svg"
-        body = mp.button_looks(icon, accent, w, h, 1, ICON_SCALE)
-        open(os.path.join(HERE, src), "w").write(mp.svg(w, h * 4, body, comment=f"{name}: four looks"))
-        rows.append(f"{tex}  rgba  {w}x{h * 4}  nomips  {src}")
-        open(os.path.join(build_dir, name + ".images"), "w").write(images_file(name, tex, w, h))
-    for i, (top, th) in enumerate([(0, 256), (256, 256), (512, 72)], start=1):
-        src = f"svg/placeobj{i}.svg"
-        open(os.path.join(HERE, src), "w").write(
-            mp.svg(144, th, backdrop(), view=f"0 {top} 144 {th}", comment=f"the bar's rows {top} to {top + th}"))
-        rows.append(f"tex/build/placeobj{i}.tex  rgb  144x{th}  nomips  {src}")
+        bar_art.button(rows, "make_scenery_bar.py", build_dir, name, f"build/po_{stem}", icon, accent, BUTTON_W,
+                       BUTTON_H, ICON_SCALE)
+    bar_art.backdrop_tiles(rows, "placeobj", backdrop())
     open(os.path.join(HERE, "scenery.list"), "w").write("\n".join(rows) + "\n")
 
 

@@ -1,7 +1,7 @@
 // The construction side bars over a real game screen: the build bar (opening from the main
 // panel, categories, held objects, turning, read-outs, closing) and the store bar with its goods
 // panels (held stores and goods, the back button, the open panel at the end of a game).
-#include "game_fixture.h"
+#include "game_screen_fixture.h"
 #include "screen_fixture.h"
 
 #include "engine/platform/string_table.h"
@@ -32,57 +32,8 @@
 
 namespace {
 
-class cBuildBarTest : public cConstructionTest {
+class cBuildBarTest : public cGameScreenTest {
   protected:
-    void SetUp() override {
-        cConstructionTest::SetUp();
-        if (HasFatalFailure()) return;
-        create_root_window();
-        Rect full{0, 0, 800, 600};
-        g_root_window->set_rect(&full);
-        ASSERT_NE(load_gui_font(), nullptr);
-        g_messages = new cStringTable("strings.res", "Messages");
-        g_store_strings = new cStringTable("strings.res", "StoreStr");
-        install_game_services();
-        install_screen_services();
-        g_game_speed = SPEED_PAUSED;
-        g_game_started = 0;
-        reset_store_bar_state();
-        ASSERT_TRUE(open_game_screen(nullptr, nullptr, false));
-    }
-    void TearDown() override {
-        close_game_screen();
-        delete g_messages;
-        g_messages = nullptr;
-        delete g_store_strings;
-        g_store_strings = nullptr;
-        free_image_lists();
-        free_gui_font();
-        close_all_archives();
-    }
-    // A frame: bars ended inside their own messages go at their next draw.
-    void frame() {
-        g_root_window->update(10);
-        g_root_window->draw();
-    }
-    // The shown dialog of the view that runs the procedure, null when there is none.
-    static cDialog* shown(DialogProc proc) {
-        cDialog* found = nullptr;
-        for (cWindow* w = g_game_view ? g_game_view->first_child : nullptr; w; w = w->next_sibling) {
-            auto* d = dynamic_cast<cDialog*>(w);
-            if (d && d->proc == proc && !(d->style & GWS_HIDDEN)) {
-                EXPECT_EQ(found, nullptr) << "one such dialog at a time";
-                found = d;
-            }
-        }
-        return found;
-    }
-    static i32 count(DialogProc proc) {
-        i32 n = 0;
-        for (cWindow* w = g_game_view ? g_game_view->first_child : nullptr; w; w = w->next_sibling)
-            if (auto* d = dynamic_cast<cDialog*>(w); d && d->proc == proc) ++n;
-        return n;
-    }
     cDialog* open_bar() {
         g_game_speed = SPEED_FAST;
         EXPECT_TRUE(g_master_dialog->handle_message(GWM_SELECT, MASTER_BUILD_BAR, 0));

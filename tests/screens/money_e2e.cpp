@@ -3,6 +3,7 @@
 // and the report month held within its bounds; the rating history; the mall information's loans,
 // name and Cancel; a store's rent, share, goods and Cancel; its appearance with the preview
 // following each choice.
+#include "stand_in_game.h"
 #include "support/game_window.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +15,6 @@
 namespace {
 
 const Mode SMALL{800, 600}, LARGE{1024, 768};
-
-// The demo mall with a year of history on the game screen, paused.
-std::unique_ptr<cGameWindow> open_mall(Mode mode) {
-    auto game = std::make_unique<cGameWindow>(
-        mode, std::vector<std::string>{"fast"},
-        std::vector<std::string>{"QV_GUI_STAND_IN=game", "QV_STAND_IN_DAYS=365"}, "qv_money_e2e_");
-    if (game->process().window().empty() || !game->wait_note("game open")) return nullptr;
-    wait_ms(1500);
-    return game;
-}
-
-// Esc, the question and Y: the game's result (-1, left by the player) is the stand-in's status,
-// and every surface was freed.
-void leave(cGameWindow& game) {
-    game.point(320, 300);
-    game.key("Escape");
-    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-    wait_ms(300);
-    game.key("y");
-    EXPECT_TRUE(game.wait_note("game over -1"));
-    EXPECT_EQ(game.wait_exit(), 255);
-    const std::string log = game.log();
-    EXPECT_NE(log.find("All DX surfaces freed!"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Failed to free"), std::string::npos) << log;
-}
-
-// Waits for the dialog's opening (the n-th), then for its first frames.
-bool opened(const cGameWindow& game, const std::string& entry, int times = 1) {
-    if (!game.wait_note("dialog " + entry, times)) return false;
-    wait_ms(500);
-    return true;
-}
 
 bool white(int r, int g, int b) {
     return r > 200 && g > 200 && b > 200;
@@ -68,7 +37,7 @@ std::string balance_months(const cGameWindow& game, const Screenshot& s) {
 // The finance screens in one mode.
 void finance_screens_in(const Mode& mode) {
     SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
-    auto game = open_mall(mode);
+    auto game = open_stand_in(mode, 365, "qv_money_e2e_");
     ASSERT_TRUE(game);
     Screenshot s;
     ASSERT_TRUE(game->shot(&s, "money_mall"));
@@ -78,7 +47,7 @@ void finance_screens_in(const Mode& mode) {
 
     // The panel's button, then its letter, open the balance sheet.
     game->click(762, 134);
-    ASSERT_TRUE(opened(*game, "FinBalance"));
+    ASSERT_TRUE(dialog_opened(*game, "FinBalance"));
     game->point(400, 560);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "money_balance"));
@@ -144,7 +113,7 @@ void finance_screens_in(const Mode& mode) {
         SCOPED_TRACE(t.entry);
         const int before = game->count(std::string("dialog ") + t.entry);
         game->click(t.x, TAB_Y);
-        ASSERT_TRUE(opened(*game, t.entry, before + 1));
+        ASSERT_TRUE(dialog_opened(*game, t.entry, before + 1));
         game->point(400, 560);
         wait_ms(200);
         ASSERT_TRUE(game->shot(&s, std::string("money_") + t.entry));
@@ -163,13 +132,13 @@ void finance_screens_in(const Mode& mode) {
     ASSERT_TRUE(game->shot(&s, "money_mall"));
     EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
     game->key("f");
-    ASSERT_TRUE(opened(*game, "FinBalance", 3));
+    ASSERT_TRUE(dialog_opened(*game, "FinBalance", 3));
     game->key("Escape");
     wait_ms(600);
     ASSERT_TRUE(game->shot(&s, "money_mall"));
     EXPECT_LT(changed(map, colour_sample(*game, s, 0, 0, 640, 570, 8)), 0.05);
     EXPECT_TRUE(cash_readout(*game, s) == cash) << "looking costs nothing";
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 TEST(MoneyE2e, TheFinanceScreensChainTheirTabsAndHoldTheReportMonthInItsBounds) {
@@ -213,7 +182,7 @@ std::string mall_cash(const cGameWindow& game, const Screenshot& s) {
 }
 
 TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
-    auto game = open_mall(SMALL);
+    auto game = open_stand_in(SMALL, 365, "qv_money_e2e_");
     ASSERT_TRUE(game);
     Screenshot s;
     ASSERT_TRUE(game->shot(&s, "money_mall"));
@@ -221,7 +190,7 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
 
     // The panel's button opens it: no loans yet, the mall's first name.
     game->click(694, 194);
-    ASSERT_TRUE(opened(*game, "MallInfo"));
+    ASSERT_TRUE(dialog_opened(*game, "MallInfo"));
     game->point(600, 340);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_mall_info"));
@@ -269,7 +238,7 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
 
     // Its letter opens it again as OK left it; a loan and a name given, then Cancel undoes both.
     game->key("i");
-    ASSERT_TRUE(opened(*game, "MallInfo", 2));
+    ASSERT_TRUE(dialog_opened(*game, "MallInfo", 2));
     game->point(600, 340);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_mall_info"));
@@ -293,7 +262,7 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
     ASSERT_TRUE(game->shot(&s, "money_mall"));
     EXPECT_TRUE(cash_readout(*game, s) == panel_with_loan) << "Cancel gave the loan back";
     game->click(694, 194);
-    ASSERT_TRUE(opened(*game, "MallInfo", 3));
+    ASSERT_TRUE(dialog_opened(*game, "MallInfo", 3));
     game->point(600, 340);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_mall_info"));
@@ -302,7 +271,7 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
 
     // The rating history from its button: the chart of a year, its months within their bounds.
     game->click(508, 297);
-    ASSERT_TRUE(opened(*game, "rating"));
+    ASSERT_TRUE(dialog_opened(*game, "rating"));
     game->point(400, 560);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "money_rating"));
@@ -323,10 +292,10 @@ TEST(MoneyE2e, TheMallInformationBorrowsRepaysRenamesAndCancels) {
     wait_ms(500);
     game->point(320, 300);
     game->key("v");
-    ASSERT_TRUE(opened(*game, "rating", 2));
+    ASSERT_TRUE(dialog_opened(*game, "rating", 2));
     game->key("Escape");
     wait_ms(500);
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 // The store information (the top 246 rows) and its appearance dialog (the top 354).
@@ -353,17 +322,17 @@ std::vector<int> preview(const cGameWindow& game, const Screenshot& s) {
 // Opens the first store of the mall information's list by a double click, and looks.
 void open_first_store(cGameWindow& game, int times, Screenshot* s) {
     game.double_click(480, 72);
-    ASSERT_TRUE(opened(game, "StoreInfo", times));
+    ASSERT_TRUE(dialog_opened(game, "StoreInfo", times));
     game.point(600, 400);
     wait_ms(300);
     ASSERT_TRUE(game.shot(s, "money_store"));
 }
 
 TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
-    auto game = open_mall(LARGE);
+    auto game = open_stand_in(LARGE, 365, "qv_money_e2e_");
     ASSERT_TRUE(game);
     game->key("i");
-    ASSERT_TRUE(opened(*game, "MallInfo"));
+    ASSERT_TRUE(dialog_opened(*game, "MallInfo"));
     Screenshot s;
     open_first_store(*game, 1, &s);
     const std::string rent = store_rent(*game, s), share = store_share(*game, s);
@@ -405,7 +374,7 @@ TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
     // The appearance: each list's choice (a double click) redraws the preview; Cancel puts the
     // look back.
     game->click(LOOK_X, LOOK_Y);
-    ASSERT_TRUE(opened(*game, "StoreDisplay"));
+    ASSERT_TRUE(dialog_opened(*game, "StoreDisplay"));
     game->point(600, 500);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_look"));
@@ -428,7 +397,7 @@ TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
     game->click(LOOK_CANCEL_X, LOOK_BUTTONS_Y);
     wait_ms(500);
     game->click(LOOK_X, LOOK_Y);
-    ASSERT_TRUE(opened(*game, "StoreDisplay", 2));
+    ASSERT_TRUE(dialog_opened(*game, "StoreDisplay", 2));
     game->point(600, 500);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_look"));
@@ -442,7 +411,7 @@ TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
     game->click(LOOK_OK_X, LOOK_BUTTONS_Y);
     wait_ms(500);
     game->click(LOOK_X, LOOK_Y);
-    ASSERT_TRUE(opened(*game, "StoreDisplay", 3));
+    ASSERT_TRUE(dialog_opened(*game, "StoreDisplay", 3));
     game->point(600, 500);
     wait_ms(300);
     ASSERT_TRUE(game->shot(&s, "money_look"));
@@ -454,7 +423,7 @@ TEST(MoneyE2e, AStoreTakesItsRentShareGoodsAndLooksAndCancelPutsThemBack) {
     wait_ms(400);
     game->key("Escape");
     wait_ms(500);
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 } // namespace

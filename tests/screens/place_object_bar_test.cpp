@@ -1,7 +1,7 @@
 // The scenery bar over a real game screen: opening from the main panel and its key, the
 // categories and the category kept between openings, the buttons that wait for research, the
 // held clone (chosen, turned, placed and paid for, or dropped at closing), the read-outs and tips.
-#include "game_fixture.h"
+#include "game_screen_fixture.h"
 #include "screen_fixture.h"
 
 #include "engine/platform/string_table.h"
@@ -29,54 +29,12 @@ namespace {
 
 constexpr i32 GATED[] = {3, 10, 14, 15, 20}; // the seasonal decorations and the cameras
 
-class cPlaceObjectBarTest : public cConstructionTest {
+class cPlaceObjectBarTest : public cGameScreenTest {
   protected:
-    void SetUp() override {
-        cConstructionTest::SetUp();
-        if (HasFatalFailure()) return;
-        create_root_window();
-        Rect full{0, 0, 800, 600};
-        g_root_window->set_rect(&full);
-        ASSERT_NE(load_gui_font(), nullptr);
-        g_messages = new cStringTable("strings.res", "Messages");
-        install_game_services();
-        install_screen_services();
-        g_game_speed = SPEED_PAUSED;
-        g_game_started = 0;
-        g_place_category = 0;
-        ASSERT_TRUE(open_game_screen(nullptr, nullptr, false));
-    }
-    void TearDown() override {
-        close_game_screen();
-        delete g_messages;
-        g_messages = nullptr;
+    void before_open() override { g_place_category = 0; }
+    void after_close() override {
         g_techs.clear();
         g_tech_enabled = 0;
-        free_image_lists();
-        free_gui_font();
-        close_all_archives();
-    }
-    // A frame: bars ended inside their own messages go at their next draw.
-    void frame() {
-        g_root_window->update(10);
-        g_root_window->draw();
-    }
-    static cDialog* shown(DialogProc proc) {
-        cDialog* found = nullptr;
-        for (cWindow* w = g_game_view ? g_game_view->first_child : nullptr; w; w = w->next_sibling) {
-            auto* d = dynamic_cast<cDialog*>(w);
-            if (d && d->proc == proc && !(d->style & GWS_HIDDEN)) {
-                EXPECT_EQ(found, nullptr) << "one such dialog at a time";
-                found = d;
-            }
-        }
-        return found;
-    }
-    static i32 count(DialogProc proc) {
-        i32 n = 0;
-        for (cWindow* w = g_game_view ? g_game_view->first_child : nullptr; w; w = w->next_sibling)
-            if (auto* d = dynamic_cast<cDialog*>(w); d && d->proc == proc) ++n;
-        return n;
     }
     cDialog* open_bar(i8 speed = SPEED_FAST) {
         g_game_speed = speed;

@@ -3,6 +3,7 @@
 // game stand-in's demo mall after a year of play staff are hired up to the limit and dismissed,
 // campaigns bought, lengthened and stopped, events booked on the calendar and taken off, each
 // screen's Cancel puts things back, and the demographics are drawn.
+#include "stand_in_game.h"
 #include "support/game_window.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +15,6 @@
 namespace {
 
 const Mode SMALL{800, 600}, LARGE{1024, 768};
-
-// The game stand-in on the game screen, paused: a new game (days 0) or the demo mall after days.
-std::unique_ptr<cGameWindow> open_game(Mode mode, int days) {
-    std::vector<std::string> env = {"QV_GUI_STAND_IN=game"};
-    if (days > 0) env.push_back("QV_STAND_IN_DAYS=" + std::to_string(days));
-    auto game = std::make_unique<cGameWindow>(mode, std::vector<std::string>{"fast"}, env, "qv_staff_e2e_");
-    if (game->process().window().empty() || !game->wait_note("game open")) return nullptr;
-    wait_ms(1500);
-    return game;
-}
-
-// Esc, the question and Y: the game's result (-1) is the stand-in's status; every surface freed.
-void leave(cGameWindow& game) {
-    game.point(320, 300);
-    game.key("Escape");
-    ASSERT_TRUE(game.wait_note("box Leave this game and go back to the main menu?"));
-    wait_ms(300);
-    game.key("y");
-    EXPECT_TRUE(game.wait_note("game over -1"));
-    EXPECT_EQ(game.wait_exit(), 255);
-    const std::string log = game.log();
-    EXPECT_NE(log.find("All DX surfaces freed!"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Failed to free"), std::string::npos) << log;
-}
-
-bool opened(const cGameWindow& game, const std::string& entry, int times = 1) {
-    if (!game.wait_note("dialog " + entry, times)) return false;
-    wait_ms(500);
-    return true;
-}
 
 bool light(int r, int g, int b) {
     return r > 150 || g > 150 || b > 150;
@@ -73,13 +44,13 @@ constexpr int MERCHANDISE_X = 155, TABS_Y = 110, FIRST_TECH_X = 206, FIRST_TECH_
               PICKER_BUTTONS_Y = 484, PICKER_CLOSE_X = 499;
 
 TEST(StaffE2e, ANewGameWaitsForResearchAndAResearchIsStartedAndDropped) {
-    auto game = open_game(SMALL, 0);
+    auto game = open_stand_in(SMALL, 0, "qv_staff_e2e_");
     ASSERT_TRUE(game);
     Screenshot s;
     // Nothing researched: the hire buttons are greyed, a click on one hires no one, and its
     // letter says why.
     game->click(694, 308);
-    ASSERT_TRUE(opened(*game, "Hire"));
+    ASSERT_TRUE(dialog_opened(*game, "Hire"));
     game->point(400, 520);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_hire_locked"));
@@ -120,14 +91,14 @@ TEST(StaffE2e, ANewGameWaitsForResearchAndAResearchIsStartedAndDropped) {
     // The E key opens it too; Esc closes it.
     game->point(320, 300);
     game->key("e");
-    ASSERT_TRUE(opened(*game, "Hire", 2));
+    ASSERT_TRUE(dialog_opened(*game, "Hire", 2));
     game->key("Escape");
     wait_ms(500);
 
     // The research picker from the panel: the first merchandise technology chosen shows its
     // description, and Research starts it and closes the picker.
     game->click(694, 254);
-    ASSERT_TRUE(opened(*game, "PickTech"));
+    ASSERT_TRUE(dialog_opened(*game, "PickTech"));
     game->click(MERCHANDISE_X, TABS_Y);
     wait_ms(400);
     game->click(FIRST_TECH_X, FIRST_TECH_Y);
@@ -156,7 +127,7 @@ TEST(StaffE2e, ANewGameWaitsForResearchAndAResearchIsStartedAndDropped) {
         game->wait_note("box Stop researching Retail Basics? What it has cost so far stays spent.", 2));
     wait_ms(400);
     game->key("y");
-    ASSERT_TRUE(opened(*game, "PickTech", 2));
+    ASSERT_TRUE(dialog_opened(*game, "PickTech", 2));
     game->click(MERCHANDISE_X, TABS_Y);
     game->point(400, 560);
     wait_ms(500);
@@ -164,15 +135,15 @@ TEST(StaffE2e, ANewGameWaitsForResearchAndAResearchIsStartedAndDropped) {
     EXPECT_GT(marks(pixel_mask(*game, s, 110, 140, 310, 156, cyan_text)), 50) << "Retail Basics on offer";
     game->click(PICKER_CLOSE_X, PICKER_BUTTONS_Y);
     wait_ms(500);
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 TEST(StaffE2e, StaffAreHiredUpToTheLimitDismissedAndCancelled) {
-    auto game = open_game(LARGE, 365);
+    auto game = open_stand_in(LARGE, 365, "qv_staff_e2e_");
     ASSERT_TRUE(game);
     Screenshot s;
     game->key("e");
-    ASSERT_TRUE(opened(*game, "Hire"));
+    ASSERT_TRUE(dialog_opened(*game, "Hire"));
     game->point(400, 560);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_hire"));
@@ -214,7 +185,7 @@ TEST(StaffE2e, StaffAreHiredUpToTheLimitDismissedAndCancelled) {
     game->click(HIRE_CANCEL_X, HIRE_BUTTONS_Y);
     wait_ms(500);
     game->click(694, 308);
-    ASSERT_TRUE(opened(*game, "Hire", 2));
+    ASSERT_TRUE(dialog_opened(*game, "Hire", 2));
     game->point(400, 560);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_hire"));
@@ -231,14 +202,14 @@ TEST(StaffE2e, StaffAreHiredUpToTheLimitDismissedAndCancelled) {
     game->click(HIRE_OK_X, HIRE_BUTTONS_Y);
     wait_ms(500);
     game->key("e");
-    ASSERT_TRUE(opened(*game, "Hire", 3));
+    ASSERT_TRUE(dialog_opened(*game, "Hire", 3));
     game->point(400, 560);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_hire"));
     EXPECT_LT(changed(three, figures(*game, s, JANITORS)), 0.001) << "OK kept the janitors";
     game->key("Escape");
     wait_ms(500);
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 // The marketing screen (full screen): the campaigns' lists and buttons, the duration slider, the
@@ -280,11 +251,11 @@ int green_month(const cGameWindow& game, const Screenshot& s) {
 }
 
 TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemographicsDrawn) {
-    auto game = open_game(SMALL, 365);
+    auto game = open_stand_in(SMALL, 365, "qv_staff_e2e_");
     ASSERT_TRUE(game);
     Screenshot s;
     game->click(762, 194);
-    ASSERT_TRUE(opened(*game, "ads"));
+    ASSERT_TRUE(dialog_opened(*game, "ads"));
     game->point(400, 596);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_ads"));
@@ -362,7 +333,7 @@ TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemogra
     wait_ms(500);
     game->point(320, 300);
     game->key("m");
-    ASSERT_TRUE(opened(*game, "ads", 2));
+    ASSERT_TRUE(dialog_opened(*game, "ads", 2));
     game->point(400, 596);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_ads"));
@@ -380,7 +351,7 @@ TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemogra
     game->click(ADS_CANCEL_X, ADS_BUTTONS_Y);
     wait_ms(500);
     game->click(762, 194);
-    ASSERT_TRUE(opened(*game, "ads", 3));
+    ASSERT_TRUE(dialog_opened(*game, "ads", 3));
     game->point(400, 596);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_ads"));
@@ -392,7 +363,7 @@ TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemogra
 
     // The demographics from the panel and their letter: a bar of figures for each group.
     game->click(762, 308);
-    ASSERT_TRUE(opened(*game, "demoinfo"));
+    ASSERT_TRUE(dialog_opened(*game, "demoinfo"));
     game->point(400, 596);
     wait_ms(200);
     ASSERT_TRUE(game->shot(&s, "staff_demographics"));
@@ -411,10 +382,10 @@ TEST(StaffE2e, CampaignsAndEventsAreBoughtStoppedBookedAndCancelledAndTheDemogra
     wait_ms(500);
     game->point(320, 300);
     game->key("s");
-    ASSERT_TRUE(opened(*game, "demoinfo", 2));
+    ASSERT_TRUE(dialog_opened(*game, "demoinfo", 2));
     game->click(543, 535); // Close
     wait_ms(500);
-    leave(*game);
+    leave_stand_in(*game);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // steps, and a walk through every step of a tutorial game driving the real panels, bars, map
 // clicks and placements (wrong placements taken back and refunded, U afterwards harmless, Back
 // and Next, the store information's own steps).
-#include "game_fixture.h"
+#include "game_screen_fixture.h"
 #include "screen_fixture.h"
 
 #include "engine/platform/string_table.h"
@@ -202,27 +202,21 @@ TEST_F(TutorialSteps, ThePollLatchesTheFirstTrueAnswer) {
 
 // ---- A tutorial game -------------------------------------------------------------------------
 
-class cTutorialGame : public cConstructionTest {
+class cTutorialGame : public cGameScreenTest {
   protected:
-    void SetUp() override {
-        cConstructionTest::SetUp();
-        if (HasFatalFailure()) return;
-        create_root_window();
-        Rect full{0, 0, 800, 600};
-        g_root_window->set_rect(&full);
-        ASSERT_NE(load_gui_font(), nullptr);
-        g_messages = new cStringTable("strings.res", "Messages");
-        g_store_strings = new cStringTable("strings.res", "StoreStr");
-        install_game_services();
-        install_screen_services();
-        g_game_speed = SPEED_PAUSED;
-        g_game_started = 0;
+    void before_open() override {
         g_tutorial_mode = 1;
         g_starting_money = 50000;
-        reset_store_bar_state();
         // The floor and wall styles, as the start-up caches them.
         cache_tile_textures();
-        ASSERT_TRUE(open_game_screen(nullptr, nullptr, false));
+    }
+    void after_close() override {
+        g_tutorial_mode = 0;
+        g_techs.clear();
+    }
+    void SetUp() override {
+        cGameScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         // The grid check and the ledger look at the tutorial's game.
         mall = g_mall;
         map = g_map;
@@ -234,23 +228,6 @@ class cTutorialGame : public cConstructionTest {
         g_map->center_camera();
         for (i32 i = 0; i < 200; ++i) g_map->glide_camera();
         frame();
-    }
-    void TearDown() override {
-        close_game_screen();
-        g_tutorial_mode = 0;
-        g_techs.clear();
-        delete g_messages;
-        g_messages = nullptr;
-        delete g_store_strings;
-        g_store_strings = nullptr;
-        free_image_lists();
-        free_gui_font();
-        close_all_archives();
-    }
-    // A frame of the game: the poll runs in the view's update, ended bars go at the draw.
-    void frame() {
-        g_root_window->update(10);
-        g_root_window->draw();
     }
     static i32 step() { return tutorial_step_number(g_tutorial_step); }
     static cDialog* shown(DialogProc proc) {
