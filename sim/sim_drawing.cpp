@@ -108,9 +108,13 @@ cListNode* first_live_sim() {
 void sprite_corners(const cListNode* node, Vector3* pos, Vector3 c[4]) {
     const auto* s = static_cast<const cSim*>(node);
     *pos = s->position;
+    // Where the sim stands now, turned as it was last drawn: the drawn transform is of an
+    // earlier frame, or none at all, for a sim drawn as a shadow only (a far camera) or not yet.
+    Transform at = s->world_transform;
+    at.t = s->position;
     for (u32 i = 0; i < 4; ++i) {
         const Vector3& k = SIM_QUAD_CORNERS[i];
-        transform_point(&c[i], &s->world_transform, &k);
+        transform_point(&c[i], &at, &k);
     }
 }
 

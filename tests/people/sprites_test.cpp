@@ -6,6 +6,7 @@
 #include "engine/render/vertex_buffer.h"
 #include "support/recording_display.h"
 #include "world/texture_cache.h"
+#include "world/world_services.h"
 
 #include <cctype>
 #include <cmath>
@@ -203,4 +204,42 @@ TEST_F(People, ShadowsFollowTheOptionAndTheDistanceAndRidersAreHidden) {
     display().reset_log();
     draw_all_sims(1);
     EXPECT_EQ(static_cast<i32>(display().draws.size()), 1);
+}
+
+// A click is tested against the sprite where the sim stands now, also when it was drawn as a
+// shadow only (a far camera) or never drawn: not where its picture was last put.
+TEST_F(People, ThePickedSpriteStandsWhereTheSimIsNow) {
+    ASSERT_EQ(load_people_sets(), nullptr);
+    init_sim_drawing();
+    walkway(1, 2, 2, 14, 14);
+    for (i32 x = 2; x < 14; ++x)
+        for (i32 z = 2; z < 14; ++z) map->tile(x, z, 1)->drawn = 1;
+    cTestSim* s = sim_at(10, 10);
+    s->sprite_set = g_security_set;
+    auto stands_at = [&](const Vector3& p) {
+        Vector3 pos, c[4];
+        EXPECT_TRUE(world_sim_sprite(s, &pos, c));
+        for (const Vector3& k : c) {
+            EXPECT_NEAR(k.x, p.x, 0.5f);
+            EXPECT_NEAR(k.z, p.z, 0.5f);
+            EXPECT_GE(k.y, p.y - 0.01f);
+            EXPECT_LE(k.y, p.y + 2.01f);
+        }
+    };
+    struct Case {
+        const char* what;
+        f32 distance;
+        bool draw_first;
+    };
+    for (const Case& c : {Case{"never drawn", 50, false}, Case{"drawn, then walked", 50, true},
+                          Case{"a shadow only", 150, true}}) {
+        SCOPED_TRACE(c.what);
+        map->camera_distance = 50;
+        s->set_position(Vector3(42, 0, 42));
+        if (c.draw_first) draw_all_sims(1);
+        map->camera_distance = c.distance;
+        s->set_position(Vector3(30, 0, 34));
+        if (c.distance > 125) draw_all_sims(1);
+        stands_at(s->position);
+    }
 }
