@@ -36,8 +36,10 @@ function(qv_test)
   # A hung test fails on its own instead of holding the whole run.
   set(extra_props TIMEOUT 600)
   if(A_LABEL STREQUAL "e2e")
-    # End-to-end tests drive the one shared X pointer and keyboard focus: one at a time.
-    list(APPEND extra_props RESOURCE_LOCK qv_x11_input)
+    # End-to-end tests drive an X display's one pointer and keyboard focus: each takes a display
+    # of its own from ctest's resource file, or waits its turn on the one it has.
+    target_sources(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/e2e_display.cpp)
+    list(APPEND extra_props RESOURCE_GROUPS display:1)
   endif()
   # gtest_discover_tests flattens PROPERTIES, so a many-valued ENVIRONMENT would lose all but its
   # first entry: the environment is set by running the tests (and their discovery) through
@@ -52,9 +54,9 @@ endfunction()
 
 # qv_gui_e2e_test(exe src test): one program of end-to-end tests of the real program in an X
 # window (they need the game's data: font, pointer, resources). They move the X pointer or take
-# the screen, so each runs alone: one ctest test, serial.
+# the screen, so each has a display to itself (tests/support/e2e_display.cpp).
 function(qv_gui_e2e_test exe src test)
-  add_executable(${exe} ${src})
+  add_executable(${exe} ${src} ${CMAKE_SOURCE_DIR}/tests/support/e2e_display.cpp)
   target_link_libraries(${exe} PRIVATE e2e_support GTest::gtest GTest::gtest_main)
   add_dependencies(${exe} quorvane content)
   add_test(NAME ${test} COMMAND ${exe})
@@ -64,7 +66,7 @@ function(qv_gui_e2e_test exe src test)
     # its exit status (as for qv_test's display tests); errors still end it at once.
     string(APPEND env ";ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(${test} PROPERTIES LABELS e2e RUN_SERIAL TRUE ENVIRONMENT "${env}")
+  set_tests_properties(${test} PROPERTIES LABELS e2e RESOURCE_GROUPS display:1 ENVIRONMENT "${env}")
 endfunction()
 
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... [COMMAND cmd...] DEPENDS files...): a build
