@@ -1,6 +1,7 @@
 // The game state on disk: a full mall saved and read back, files of older versions at the
 // gates, broken files refused with the game in play kept, the safe write, the scenario file.
 #include "savefile_fixture.h"
+#include <cstdio>
 
 #include "engine/platform/bin_file.h"
 #include "sim/game_clock.h"
@@ -684,6 +685,11 @@ TEST_F(GameStateTest, AScenarioReadsBackItsTextsAndGoals) {
     s.set_win_text("Yes");
     s.goal_flags = GOAL_CASH | GOAL_LOSE_YEAR;
     for (i32 i = 0; i < GOAL_VALUE_COUNT; ++i) s.goal_values[i] = 100 + i;
+    // A scenario is saved beside the shipped ones, in the data folder: it must not stay there as
+    // a scenario for the player to pick.
+    struct Remove {
+        ~Remove() { std::remove("test.scn"); }
+    } remove;
     std::string why;
     ASSERT_TRUE(s.save(&why)) << why;
     EXPECT_EQ(read_bytes("test.scn").substr(0, 4), std::string("\x04\x06\0\0", 4)); // 1540
