@@ -26,9 +26,8 @@ namespace {
 
 GameCheckBaseline s_baseline;
 
-// Who fills a member: the simulation (install_game_services), the screens, or no part built yet
-// (its null answer is the game's answer until that part exists).
-enum Filler : u8 { BY_SIM, BY_SCREENS, NOT_BUILT };
+// Who fills a member: the simulation (install_game_services) or the screens.
+enum Filler : u8 { BY_SIM, BY_SCREENS };
 
 struct Member {
     const char* name;
@@ -61,9 +60,9 @@ std::vector<Member> members() {
         QV_MEMBER(g_world_services, find_tech, BY_SIM),
         QV_MEMBER(g_world_services, current_date, BY_SIM),
         QV_MEMBER(g_world_services, update_lift_riders, BY_SIM),
-        QV_MEMBER(g_world_services, remove_greeter_at, NOT_BUILT),
+        QV_MEMBER(g_world_services, remove_greeter_at, BY_SIM),
         QV_MEMBER(g_world_services, run_ads_dialog, BY_SCREENS),
-        QV_MEMBER(g_world_services, special_removed, NOT_BUILT),
+        QV_MEMBER(g_world_services, special_removed, BY_SIM),
         QV_MEMBER(g_world_services, game_speed, BY_SIM),
         QV_MEMBER(g_world_services, update_sims, BY_SIM),
         QV_MEMBER(g_world_services, add_arrivals, BY_SIM),

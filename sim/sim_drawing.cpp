@@ -10,10 +10,12 @@
 #include "world/lift.h"
 #include "world/mall.h"
 #include "world/map.h"
+#include "world/special.h"
 #include "world/tile.h"
 #include "world/world_globals.h"
 #include "world/world_services.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace {
@@ -158,6 +160,29 @@ void install_people_world_services() {
             if (s->dead() || s->target_store != store) continue;
             if (s->state == SIM_IN_STORE) s->resume_walking();
             s->target_store = nullptr;
+        }
+    };
+    // An entrance that closes takes the first greeter standing in its cell; other staff stay.
+    g_world_services.remove_greeter_at = [](i32 x, i32 z, i32 floor) {
+        const auto cell = [](f32 v) { return static_cast<i32>(std::floor(static_cast<i32>(v) / 4.0)); };
+        for (cListNode* n = g_sims; n; n = n->next) {
+            auto* s = static_cast<cSim*>(n);
+            if (s->dead() || s->kind != SIM_KIND_EMPLOYEE || !s->is_greeter()) continue;
+            if (cell(s->position.x) == x && cell(s->position.y) == floor - 1 && cell(s->position.z) == z) {
+                s->kill(); // freed by the frame's sweep, as a tool may act inside a walk of the list
+                return;
+            }
+        }
+    };
+    // A special that goes sends its visitors walking. None keeps pointing at it: its undo may
+    // delete it.
+    g_world_services.special_removed = [](cListNode* special) {
+        for (cListNode* n = g_sims; n; n = n->next) {
+            auto* s = static_cast<cSim*>(n);
+            if (s->dead() || static_cast<cListNode*>(s->target_special) != special) continue;
+            s->state = SIM_WALKING;
+            s->counter_timer = 0;
+            s->target_special = nullptr;
         }
     };
     // The counts go with the tiles; a sim left on no tile finds itself off the floor.

@@ -1,10 +1,14 @@
 // Sims on the move: walking a route to the floor above or below by stairs, escalator and elevator (the car
 // driven by its animation), a rider whose piece goes, refused steps, rerouting after a wall, lost
 // routes, the per-tile event counters across rides and teleports, deletion during the update
-// loop, and the record at its version gates.
+// loop, the record at its version gates, and the sims that a removed entrance or special lets go.
 #include "people_fixture.h"
 
 #include "engine/platform/random.h"
+#include "sim/employee.h"
+#include "world/construction.h"
+#include "world/entrance.h"
+#include "world/special.h"
 #include "world/store.h"
 #include "world/undo.h"
 
@@ -383,4 +387,58 @@ TEST_F(Movement, NewSimsJoinTheTailWhateverLeftOrSwappedTheList) {
     delete other;
     EXPECT_EQ(g_sims, nullptr);
     g_sims = kept;
+}
+
+TEST_F(Movement, AClosedEntranceTakesItsGreeterAndAGoneSpecialSendsItsVisitorsWalking) {
+    walkway(1, 5, 5, 30, 30);
+    const auto listed = [](const cSim* s) {
+        for (cListNode* n = g_sims; n; n = n->next)
+            if (n == s) return !s->dead();
+        return false;
+    };
+    const auto greeter_at = [&](i32 x, i32 z) {
+        auto* g = new cEmployee(static_cast<i16>(GREETER_BIT));
+        g->set_position(Vector3(4.0f * x + 2, 0, 4.0f * z + 2));
+        ++mall->greeters;
+        return g;
+    };
+    cEntrance* e = entrance(1, 18, 18, 0);
+    ASSERT_TRUE(place_entrance(e));
+    cEmployee* next_door = greeter_at(19, 18);
+    cEmployee* at_door = greeter_at(18, 18);
+    cEmployee* second = greeter_at(18, 18);
+    cTestSim* staff = sim_at(18, 18);
+    remove_entrance(e);
+    EXPECT_FALSE(listed(at_door));
+    EXPECT_TRUE(listed(second)); // only the first greeter of the cell goes
+    EXPECT_TRUE(listed(next_door));
+    EXPECT_TRUE(listed(staff));
+    run(1); // the sweep frees it, and the mall counts one greeter fewer
+    EXPECT_EQ(mall->greeters, 2);
+
+    // Removed by the demolition tool (its undo keeps it) and by the undo of its placement (which
+    // deletes it): either way its visitors walk on, pointing at it no longer.
+    for (bool undo_placing : {false, true}) {
+        SCOPED_TRACE(undo_placing);
+        cSpecial* sp = special(2, 2, 300, 5, 18);
+        sp->anchor_dx = 2; // access at (7, 18)
+        ASSERT_TRUE(place_special(sp, true));
+        cTestSim* visitor = sim_at(7, 18, 1, SIM_KIND_SHOPPER);
+        visitor->state = SIM_AT_COUNTER;
+        visitor->target_special = sp;
+        visitor->counter_timer = 5;
+        cTestSim* other = sim_at(9, 9, 1, SIM_KIND_SHOPPER);
+        other->state = SIM_STANDING;
+        other->counter_timer = 3;
+        if (undo_placing)
+            ASSERT_TRUE(undo_last_action());
+        else
+            remove_special(sp);
+        EXPECT_EQ(visitor->state, SIM_WALKING);
+        EXPECT_EQ(visitor->counter_timer, 0);
+        EXPECT_EQ(visitor->target_special, nullptr);
+        EXPECT_EQ(other->state, SIM_STANDING);
+        EXPECT_EQ(other->counter_timer, 3);
+        clear_undo_action();
+    }
 }
