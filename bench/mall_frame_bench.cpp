@@ -34,7 +34,15 @@ void BM_MallFrameWhole(benchmark::State& state) {
     mall_frame(state, 300, "whole");
 }
 
+// Nothing drawn: the frame's own cost (clear, present, read-back) under the mall frames.
+void BM_BareFrame(benchmark::State& state) {
+    cBenchMallData data(state);
+    if (!data.ok()) return;
+    time_frames(state, data.display(), nullptr, [] {});
+}
+
 } // namespace
 
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MallFrameNear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MallFrameWhole)->Unit(benchmark::kMillisecond);

@@ -61,6 +61,9 @@ class cMap {
     void draw_visible_floors();
     // The current floor's floor quads in view, into the depth buffer alone (map_occluders.cpp).
     void draw_floor_occluders();
+    // Whether everything of tile (x, z) of floor f up to the floor above it lies behind the
+    // floor quads of floor `above`, seen from the camera (map_occluders.cpp).
+    bool hidden_under_floor(i32 x, i32 z, i32 floor, i32 above) const;
     // The rows of the current floor's visible region, from row *xmin on; false when none.
     bool visible_spans(std::vector<struct TileSpan>* spans, i32* xmin, i32* xmax, i32* zmin, i32* zmax);
 
@@ -176,6 +179,10 @@ class cMap {
     // Tiles that have received a mall floor; lowered again when such a tile goes.
     i32 floor_tiles_built = 0;
     u8 grid_lines_on = 1;
+    // The tiles of a floor drawn as walls by texture, then what stands on them, then floor quads
+    // by texture, with what the current floor hides of the floors below left out; off, each
+    // tile is drawn whole in grid order. The frame is the same either way, in fewer draws.
+    bool grouped_tile_draws = true;
     cLineListNode* grid_node = nullptr; // owned
     Vector3 camera_focus;
     Vector3 camera_target;

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 u8 g_scenario_picker_open = 0;
@@ -412,10 +413,41 @@ bool spans_of_quad(const i32 cx[4], const i32 cz[4], std::vector<TileSpan>* span
 
 // ---- Drawing -----------------------------------------------------------------------------
 
+namespace {
+
+// A tile quad waiting to be drawn with the others of its texture.
+struct QueuedQuad {
+    const cTexture* texture;
+    cVertexBuffer* vb;
+    const Transform* world;
+};
+
+// The quads by texture, so that the display merges each run into one draw. They are opaque and
+// depth-tested, so the order changes no pixel but where two meet at one depth.
+void draw_by_texture(std::vector<QueuedQuad>* quads) {
+    std::stable_sort(quads->begin(), quads->end(), [](const QueuedQuad& a, const QueuedQuad& b) {
+        return std::less<const cTexture*>()(a.texture, b.texture);
+    });
+    for (const QueuedQuad& q : *quads) {
+        g_display->set_matrix(q.world, 0);
+        g_display->draw_vertex_buffer(q.vb);
+    }
+    quads->clear();
+}
+
+bool has_objects(const cTile* t) {
+    return t->occupant || t->edge_objects[0] || t->edge_objects[1] || t->edge_objects[2] ||
+           t->edge_objects[3];
+}
+
+} // namespace
+
 void cMap::draw_visible_floors() {
     const i32 keep = current_floor;
     const Transform identity;
     std::vector<TileSpan> spans;
+    std::vector<QueuedQuad> walls, floor_quads;
+    std::vector<cTile*> standing;
     draw_floor_occluders();
     for (i32 f = 1; f <= keep; ++f) {
         current_floor = static_cast<u8>(f);
@@ -436,6 +468,16 @@ void cMap::draw_visible_floors() {
             if (zmin <= 0) ground(1);
             if (zmax >= cols) ground(3);
         }
+        // The floor quad of a tile, or the strip's quad of its head.
+        auto floor_quad = [&](cTile* t) {
+            if (!t->floor_mesh) return;
+            if (grouped_tile_draws) {
+                floor_quads.push_back({t->floor_texture, t->floor_mesh, &t->world});
+            } else {
+                g_display->set_matrix(&t->world, 0);
+                g_display->draw_vertex_buffer(t->floor_mesh);
+            }
+        };
         for (i32 x = 0; x < rows; ++x) {
             const TileSpan* span = (x >= xmin && x <= xmax) ? &spans[x - xmin] : nullptr;
             for (cTile* t = row_head(f, x); t; t = t->next_in_row) {
@@ -451,16 +493,36 @@ void cMap::draw_visible_floors() {
                         i32 c = z - 1;
                         while (c > 0 && tile(x, c, f) && (tile(x, c, f)->flags & TILE_MERGED)) --c;
                         cTile* head = tile(x, c, f);
-                        if (head && head->floor_texture == t->floor_texture && !(head->flags & TILE_MERGED)) {
-                            g_display->set_matrix(&head->world, 0);
-                            if (head->floor_mesh) g_display->draw_vertex_buffer(head->floor_mesh);
-                        }
+                        if (head && head->floor_texture == t->floor_texture && !(head->flags & TILE_MERGED))
+                            floor_quad(head);
                     }
                 }
                 t->drawn = 1;
-                g_display->set_matrix(&t->world, 0);
-                t->draw(0);
+                if (!grouped_tile_draws) {
+                    g_display->set_matrix(&t->world, 0);
+                    t->draw(0);
+                    continue;
+                }
+                const bool hidden = f < keep && hidden_under_floor(x, z, f, keep);
+                // A strip's quad stays while any of its tiles may show: only a quad of one tile goes.
+                const bool heads_strip = t->next_in_row && (t->next_in_row->flags & TILE_MERGED);
+                if (!(t->flags & (TILE_MERGED | TILE_BLOCKED)) && (!hidden || heads_strip)) floor_quad(t);
+                if (hidden) continue;
+                for (i32 s = 0; s < 4; ++s)
+                    if (t->wall_meshes[s])
+                        walls.push_back({t->wall_textures[s], t->wall_meshes[s], &t->world});
+                if (has_objects(t)) standing.push_back(t);
             }
+        }
+        if (grouped_tile_draws) {
+            draw_by_texture(&walls);
+            for (cTile* t : standing) {
+                g_display->set_matrix(&t->world, 0);
+                for (i32 s = 0; s < 4; ++s) t->draw_edge_object(s);
+                t->draw_occupant();
+            }
+            standing.clear();
+            draw_by_texture(&floor_quads);
         }
         if (!g_multi_floor_render && f < keep)
             for (i32 x = 0; x < rows; ++x)

@@ -354,27 +354,33 @@ bool is_known_tile_kind(const cTile* tile) {
 void cTile::draw(u32 flags_) {
     (void)flags_;
     if (!g_display) return;
-    const Transform identity;
     for (int s = 0; s < 4; ++s) {
         if (wall_meshes[s]) g_display->draw_vertex_buffer(wall_meshes[s]);
-        if (edge_objects[s] && g_world_object_ops.draw) {
-            // The edge object's own transform already holds the tile centre.
-            g_display->set_matrix(&identity, 0);
-            g_world_object_ops.draw(edge_objects[s]);
-            g_display->set_matrix(&world, 0);
-        }
+        draw_edge_object(s);
     }
-    if (occupant && g_map && g_map->camera_distance < 125.0f && g_world_object_ops.draw) {
-        u8* drawn_flag = g_world_object_ops.drawn_flag ? g_world_object_ops.drawn_flag(occupant) : nullptr;
-        if (!drawn_flag || !*drawn_flag) {
-            g_world_object_ops.draw(occupant);
-            g_display->set_matrix(&world, 0);
-            // An object over several tiles is drawn once a frame; dirt on every tile it lies on.
-            i32 type = g_world_object_ops.type ? g_world_object_ops.type(occupant) : -1;
-            if (drawn_flag && type != MAP_OBJECT_TYPE_DIRT) *drawn_flag = 1;
-        }
-    }
+    draw_occupant();
     if (!(flags & (TILE_MERGED | TILE_BLOCKED)) && floor_mesh) g_display->draw_vertex_buffer(floor_mesh);
+}
+
+void cTile::draw_edge_object(i32 side) {
+    if (!g_display || !edge_objects[side] || !g_world_object_ops.draw) return;
+    // The edge object's own transform already holds the tile centre.
+    const Transform identity;
+    g_display->set_matrix(&identity, 0);
+    g_world_object_ops.draw(edge_objects[side]);
+    g_display->set_matrix(&world, 0);
+}
+
+void cTile::draw_occupant() {
+    if (!g_display || !occupant || !g_map || g_map->camera_distance >= 125.0f || !g_world_object_ops.draw)
+        return;
+    u8* drawn_flag = g_world_object_ops.drawn_flag ? g_world_object_ops.drawn_flag(occupant) : nullptr;
+    if (drawn_flag && *drawn_flag) return;
+    g_world_object_ops.draw(occupant);
+    g_display->set_matrix(&world, 0);
+    // An object over several tiles is drawn once a frame; dirt on every tile it lies on.
+    i32 type = g_world_object_ops.type ? g_world_object_ops.type(occupant) : -1;
+    if (drawn_flag && type != MAP_OBJECT_TYPE_DIRT) *drawn_flag = 1;
 }
 
 i32 cTile::save(cBinFile* file) {

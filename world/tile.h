@@ -90,7 +90,12 @@ class cTile : public cSceneNode {
     bool is_walkable() const;
     bool is_blank() const;
 
+    // Walls, edge objects, the occupant, then the floor quad, with the tile's matrix set.
     void draw(u32 flags) override;
+    // The edge object of a side and the occupant (close up only, and an object over several
+    // tiles once a frame), each leaving the tile's matrix set.
+    void draw_edge_object(i32 side);
+    void draw_occupant();
     // The tile record; answers the failed writes.
     i32 save(cBinFile* file);
 

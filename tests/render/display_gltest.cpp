@@ -422,3 +422,48 @@ TEST_F(GLDisplayTest, TexturesMayOutliveTheDisplay) {
     d.reset();
     t.reset();
 }
+
+// The back buffer after a present holds the presented frame, whatever comes first in the next
+// frame: a partial clear, a draw or a read; a present with nothing drawn shows the same frame.
+TEST_F(GLDisplayTest, TheBackBufferKeepsThePresentedFrameAcrossPresents) {
+    auto d = make();
+    const Rect all{0, 0, 800, 600};
+    const Rect part{100, 100, 200, 150};
+    const Rgba GREEN{0, 255, 0, 255};
+    const struct {
+        const char* first; // what the frame after the present does first
+        Rgba left, inside; // then at (50, 50) and (150, 120) of the back buffer
+    } cases[] = {
+        {"draw", RED, GREEN},         {"partial clear", RED, BLACK}, {"read", RED, RED},
+        {"full clear", BLACK, BLACK}, {"present again", RED, RED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        d->set_viewport(&all);
+        d->set_clip_rect(&all);
+        d->clear();
+        paint(*d, 1, 0, 0);
+        d->present();
+        // Several presents without a draw in between each show the frame drawn last.
+        d->present();
+        EXPECT_EQ(px(*d, 50, 50, true), RED);
+        const std::string first = c.first;
+        if (first == "draw") {
+            const Vector3 green{0, 1, 0};
+            d->fill_rect(&part, &green);
+        } else if (first == "partial clear") {
+            d->set_clip_rect(&part);
+            d->clear();
+            d->set_clip_rect(&all);
+        } else if (first == "full clear") {
+            d->clear();
+        } else if (first == "present again") {
+            d->present();
+        }
+        EXPECT_EQ(px(*d, 50, 50), c.left);
+        EXPECT_EQ(px(*d, 150, 120), c.inside);
+        d->present();
+        EXPECT_EQ(px(*d, 50, 50, true), c.left);
+        EXPECT_EQ(px(*d, 150, 120, true), c.inside);
+    }
+}

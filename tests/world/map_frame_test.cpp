@@ -1,6 +1,7 @@
 // The map's frame: the game speed's scaling of the update, the order in which the world advances,
 // the visible-span walk against a table of quadrilaterals, and the drawn marks of map objects.
 #include "support/world_fixture.h"
+#include "engine/render/camera.h"
 #include "world/atrium.h"
 #include "world/entrance.h"
 #include "world/event_object.h"
@@ -8,6 +9,7 @@
 #include "world/map_object.h"
 #include "world/special.h"
 #include "world/tile.h"
+#include "world/world_globals.h"
 
 #include <string>
 #include <vector>
@@ -245,6 +247,75 @@ TEST_F(MapFrame, LookingTowardsTheHorizonTheTilesInViewAreDrawn) {
         for (i32 x = 0; x < map->rows; ++x)
             for (i32 z = 0; z < map->cols; ++z) drawn += map->tile(x, z, 1)->drawn;
         EXPECT_GT(drawn, 50);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A second floor over most of the grid, with a hole and a blocked placeholder in it, and walls on
+// the first floor under its walkway, under the hole and out beyond it.
+class HiddenUnderFloor : public MapFrame {
+  protected:
+    HiddenUnderFloor() {
+        std::string p = "@floor 2 5 5\n";
+        for (i32 x = 5; x < 45; ++x) {
+            std::string row(40, '#');
+            if (x == 25) row[20] = '-'; // the hole over (25, 25)
+            if (x == 15) row[10] = 'B'; // a placeholder over (15, 15): no floor drawn
+            p += row + "\n";
+        }
+        p += "@floor 1\n@wall 12 12 0\n@wall 25 25 0\n@wall 15 15 0\n@wall 2 2 0\n";
+        picture(p);
+        map->current_floor = 2;
+        // The floors below keep their marks of what is in view, as the game's default draws them.
+        g_multi_floor_render = 1;
+        map->camera_focus = Vector3(100, 4, 100);
+        map->camera_yaw = 0.6f;
+        map->camera_distance = 150;
+        map->place_camera();
+    }
+    // Whether the frame drew the wall of side 0 of tile (x, z) of floor 1.
+    bool wall_drawn(i32 x, i32 z) {
+        const cVertexBuffer* wall = map->tile(x, z, 1)->wall_meshes[0];
+        for (const auto& d : display().draws)
+            if (d.buffer == wall) return true;
+        return false;
+    }
+};
+
+TEST_F(HiddenUnderFloor, ATileBelowIsHiddenOnlyWhereTheFloorAboveCoversItsWholeShadow) {
+    const struct {
+        i32 x, z;
+        bool hidden;
+    } cases[] = {
+        {12, 12, true},  // under the walkway
+        {25, 25, false}, // under the hole
+        {24, 25, false}, // beside it: its walls reach up to the hole's edge
+        {15, 15, false}, // under the placeholder
+        {2, 2, false},   // beyond the second floor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << c.x << ", " << c.z);
+        EXPECT_EQ(map->hidden_under_floor(c.x, c.z, 1, 2), c.hidden);
+    }
+    // Not from a floor onto itself, nor with the eye below the floor above.
+    EXPECT_FALSE(map->hidden_under_floor(12, 12, 2, 2));
+    map->camera->local.t.y = 3.0f;
+    EXPECT_FALSE(map->hidden_under_floor(12, 12, 1, 2));
+}
+
+TEST_F(HiddenUnderFloor, TheWallsOfHiddenTilesAreLeftOutOfTheFrame) {
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "grouped" : "tile by tile");
+        map->grouped_tile_draws = grouped;
+        display().draws.clear();
+        map->draw_self();
+        EXPECT_EQ(wall_drawn(12, 12), !grouped);
+        EXPECT_TRUE(wall_drawn(25, 25));
+        EXPECT_TRUE(wall_drawn(15, 15));
+        EXPECT_TRUE(map->tile(12, 12, 1)->drawn) << "still in view for what stands on it";
     }
 }
 

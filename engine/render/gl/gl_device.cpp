@@ -317,6 +317,8 @@ bool cGLDevice::init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, m_front_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_front_colour, 0);
+    // The two trade places at each present (see there): both draw with the one depth buffer.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_back_depth);
     bool front_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!back_ok || !front_ok) {
@@ -376,6 +378,9 @@ void cGLDevice::clear(i32 left, i32 top, i32 right, i32 bottom, bool target, boo
     right = std::min(right, m_width);
     bottom = std::min(bottom, m_height);
     if (right <= left || bottom <= top || (!target && !depth)) return;
+    // A clear of the whole colour buffer leaves nothing of the frame before to keep.
+    if (target && left == 0 && top == 0 && right == m_width && bottom == m_height) m_back_stale = false;
+    restore_back();
     glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, top, right - left, bottom - top);
@@ -715,6 +720,7 @@ void cGLDevice::flush() {
 void cGLDevice::draw(u32 primitive, const GLVertexFormat& f, const void* vertices, u32 vertex_count,
                      const u16* indices, u32 index_count) {
     if (!vertices || vertex_count == 0 || f.stride == 0) return;
+    restore_back();
     // Depth alone is drawn only by what hides what is behind it in the same way when drawn in
     // full: opaque, depth-tested as LESSEQUAL and depth-writing, no fragments discarded.
     if (!rs.colour_write && (rs.alpha_blend || rs.alpha_test || !rs.z_enable || !rs.z_write ||
@@ -795,9 +801,13 @@ void cGLDevice::present() {
     forget_gl_state();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_back_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_front_fbo);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The back buffer becomes the presented frame by trading places with it, rather than by a
+    // copy of every pixel; nothing drawn since the last present shows that frame again.
+    if (!m_back_stale) {
+        std::swap(m_back_fbo, m_front_fbo);
+        std::swap(m_back_colour, m_front_colour);
+        m_back_stale = true;
+    }
 
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
@@ -818,8 +828,25 @@ void cGLDevice::present() {
     glEnable(GL_SCISSOR_TEST);
 }
 
+void cGLDevice::restore_back() {
+    if (!m_back_stale) return;
+    m_back_stale = false;
+    // The back buffer holds the frame before the presented one: it gets the presented one, as
+    // if the present had copied it.
+    flush();
+    forget_gl_state();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_front_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_back_fbo);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_back_fbo);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 bool cGLDevice::read_pixels(bool presented, i32 x, i32 y, i32 w, i32 h, u8* rgba) {
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_width || y + h > m_height) return false;
+    if (!presented) restore_back();
     flush();
     forget_gl_state();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, presented ? m_front_fbo : m_back_fbo);

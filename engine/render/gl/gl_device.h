@@ -103,6 +103,11 @@ class cGLDevice {
     i32 m_width = 0, m_height = 0;
     u32 m_back_fbo = 0, m_back_colour = 0, m_back_depth = 0;
     u32 m_front_fbo = 0, m_front_colour = 0;
+    // After a present the back buffer holds the frame before the presented one; the first
+    // clear of the whole buffer, or any other use, ends that (restore_back).
+    bool m_back_stale = false;
+    // A stale back buffer gets the presented frame.
+    void restore_back();
     u32 m_vao = 0, m_vbo = 0, m_ibo = 0;
     u32 m_samplers[GL_STAGE_COUNT] = {};
     // One program per set-up of the vertex processing, the texture stages and the alpha test,
