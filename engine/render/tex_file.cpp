@@ -127,6 +127,10 @@ bool read_tex_entry_header(const char* path, u32 index, TexEntry* out, u32* inde
     u32 start = 0, size = 0;
     FILE* f = open_file_range(path, "rb", &start, &size);
     if (!f) return false;
+    // The header and the entry table lie in the first bytes: a small buffer of our own spares
+    // the stream its default one.
+    char buffer[512];
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
     // A short read zero-fills, as TexFile's reads do: a cut entry header reads as width 0.
     auto read_at = [&](u32 offset, u8* dst, u32 n) {
         std::memset(dst, 0, n);
