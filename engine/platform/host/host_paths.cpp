@@ -116,14 +116,15 @@ bool read_only_mode(const char* mode) {
     return mode[0] == 'r' && !std::strchr(mode, '+');
 }
 
-// The opened stream, or null (and closed) when it is a folder.
-FILE* unless_folder(FILE* f) {
+// The opened stream with its length, or null (and closed) when it is a folder.
+FILE* unless_folder(FILE* f, unsigned long long* size) {
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
         std::fclose(f);
         errno = EISDIR;
         return nullptr;
     }
+    if (size) *size = st.st_size > 0 ? static_cast<unsigned long long>(st.st_size) : 0;
     return f;
 }
 
@@ -177,7 +178,7 @@ std::string host_resolve_path(const char* path, bool* missing) {
     return out;
 }
 
-FILE* host_fopen(const char* path, const char* mode) {
+FILE* host_fopen(const char* path, const char* mode, unsigned long long* size) {
     if (!path || !mode || !*path) return nullptr;
     // A read of a file spelled as on disk, the common case, opens at once: the open is the
     // existence check. A write must not create a second spelling of a file that exists in
@@ -185,7 +186,8 @@ FILE* host_fopen(const char* path, const char* mode) {
     if (read_only_mode(mode)) {
         std::string_view p = path;
         std::string start = path_start(&p);
-        if (FILE* f = std::fopen(spelled_path(p, std::move(start)).c_str(), mode)) return unless_folder(f);
+        if (FILE* f = std::fopen(spelled_path(p, std::move(start)).c_str(), mode))
+            return unless_folder(f, size);
     }
     bool missing = false;
     std::string host = host_resolve_path(path, &missing);
@@ -194,7 +196,7 @@ FILE* host_fopen(const char* path, const char* mode) {
         return nullptr;
     }
     FILE* f = std::fopen(host.c_str(), mode);
-    return f ? unless_folder(f) : nullptr;
+    return f ? unless_folder(f, size) : nullptr;
 }
 
 bool host_is_file(const char* path) {
