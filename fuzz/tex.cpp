@@ -1,7 +1,11 @@
 // Fuzz target of the .tex reader: header, entries, pixel blocks, and the conversion of every
-// level the block wholly holds into each texture format.
+// level the block wholly holds into each texture format; the header read alone from the file
+// must agree with the whole file's.
 #include "engine/render/texture.h"
 #include "engine/render/tex_file.h"
+#include "fuzz/fuzz_file.h"
+
+#include <cstdlib>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +13,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TexFile f(data, size);
+    const std::string path = fuzz_scratch_file(".tex", data, size);
+    for (u32 index : {0u, 1u, 255u}) {
+        TexEntry head;
+        u32 used = 0;
+        const bool read = read_tex_entry_header(path.c_str(), index, &head, &used);
+        if (read != (f.entries != nullptr)) std::abort();
+        if (!read) continue;
+        if (used >= f.entry_count) std::abort();
+        const TexEntry& e = f.entries[used];
+        if (head.width != e.width || head.height != e.height || head.format != e.format ||
+            head.mip_levels != e.mip_levels || head.data_size != e.data_size)
+            std::abort();
+    }
     if (!f.entries) return 0;
     for (u32 i = 0; i < f.entry_count; ++i) {
         if (!f.load_entry(i)) continue;

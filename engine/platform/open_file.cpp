@@ -5,8 +5,6 @@
 #include "engine/platform/host/host_paths.h"
 #include "engine/platform/muk_archive.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -20,21 +18,16 @@ bool read_only_mode(const char* mode) {
     return mode[0] == 'r' && !std::strchr(mode, '+');
 }
 
-u32 stream_length(FILE* f) {
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || st.st_size < 0) return 0;
-    return static_cast<u32>(std::min<u64>(static_cast<u64>(st.st_size), std::numeric_limits<u32>::max()));
-}
-
 } // namespace
 
 FILE* open_file_range(const char* path, const char* mode, u32* range_start, u32* range_size) {
     if (!path || !*path || !mode || !*mode) return nullptr;
     if (!g_base_dir) init_base_dirs(nullptr);
     std::string full = is_absolute_path(path) ? std::string(path) : absolute_path_of(path);
-    if (FILE* f = host_fopen(full.c_str(), mode)) {
+    unsigned long long length = 0;
+    if (FILE* f = host_fopen(full.c_str(), mode, &length)) {
         *range_start = 0;
-        *range_size = stream_length(f);
+        *range_size = static_cast<u32>(std::min<u64>(length, std::numeric_limits<u32>::max()));
         return f;
     }
     if (!read_only_mode(mode)) return nullptr;

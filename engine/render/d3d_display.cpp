@@ -215,6 +215,9 @@ void cD3DDisplay::draw_sprite(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 sx,
 void cD3DDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 sx, i32 sy, i32 sw, i32 sh,
                                  const Vector3* colour, u32 flags) {
     if (g_app_suspended || !m_device || !tex) return;
+    cD3DTexture* t = static_cast<cD3DTexture*>(tex);
+    // A texture whose pixels could not be read draws nothing rather than another's image.
+    if (!t->surface() && t->failed()) return;
     f32 tw = f32(tex->get_width()), th = f32(tex->get_height());
     if (tw <= 0.0f || th <= 0.0f) return;
     bool s = scale_to_mode != 0;
@@ -249,7 +252,6 @@ void cD3DDisplay::draw_sprite_ex(cTexture* tex, i32 x, i32 y, i32 w, i32 h, i32 
     d.stage[0].color_arg2 = TA_CURRENT;
     d.stage[1].color_op = TOP_DISABLE;
     d.stage[1].alpha_op = TOP_DISABLE;
-    cD3DTexture* t = static_cast<cD3DTexture*>(tex);
     if (t->surface()) {
         d.stage[0].texture = t->surface();
         d.stage[0].texcoord_index = 0;

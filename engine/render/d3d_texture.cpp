@@ -1,6 +1,9 @@
 // Textures of the display: format choice, pixel conversion and the mip chain upload.
 #include "engine/render/d3d_texture.h"
 
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "engine/render/gl/gl_texture.h"
 #include "engine/render/tex_file.h"
 
@@ -15,14 +18,35 @@ u32 texture_bytes(u32 texture_format) {
 } // namespace
 
 cD3DTexture::cD3DTexture(const char* file, u32 entry, u32 flags) {
-    TexFile tf(file);
-    if (!tf.entries || tf.entry_count == 0) return;
-    if (entry >= tf.entry_count) entry = 0;
-    tf.load_entry(entry);
-    create_surface(&tf.entries[entry], u8(flags & 0xff));
+    TexEntry head;
+    if (!read_tex_entry_header(file, entry, &head, &m_entry)) return;
+    m_width = head.width;
+    m_height = head.height;
+    m_force = u8(flags & 0xff);
+    m_path = absolute_path_of(file);
+    m_pending = m_width != 0;
     size_t len = std::strlen(file);
     m_name = new (std::nothrow) char[len + 1];
     if (m_name) std::memcpy(m_name, file, len + 1);
+}
+
+cGLTexture* cD3DTexture::surface() {
+    if (m_pending) load_pixels();
+    return m_surface;
+}
+
+void cD3DTexture::load_pixels() {
+    m_pending = false;
+    TexFile tf(m_path.c_str());
+    // The file read again must still hold the entry of the size the texture answered.
+    if (tf.entries && m_entry < tf.entry_count && tf.entries[m_entry].width == m_width &&
+        tf.entries[m_entry].height == m_height && tf.load_entry(m_entry)) {
+        create_surface(&tf.entries[m_entry], m_force);
+        return;
+    }
+    m_failed = true;
+    cLog::printf(g_app ? g_app->log : nullptr, "Failed reading texture pixels: %s\n",
+                 m_name ? m_name : m_path.c_str());
 }
 
 cD3DTexture::cD3DTexture(const TexEntry* entry, u32 flags) {
@@ -91,6 +115,6 @@ bool cD3DTexture::fill(const TexEntry* entry) {
 bool cD3DTexture::upload(const TexEntry* entry) {
     // The entry is taken to have the texture's size; one that does not is refused rather than
     // read past its end.
-    if (!entry || entry->width != m_width || entry->height != m_height || !m_surface) return false;
+    if (!entry || entry->width != m_width || entry->height != m_height || !surface()) return false;
     return fill(entry);
 }

@@ -75,6 +75,25 @@ bool lod_data_valid(const SubMesh& s) {
     return true;
 }
 
+u32 le_u32(const u8* p) {
+    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
+}
+
+f32 le_f32(const u8* p) {
+    const u32 bits = le_u32(p);
+    f32 v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+// n little-endian dwords in one read (the caller checked them against the bytes left).
+bool read_dwords(cBinFile& f, u32* out, u32 n, std::vector<u8>& raw) {
+    raw.resize(size_t(n) * 4);
+    if (f.read_block(raw.data(), u32(raw.size())) != raw.size()) return false;
+    for (u32 i = 0; i < n; ++i) out[i] = le_u32(&raw[size_t(i) * 4]);
+    return true;
+}
+
 // Cut to 259 characters.
 void copy_path(char* dst, const char* src) {
     size_t n = std::strlen(src);
@@ -185,6 +204,7 @@ bool cMesh::read_msh(const char* path, const char* dir) {
         if (!submeshes) return false;
     }
     submesh_count = count;
+    std::vector<u8> raw; // one sub-mesh's block of vertices or indices
 
     for (u32 si = 0; si < count; ++si) {
         SubMesh& s = submeshes[si];
@@ -219,9 +239,14 @@ bool cMesh::read_msh(const char* path, const char* dir) {
         } else {
             s.vertices = alloc_array<MshVertex>(V);
             if (V && !s.vertices) ok = false;
+            // The vertices in one read: the size was checked against the bytes left.
+            if (ok && V) {
+                raw.resize(size_t(V) * VERTEX_BYTES);
+                if (f.read_block(raw.data(), u32(raw.size())) != raw.size()) ok = false;
+            }
             for (u32 i = 0; ok && i < V; ++i) {
-                f32 v[11] = {};
-                f.read_floats(v, 11);
+                f32 v[11];
+                for (u32 k = 0; k < 11; ++k) v[k] = le_f32(&raw[size_t(i) * VERTEX_BYTES + 4 * k]);
                 MshVertex& mv = s.vertices[i];
                 mv.position = Vector3(v[0], v[1], v[2]);
                 mv.normal = Vector3(v[3], v[4], v[5]);
@@ -238,7 +263,7 @@ bool cMesh::read_msh(const char* path, const char* dir) {
         if (ok && T) {
             s.triangles = alloc_array<u32>(static_cast<u64>(T) * 3);
             if (!s.triangles) ok = false;
-            for (u32 i = 0; ok && i < T * 3; ++i) f.read_dword(&s.triangles[i]);
+            if (ok && !read_dwords(f, s.triangles, T * 3, raw)) ok = false;
             if (ok) s.triangle_count = T;
         }
         // More vertices than 16-bit indices reach: read past, so the sub-meshes after it are
@@ -298,10 +323,8 @@ bool cMesh::read_msh(const char* path, const char* dir) {
                 s.level_vertices = alloc_array<u32>(L);
                 s.level_triangles = alloc_array<u32>(L);
                 if ((V && !s.collapse_map) || !s.level_vertices || !s.level_triangles) ok = false;
-                for (u32 i = 0; ok && i < V; ++i) {
-                    f.read_dword(&s.collapse_map[i]);
-                    s.vertices[i].v = -s.vertices[i].v;
-                }
+                if (ok && V && !read_dwords(f, s.collapse_map, V, raw)) ok = false;
+                for (u32 i = 0; ok && i < V; ++i) s.vertices[i].v = -s.vertices[i].v;
                 for (u32 k = 0; ok && k < L; ++k) {
                     f.read_dword(&s.level_vertices[k]);
                     f.read_dword(&s.level_triangles[k]);

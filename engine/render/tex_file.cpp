@@ -3,6 +3,9 @@
 #include "engine/render/tex_file.h"
 
 #include "engine/platform/bin_file.h"
+#include "engine/platform/files.h"
+
+#include <cstdio>
 
 #include <cstring>
 #include <new>
@@ -117,4 +120,42 @@ bool TexFile::load_entry(u32 index) {
     if (size) std::memcpy(e.pixels, m_bytes.data() + at, size);
     e.data_size = size;
     return true;
+}
+
+bool read_tex_entry_header(const char* path, u32 index, TexEntry* out, u32* index_used) {
+    if (!path || !*path || !out) return false;
+    u32 start = 0, size = 0;
+    FILE* f = open_file_range(path, "rb", &start, &size);
+    if (!f) return false;
+    // The header and the entry table lie in the first bytes: a small buffer of our own spares
+    // the stream its default one.
+    char buffer[512];
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    // A short read zero-fills, as TexFile's reads do: a cut entry header reads as width 0.
+    auto read_at = [&](u32 offset, u8* dst, u32 n) {
+        std::memset(dst, 0, n);
+        if (offset >= size) return false;
+        const u32 take = n < size - offset ? n : size - offset;
+        if (std::fseek(f, static_cast<long>(start) + static_cast<long>(offset), SEEK_SET) != 0) return false;
+        return std::fread(dst, 1, take, f) == take && take == n;
+    };
+    u8 head[9];
+    bool ok = read_at(0, head, 9) && le32(head) == TEX_MAGIC && le32(head + 4) == TEX_VERSION && head[8] != 0;
+    if (ok) {
+        const u32 chosen = index < head[8] ? index : 0;
+        u8 off[4], h[TEX_ENTRY_HEADER];
+        read_at(9 + 4 * chosen, off, 4);
+        TexEntry e;
+        e.file_offset = le32(off);
+        read_at(e.file_offset, h, TEX_ENTRY_HEADER);
+        e.format = h[0];
+        e.width = le16(h + 1);
+        e.height = le16(h + 3);
+        e.mip_levels = h[5];
+        e.data_size = le32(h + 6);
+        *out = e;
+        if (index_used) *index_used = chosen;
+    }
+    std::fclose(f);
+    return ok;
 }

@@ -45,3 +45,8 @@ class TexFile {
     bool m_open = false;
     bool m_error = false;
 };
+
+// The header of one entry (format, size, mip levels, data size, offset) as TexFile reads it,
+// from the first bytes of the file alone; an index past the count selects entry 0. False, with
+// *out untouched, when the file cannot be opened or has no entry (bad magic, version or count).
+bool read_tex_entry_header(const char* path, u32 index, TexEntry* out, u32* index_used);

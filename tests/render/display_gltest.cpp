@@ -3,6 +3,7 @@
 #include "gl_fixture.h"
 
 #include "engine/platform/win32_application.h"
+#include "engine/render/gl/gl_texture.h"
 
 #include "tools/formats/tex_writer.h"
 
@@ -247,6 +248,49 @@ TEST_F(GLDisplayTest, TextureFilesEntriesAndRefusals) {
     EXPECT_EQ(d->load_texture((dir / "missing.tex").string().c_str(), 0, 1), nullptr);
     EXPECT_EQ(d->load_texture("", 0, 1), nullptr);
     EXPECT_EQ(d->load_texture(nullptr, 0, 1), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// A texture from a file holds only its size until first drawn; pixels that can no longer be read
+// then draw nothing, neither black nor the texture drawn before.
+TEST_F(GLDisplayTest, FileTexturePixelsGoToGLWhenFirstDrawn) {
+    auto d = make();
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv_lazy_tex_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    cTexWriter green, blue;
+    green.add_entry(TEX_FORMAT_RGBA, 2, 1, 1, {0, 200, 0, 255, 0, 200, 0, 255});
+    blue.add_entry(TEX_FORMAT_RGB, 3, 2, 1, std::vector<u8>(3 * 2 * 3, 90));
+    const std::string green_path = (dir / "green.tex").string(), blue_path = (dir / "blue.tex").string();
+    ASSERT_TRUE(green.save(green_path));
+    ASSERT_TRUE(blue.save(blue_path));
+
+    const i32 before = cGLTexture::live_count();
+    std::unique_ptr<cTexture> g(d->load_texture(green_path.c_str(), 0, 0));
+    std::unique_ptr<cTexture> gone(d->load_texture(blue_path.c_str(), 0, 0));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->get_width(), 3u);
+    EXPECT_EQ(gone->get_height(), 2u);
+    EXPECT_EQ(cGLTexture::live_count(), before) << "no GL texture before the first draw";
+    d->draw_sprite(g.get(), 10, 10, 2, 1, 0, 0, 0);
+    EXPECT_EQ(px(*d, 11, 10), (Rgba{0, 200, 0, 255}));
+    EXPECT_EQ(cGLTexture::live_count(), before + 1);
+
+    // The file changed under the texture: another size, then no file at all.
+    cTexWriter other;
+    other.add_entry(TEX_FORMAT_RGB, 1, 1, 1, {90, 90, 90});
+    ASSERT_TRUE(other.save(blue_path));
+    paint(*d, 1, 0, 0);
+    d->draw_sprite(gone.get(), 20, 20, 3, 2, 0, 0, 0);
+    EXPECT_EQ(px(*d, 21, 21), RED);
+    EXPECT_EQ(static_cast<cD3DTexture*>(gone.get())->surface(), nullptr);
+    EXPECT_TRUE(static_cast<cD3DTexture*>(gone.get())->failed());
+    std::unique_ptr<cTexture> missing(d->load_texture(blue_path.c_str(), 0, 0));
+    std::filesystem::remove(blue_path);
+    ASSERT_NE(missing, nullptr);
+    d->draw_sprite(missing.get(), 30, 30, 1, 1, 0, 0, 0);
+    EXPECT_EQ(px(*d, 30, 30), RED);
     std::filesystem::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
@@ -83,36 +84,61 @@ std::string getcwd_string() {
     }
 }
 
+// Where a game path starts on the host: a drive "X:" stands for the root (this host has one),
+// a leading separator is the root, anything else starts at the working directory. p loses the
+// drive.
+std::string path_start(std::string_view* p) {
+    if (p->size() >= 2 && (*p)[1] == ':' &&
+        (((*p)[0] >= 'A' && (*p)[0] <= 'Z') || ((*p)[0] >= 'a' && (*p)[0] <= 'z'))) {
+        p->remove_prefix(2);
+        return "/";
+    }
+    if (!p->empty() && ((*p)[0] == '/' || (*p)[0] == '\\')) return "/";
+    std::string cwd = getcwd_string();
+    return cwd.empty() ? std::string(".") : cwd;
+}
+
+// The host path of a game path spelled as given, every name in its own case.
+std::string spelled_path(std::string_view p, std::string exact) {
+    for (size_t i = 0; i < p.size();) {
+        size_t j = i;
+        while (j < p.size() && p[j] != '/' && p[j] != '\\') ++j;
+        std::string_view name = p.substr(i, j - i);
+        i = j + 1;
+        if (name.empty()) continue;
+        if (exact.back() != '/') exact += '/';
+        exact += name;
+    }
+    return exact;
+}
+
+bool read_only_mode(const char* mode) {
+    return mode[0] == 'r' && !std::strchr(mode, '+');
+}
+
+// The opened stream with its length, or null (and closed) when it is a folder.
+FILE* unless_folder(FILE* f, unsigned long long* size) {
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (size) *size = st.st_size > 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+    return f;
+}
+
 } // namespace
 
 std::string host_resolve_path(const char* path, bool* missing) {
     if (missing) *missing = false;
     if (!path) return {};
     std::string_view p = path;
-    std::string out;
-    // "X:" names a drive; this host has one, the root.
-    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
-        p.remove_prefix(2);
-        out = "/";
-    } else if (!p.empty() && (p[0] == '/' || p[0] == '\\')) {
-        out = "/";
-    } else {
-        out = getcwd_string();
-        if (out.empty()) out = ".";
-    }
+    std::string out = path_start(&p);
     // A path that exists as spelled resolves to itself, every folder on the way included: one
     // lstat instead of one per name.
     {
-        std::string exact = out;
-        for (size_t i = 0; i < p.size();) {
-            size_t j = i;
-            while (j < p.size() && p[j] != '/' && p[j] != '\\') ++j;
-            std::string_view name = p.substr(i, j - i);
-            i = j + 1;
-            if (name.empty()) continue;
-            if (exact.back() != '/') exact += '/';
-            exact += name;
-        }
+        std::string exact = spelled_path(p, out);
         if (exists(exact)) {
             if (!p.empty() && (p.back() == '/' || p.back() == '\\') && exact.back() != '/') exact += '/';
             return exact;
@@ -152,8 +178,17 @@ std::string host_resolve_path(const char* path, bool* missing) {
     return out;
 }
 
-FILE* host_fopen(const char* path, const char* mode) {
+FILE* host_fopen(const char* path, const char* mode, unsigned long long* size) {
     if (!path || !mode || !*path) return nullptr;
+    // A read of a file spelled as on disk, the common case, opens at once: the open is the
+    // existence check. A write must not create a second spelling of a file that exists in
+    // another case, so it always resolves first.
+    if (read_only_mode(mode)) {
+        std::string_view p = path;
+        std::string start = path_start(&p);
+        if (FILE* f = std::fopen(spelled_path(p, std::move(start)).c_str(), mode))
+            return unless_folder(f, size);
+    }
     bool missing = false;
     std::string host = host_resolve_path(path, &missing);
     if (missing && mode[0] == 'r') {
@@ -161,14 +196,7 @@ FILE* host_fopen(const char* path, const char* mode) {
         return nullptr;
     }
     FILE* f = std::fopen(host.c_str(), mode);
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return f;
+    return f ? unless_folder(f, size) : nullptr;
 }
 
 bool host_is_file(const char* path) {

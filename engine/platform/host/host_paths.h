@@ -15,7 +15,8 @@ std::string host_resolve_path(const char* path, bool* missing = nullptr);
 
 // fopen through host_resolve_path; null for directories (and whatever fopen refuses). A read
 // of a path that resolution already found missing fails without asking the host again.
-FILE* host_fopen(const char* path, const char* mode);
+// size (when given) receives the file's length in bytes, from the same look at the file.
+FILE* host_fopen(const char* path, const char* mode, unsigned long long* size = nullptr);
 
 bool host_is_file(const char* path);
 bool host_is_dir(const char* path);
