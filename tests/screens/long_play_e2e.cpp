@@ -207,7 +207,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
         // Scenery: a bench and a lamp where their previews show green.
         b.click(SCENERY, 1000);
         ASSERT_TRUE(b.game.wait_note("scenery open category 0"));
-        const struct { At category, spot; } pieces[] = {{BENCHES, {300, 400}}, {LAMPS, {420, 430}}};
+        const struct { At category, spot; } pieces[] = {{BENCHES, {280, 290}}, {LAMPS, {370, 300}}};
         for (const auto& p : pieces) {
             b.click(p.category);
             b.click(SCENERY_ROW);
@@ -220,9 +220,10 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
         b.move(720, 300);
         b.game.key("Escape");
         ASSERT_TRUE(b.wait_text("side", "panel"));
-        // Closer, as a player looks at the shops: the scenery and the shoppers show from near.
-        b.move(300, 330);
-        for (int i = 0; i < 4; ++i) {
+        // Closer, as a player looks at the shops: scenery shows from near (a wheel notch is about
+        // 12.6 of the camera's distance, scenery is drawn from under 125).
+        b.move(320, 300);
+        for (int i = 0; i < 6; ++i) {
             b.game.process().click(4);
             wait_ms(60);
         }
