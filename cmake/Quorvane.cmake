@@ -75,6 +75,13 @@ function(qv_gui_e2e_test exe src test)
       # library name (tests/lsan.supp). Any report ends the program with a failing status.
       string(APPEND env ";ASAN_OPTIONS=detect_leaks=1:exitcode=23"
              ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+      # Mesa's software driver is unloaded before the leak check, which then finds what its
+      # statics held and cannot name the library: loaded up front, it stays to the end.
+      find_file(QV_MESA_SWRAST swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri
+                /usr/lib/dri NO_DEFAULT_PATH)
+      if(QV_MESA_SWRAST)
+        string(APPEND env ";QV_LONG_PLAY_PRELOAD=${QV_MESA_SWRAST}")
+      endif()
     endif()
   elseif(QV_SANITIZE)
     # The program under test loads Mesa and libdbus, whose memory kept until the end would fail

@@ -37,6 +37,15 @@ long day_number(long yyyymmdd) {
     return n;
 }
 
+// The program's environment: the game checks on, and under the sanitizers the library that must
+// stay loaded for the leak check (QV_LONG_PLAY_PRELOAD, from the build).
+std::vector<std::string> program_env() {
+    std::vector<std::string> env = {"QV_CHECK_GAME=1"};
+    if (const char* preload = std::getenv("QV_LONG_PLAY_PRELOAD"))
+        env.push_back(std::string("LD_PRELOAD=") + preload);
+    return env;
+}
+
 // The screenshots' folder, made, and named to the harness that keeps them.
 std::string shots_folder() {
     const char* chosen = std::getenv("QV_LONG_PLAY_SHOTS");
@@ -127,7 +136,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
     int marks = 0;
     long saved_stores = 0, saved_goods = 0, saved_objects = 0;
     {
-        Builder b({800, 600}, {"QV_CHECK_GAME=1"}, "qv_long_play_e2e_");
+        Builder b({800, 600}, program_env(), "qv_long_play_e2e_");
         Marks mark(b.game);
         b.start([&](const char* name) { mark(name, 790, 590); });
         if (HasFatalFailure()) return;
