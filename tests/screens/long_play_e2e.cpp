@@ -136,6 +136,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
     int marks = 0;
     long saved_stores = 0, saved_goods = 0, saved_objects = 0;
     {
+        SCOPED_TRACE("the first run");
         Builder b({800, 600}, program_env(), "qv_long_play_e2e_");
         Marks mark(b.game);
         b.start([&](const char* name) { mark(name, 790, 590); });
@@ -325,6 +326,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
     EXPECT_NE(saved_note.find(" stores 3"), std::string::npos) << saved_note;
 
     // A second start: New game, Load game..., the name typed; the game as it was saved.
+    SCOPED_TRACE("the run after the restart");
     Builder b({800, 600}, {"QV_CHECK_GAME=1"}, "qv_long_play_e2e_",
               {{std::string(SAVE_NAME) + ".sav", bytes}});
     Marks mark(b.game, marks);
