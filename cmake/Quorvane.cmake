@@ -52,21 +52,46 @@ function(qv_test)
     PROPERTIES LABELS ${A_LABEL} ${extra_props})
 endfunction()
 
-# qv_gui_e2e_test(exe src test): one program of end-to-end tests of the real program in an X
-# window (they need the game's data: font, pointer, resources). They move the X pointer or take
-# the screen, so each has a display to itself (tests/support/e2e_display.cpp).
+# qv_gui_e2e_test(exe src test [LABEL label]): one program of end-to-end tests of the real program
+# in an X window (they need the game's data: font, pointer, resources). They move the X pointer or
+# take the screen, so each has a display to itself (tests/support/e2e_display.cpp). The label is
+# e2e unless given; the long play (label long) runs for many minutes, apart from the e2e run, with
+# leak checks on.
 function(qv_gui_e2e_test exe src test)
+  cmake_parse_arguments(A "" "LABEL" "" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL e2e)
+  endif()
   add_executable(${exe} ${src} ${CMAKE_SOURCE_DIR}/tests/support/e2e_display.cpp)
   target_link_libraries(${exe} PRIVATE e2e_support GTest::gtest GTest::gtest_main)
   add_dependencies(${exe} quorvane content)
   add_test(NAME ${test} COMMAND ${exe})
   set(env "SDL_VIDEODRIVER=x11;QV_DATA_DIR=${QV_DATA_DIR};QV_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  if(QV_SANITIZE)
+  set(props LABELS ${A_LABEL} RESOURCE_GROUPS display:1)
+  if(A_LABEL STREQUAL "long")
+    # Screenshots are kept where the run says, or in the build folder.
+    string(APPEND env ";QV_LONG_PLAY_DEFAULT_SHOTS=${CMAKE_BINARY_DIR}/long_play")
+    # Outside scripts/long-play (QV_LONG_PLAY=1) the program skips it: shown as skipped.
+    list(APPEND props TIMEOUT 5400 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    if(QV_SANITIZE)
+      # Leaks of our own code fail the run; the system libraries' kept memory is suppressed by
+      # library name (tests/lsan.supp). Any report ends the program with a failing status.
+      string(APPEND env ";ASAN_OPTIONS=detect_leaks=1:exitcode=23"
+             ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+      # Mesa's software driver is unloaded before the leak check, which then finds what its
+      # statics held and cannot name the library: loaded up front, it stays to the end.
+      find_file(QV_MESA_SWRAST swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri
+                /usr/lib/dri NO_DEFAULT_PATH)
+      if(QV_MESA_SWRAST)
+        string(APPEND env ";QV_LONG_PLAY_PRELOAD=${QV_MESA_SWRAST}")
+      endif()
+    endif()
+  elseif(QV_SANITIZE)
     # The program under test loads Mesa and libdbus, whose memory kept until the end would fail
     # its exit status (as for qv_test's display tests); errors still end it at once.
     string(APPEND env ";ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(${test} PROPERTIES LABELS e2e RESOURCE_GROUPS display:1 ENVIRONMENT "${env}")
+  set_tests_properties(${test} PROPERTIES ${props} ENVIRONMENT "${env}")
 endfunction()
 
 # qv_content(NAME name OUTPUTS files... COMMAND cmd... [COMMAND cmd...] DEPENDS files...): a build

@@ -2,6 +2,7 @@
 #include "screens/mall_summary.h"
 
 #include "sim/game_clock.h"
+#include "sim/game_date.h"
 #include "world/lift.h"
 #include "world/list_node.h"
 #include "world/mall.h"
@@ -42,14 +43,18 @@ std::string mall_summary() {
     u32 goods = 0;
     for (const cListNode* s = g_mall->stores; s; s = s->next)
         goods += cListNode::count_list(static_cast<const cStore*>(s)->goods);
-    char buf[320];
+    // The date as a number (yyyymmdd): one field, read like the others.
+    const i32 date = g_date ? g_date->year * 10000 + g_date->month * 100 + g_date->day : 0;
+    char buf[380];
     std::snprintf(
         buf, sizeof buf,
         "tool=%d floor=%d floors=%d cash=%d walkway=%d,%d,%d walls=%d lifts=%u objects=%u atriums=%u "
-        "entrances=%u stores=%u goods=%u speed=%d held=%s",
+        "entrances=%u stores=%u goods=%u guards=%d janitors=%d greeters=%d shoppers=%d speed=%d date=%d "
+        "held=%s",
         g_tool_mode, m->current_floor, m->floor_count, g_mall->cash, walkway[0], walkway[1], walkway[2],
         walls, cListNode::count_list(g_mall->lifts), cListNode::count_list(g_mall->map_objects),
         cListNode::count_list(g_mall->atriums), cListNode::count_list(g_mall->entrances),
-        cListNode::count_list(g_mall->stores), goods, g_game_speed, held_tool_name(m));
+        cListNode::count_list(g_mall->stores), goods, g_mall->guards, g_mall->janitors, g_mall->greeters,
+        g_mall->shoppers_inside, g_game_speed, date, held_tool_name(m));
     return buf;
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/sound_manager.h"
 #include "engine/platform/string_table.h"
 #include "gui/font.h"
+#include "screens/event_record.h"
 #include "sim/game_date.h"
 #include "world/world_globals.h"
 
@@ -116,6 +117,8 @@ void cMessage::start_scrolling() {
 }
 
 void post_news_text(const char* text, bool play_sound) {
+    // The end-to-end tests see the news arrive.
+    record_note("news %s", text ? text : "");
     const u16 mask =
         g_message_channel >= 0 && g_message_channel < 16 ? static_cast<u16>(1u << g_message_channel) : 0;
     cMessage::post(mask, MESSAGE_STYLE_NEWS, 0, MESSAGE_DISPLAY_MS, text, -1, play_sound);

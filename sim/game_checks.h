@@ -17,6 +17,7 @@ struct GameCheckBaseline {
     // first statement is not compared with the ledger.
     bool partial_month = false;
     bool reported = false; // the log has named a broken invariant of this game
+    i32 days_checked = 0;  // game days whose invariants were checked
 };
 
 // The name of the first invariant of the game's records the day broke, or empty.

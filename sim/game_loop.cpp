@@ -177,6 +177,7 @@ GameAdvance advance_game(u32 ms) {
     }
     sweep_dead_sims();
     if (out.day_passed && g_check_game) {
+        ++s_baseline.days_checked;
         out.broken = check_invariants(*mall, s_baseline, out.month_ended);
         if (out.broken.empty()) out.broken = check_people(*mall);
         if (!out.broken.empty() && !s_baseline.reported) {
@@ -190,6 +191,10 @@ GameAdvance advance_game(u32 ms) {
 }
 
 void finish_game() {
+    // The log tells that the checks ran (and on how many days), not only when one failed.
+    if (g_check_game && g_mall)
+        cLog::printf(g_app ? g_app->log : nullptr, "Game checks ran on %d days%s\n", s_baseline.days_checked,
+                     s_baseline.reported ? ", one failed" : " and held");
     reset_world_globals(RESET_GAME);
     reset_sim_globals(RESET_GAME);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -74,13 +75,16 @@ inline std::string date_pixels(const Game& game, const Screenshot& s) {
     return out;
 }
 
-inline void start_new_game(Game& game) {
+// `mark` (when given) is called on the menu and on the new-game screen, named, for a screenshot.
+inline void start_new_game(Game& game, const std::function<void(const char*)>& mark = {}) {
     skip_rating(game);
     ASSERT_TRUE(game.wait_note("menu open"));
     wait_ms(300);
+    if (mark) mark("menu");
     game.click(400, BUTTONS[0].y + 17);
     ASSERT_TRUE(game.wait_note("menu 504"));
     wait_ms(600);
+    if (mark) mark("new_game");
     game.click(400, 315); // Start game
     ASSERT_TRUE(game.wait_note("game open"));
     wait_ms(1500);
@@ -98,4 +102,10 @@ inline void leave_game_and_quit(Game& game) {
     game.click(400, 459);
     EXPECT_EQ(game.wait_exit(), 0);
     expect_clean_end(game);
+}
+
+// "game saved <path> date 1950-01-05 cash 50000 stores 0": what follows the path.
+inline std::string game_of(const std::string& note) {
+    const size_t at = note.find(" date ");
+    return at == std::string::npos ? std::string() : note.substr(at);
 }

@@ -2,6 +2,7 @@
 // speed, saved through the in-game options and the file dialog with the name typed, the program
 // quit; a second start loads it through the new-game screen's Load, and the game plays on the
 // date, cash and stores it was saved with (the event record's lines of the save and the load).
+#include "front_end_game.h"
 #include "support/game_process.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,6 @@ void quit_game_and_program(GameRun& run) {
     wait_ms(800);
     run.click(400, 459); // Quit
     EXPECT_EQ(run.process().wait_exit(200, 50), 0);
-}
-
-// "game saved <path> date 1950-01-05 cash 50000 stores 0": what follows the path.
-std::string game_of(const std::string& note) {
-    const size_t at = note.find(" date ");
-    return at == std::string::npos ? std::string() : note.substr(at);
 }
 
 int bright(const Screenshot& s, int x0, int y0, int x1, int y1) {

@@ -156,6 +156,11 @@ TEST_F(GameLoopTest, TheChecksRunEveryDayUnderTheSetting) {
     const std::string line = "Game check failed on 1950-01-03: money ledger";
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find("Game check failed", log.find(line) + 1), std::string::npos) << log;
+    // The game's end tells how many days were checked.
+    finish_game();
+    std::ifstream end(game.file("log.txt"));
+    const std::string ended((std::istreambuf_iterator<char>(end)), std::istreambuf_iterator<char>());
+    EXPECT_NE(ended.find("Game checks ran on 5 days, one failed\n"), std::string::npos) << ended;
 }
 
 TEST_F(GameLoopTest, NoGameNoFrame) {
