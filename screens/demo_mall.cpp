@@ -108,9 +108,9 @@ cMall* build_demo_mall(cWindow* parent) {
     lift(1, 16, 34, 2);
     // Stores of every size along the walls of the floors.
     store(STORE_BOUTIQUE, 9, 36, 1, 2);
-    store(STORE_6X3, 20, 9, 1, 0);
+    store(STORE_6X3, 33, 9, 1, 0);
     store(STORE_3X6, 11, 26, 2, 1);
-    store(STORE_DEPARTMENT, 28, 28, 1, 0);
+    store(STORE_DEPARTMENT, 30, 29, 1, 0);
     map_objects(1, 10, 10, 39, 39, 0, 3);
     map_objects(2, 12, 12, 37, 37, 1, 3);
     map_objects(3, 16, 16, 33, 33, 2, 3);
