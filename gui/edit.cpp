@@ -339,10 +339,10 @@ void cEdit::position_from(i32 px, i32 py) {
     i32 dx = px - screen_rect.left - 2;
     i32 col = 0;
     if (len > 1 && font) {
-        i32 sum = 0;
+        i32 units = 0; // the font's own: the prefix is measured whole, as it is drawn
         for (i32 i = 0; i < len; ++i) {
-            sum += font->char_advance(text[static_cast<size_t>(start + i)]);
-            if (sum > dx) break;
+            units += font->char_units(text[static_cast<size_t>(start + i)]);
+            if (font->drawn_width(units) > dx) break;
             col = i + 1;
         }
         col = std::min(col, len - 1);

@@ -177,10 +177,13 @@ const Glyph* cFont::glyph(u32 c) const {
     return &glyphs[c - first];
 }
 
-i32 cFont::convert_x(i32 v) {
-    if (scaled) return v;
-    u32 mw = static_cast<u32>(std::max(1, mode_width()));
-    return static_cast<i32>((mw + static_cast<u32>(logical_width()) * static_cast<u32>(v) - 1) / mw);
+i32 cFont::drawn_width(i32 units) const {
+    // As draw_text lays glyphs out: a scaled font enlarged by the whole part of the mode's ratio
+    // to the logical screen, a pixel font not at all; the mode pixels back in logical units,
+    // rounded up as draw_text answers.
+    const i64 mw = std::max(1, mode_width()), lw = logical_width();
+    const i64 factor = scaled && mw > lw ? mw / lw : 1;
+    return static_cast<i32>((static_cast<i64>(units) * factor * lw + mw - 1) / mw);
 }
 
 i32 cFont::convert_y(i32 v) {
@@ -190,15 +193,20 @@ i32 cFont::convert_y(i32 v) {
 }
 
 i32 cFont::char_width() {
-    return convert_x(stored_char_width);
+    return drawn_width(stored_char_width);
 }
 i32 cFont::line_height() {
     return convert_y(stored_line_height);
 }
 
+i32 cFont::char_units(char c) const {
+    const Glyph* g = glyph(static_cast<u8>(c));
+    return g ? g->advance() : 0;
+}
+
 i32 cFont::char_advance(char c) {
     const Glyph* g = glyph(static_cast<u8>(c));
-    return g ? convert_x(g->advance()) : 0;
+    return g ? drawn_width(g->advance()) : 0;
 }
 
 i32 cFont::text_width(const char* text, i32 length) {
@@ -214,7 +222,7 @@ i32 cFont::text_width(const char* text, i32 length) {
 }
 
 i32 cFont::scaled_text_width(const char* text, i32 length) {
-    return convert_x(text_width(text, length));
+    return drawn_width(text_width(text, length));
 }
 
 cTexture* cFont::get_glyph(u32 c, const Glyph** out) {

@@ -65,15 +65,22 @@ class cFont {
     cFont(const cFont&) = delete;
     cFont& operator=(const cFont&) = delete;
 
-    // Metrics in logical units: a font that doesn't scale reports its pixel sizes converted
-    // (rounded up) to the logical screen, so they shrink as the mode grows.
+    // Metrics in logical units. Widths are those draw_text takes (rounded up): a font that
+    // doesn't scale keeps its pixel sizes in every mode, a scaled one enlarges them by the whole
+    // part of the mode's ratio to the logical screen, so in a mode between two whole ratios both
+    // take fewer logical units than at 800 x 600. The line height of a scaled font stays its own.
     i32 char_width();
     i32 line_height();
     i32 char_advance(char c);
     // Sum of the advances of the characters drawn from the first length characters (-1: to
     // the terminator), markup excluded, in the font's own units.
     i32 text_width(const char* text, i32 length);
+    // The same in logical units: the width draw_text answers for the text.
     i32 scaled_text_width(const char* text, i32 length);
+    // The logical width a run of the font's own units takes when drawn.
+    i32 drawn_width(i32 units) const;
+    // The advance of c in the font's own units (0 without a glyph).
+    i32 char_units(char c) const;
     // The normal texture; *out = the glyph of c (null when the font has none for it).
     cTexture* get_glyph(u32 c, const Glyph** out);
     // One line at the logical point (x, y); answers the width drawn in logical units. A colour
@@ -94,7 +101,6 @@ class cFont {
 
   private:
     void load(const u8* data, size_t size);
-    i32 convert_x(i32 v);
     i32 convert_y(i32 v);
 };
 

@@ -9,6 +9,10 @@ cTextWrap::cTextWrap(const char* t, cFont* f, i32 w, i32 max, bool keep)
     wrap();
 }
 
+i32 cTextWrap::drawn(i32 units) const {
+    return font ? font->drawn_width(units) : 0;
+}
+
 bool cTextWrap::wrap() {
     lines.clear();
     line_count = 0;
@@ -21,6 +25,7 @@ bool cTextWrap::wrap() {
         const char* q = p;
         const char* end = nullptr;
         const char* last_space = nullptr;
+        // In the font's own units: the width drawn is of the whole run, not a sum of rounded parts.
         i32 line_width = 0, width_at_space = 0;
         bool tilde_pending = false;
         for (; *q; ++q) {
@@ -29,8 +34,8 @@ bool cTextWrap::wrap() {
                 end = q;
                 break;
             }
-            i32 a = font ? font->char_advance(c) : 0;
-            if (line_width + a > width) {
+            i32 a = font ? font->char_units(c) : 0;
+            if (drawn(line_width + a) > width) {
                 if ((c != ' ' || keep_spaces) && last_space) {
                     end = last_space;
                     line_width = width_at_space;
@@ -59,7 +64,7 @@ bool cTextWrap::wrap() {
         if (!end) end = q;
         lines.push_back(WrapLine{start, static_cast<i32>(end - start)});
         ++line_count;
-        if (line_width > widest) widest = line_width;
+        if (drawn(line_width) > widest) widest = drawn(line_width);
         p = end;
         // At most one CR and one LF, in either order, then the spaces.
         if (*p == '\r') {

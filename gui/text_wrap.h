@@ -15,8 +15,8 @@ struct WrapLine {
 
 class cTextWrap {
   public:
-    // Wraps at once. width is in the units of cFont::char_advance. The text must outlive the
-    // wrap, which points into it.
+    // Wraps at once. width (and widest) are logical units, as the font draws the lines. The text
+    // must outlive the wrap, which points into it.
     cTextWrap(const char* text, cFont* font, i32 width, i32 max_lines, bool keep_spaces);
     // True when the whole text fitted into the line table.
     bool wrap();
@@ -29,4 +29,7 @@ class cTextWrap {
     i32 line_count = 0;
     u8 keep_spaces;
     std::vector<WrapLine> lines;
+
+  private:
+    i32 drawn(i32 units) const;
 };

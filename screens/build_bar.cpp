@@ -283,7 +283,8 @@ void draw_preview(const OwnerDrawInfo* info, cDialog* bar) {
                 eye = Vector3(1, 6, 8.5f), at = Vector3(1, 0, 0);
                 break;
         }
-        view = Rect{x0, y0 + 10, x1, y1 + 20};
+        // The row itself, as for the other categories: the fit to the model's bounds frames the
+        // lift, and a view moved below the row would draw over the list's frame and the bar.
     } else {
         Vector3 p;
         if (o->model && o->model->root) p = o->model->root->local.t;

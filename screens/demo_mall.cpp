@@ -1,7 +1,10 @@
 // The demo mall (see demo_mall.h).
 #include "screens/demo_mall.h"
 
+#include "sim/employee.h"
 #include "sim/game_loop.h"
+#include "sim/tech.h"
+#include "world/commod.h"
 #include "world/atrium.h"
 #include "world/construction.h"
 #include "world/entrance.h"
@@ -107,7 +110,7 @@ cMall* build_demo_mall(cWindow* parent) {
     store(STORE_BOUTIQUE, 9, 36, 1, 2);
     store(STORE_6X3, 33, 9, 1, 0);
     store(STORE_3X6, 11, 26, 2, 1);
-    store(STORE_DEPARTMENT, 30, 30, 1, 0);
+    store(STORE_DEPARTMENT, 30, 29, 1, 0);
     map_objects(1, 10, 10, 39, 39, 0, 3);
     map_objects(2, 12, 12, 37, 37, 1, 3);
     map_objects(3, 16, 16, 33, 33, 2, 3);
@@ -116,4 +119,21 @@ cMall* build_demo_mall(cWindow* parent) {
     clear_undo_action();
     map->set_camera_distance(150);
     return mall;
+}
+
+void open_demo_mall(cMall& mall) {
+    // Goods the store types take, two or three a store, so that the stores sell.
+    const i32 goods[][3] = {{101, 201, 0}, {301, 401, 0}, {201, 601, 0}, {101, 301, 501}};
+    i32 n = 0;
+    for (cListNode* node = mall.stores; node; node = node->next, ++n)
+        for (i32 id : goods[n % 4])
+            if (const cCommod* c = id ? cCommod::find_template(id) : nullptr)
+                static_cast<cStore*>(node)->add_commod(c, true, true);
+    // The services of the staff it hires are researched: the basics first (the others' prerequisite).
+    for (cTech& t : g_techs)
+        if (t.id == 0 || (t.category == TECH_EMPLOYEE && (t.flags & (0x800 | 0x1000 | 0x2000)) != 0))
+            t.complete();
+    hire_employee(EMPLOYEE_JANITOR, tile_centre(20, 20, 1));
+    hire_employee(EMPLOYEE_GUARD, tile_centre(24, 18, 1));
+    hire_employee(EMPLOYEE_GREETER, tile_centre(10, 20, 1));
 }

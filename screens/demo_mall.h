@@ -10,3 +10,6 @@ class cWindow;
 // mall; the catalogues must be loaded. The cash is left as the building left it. Null when no
 // game could start.
 cMall* build_demo_mall(cWindow* parent);
+// Opens the demo mall for trade: goods in every store, two or three each, the staff's services
+// researched, and a janitor, a guard and a greeter hired.
+void open_demo_mall(cMall& mall);

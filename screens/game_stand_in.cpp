@@ -16,20 +16,15 @@
 #include "screens/demo_mall.h"
 #include "screens/start_up.h"
 #include "screens/store_bar_textures.h"
-#include "sim/employee.h"
 #include "sim/game_clock.h"
 #include "sim/game_date.h"
 #include "sim/game_loop.h"
 #include "sim/people_texture_set.h"
 #include "sim/sim.h"
 #include "sim/sim_setup.h"
-#include "sim/tech.h"
 #include "world/catalogues.h"
-#include "world/commod.h"
-#include "world/list_node.h"
 #include "world/mall.h"
 #include "world/map.h"
-#include "world/store.h"
 #include "world/tile.h"
 #include "world/texture_cache.h"
 #include "world/world_globals.h"
@@ -60,20 +55,7 @@ bool run_demo_mall_days(i32 days) {
     g_world_services.message_box = nullptr;
     cMall* mall = build_demo_mall(nullptr);
     if (mall) {
-        // Goods the store types take, two or three a store, so that the stores sell.
-        const i32 goods[][3] = {{101, 201, 0}, {301, 401, 0}, {201, 601, 0}, {101, 301, 501}};
-        i32 n = 0;
-        for (cListNode* node = mall->stores; node; node = node->next, ++n)
-            for (i32 id : goods[n % 4])
-                if (const cCommod* c = id ? cCommod::find_template(id) : nullptr)
-                    static_cast<cStore*>(node)->add_commod(c, true, true);
-        // The services of the staff it hires are researched: the basics first (the others' prerequisite).
-        for (cTech& t : g_techs)
-            if (t.id == 0 || (t.category == TECH_EMPLOYEE && (t.flags & (0x800 | 0x1000 | 0x2000)) != 0))
-                t.complete();
-        hire_employee(EMPLOYEE_JANITOR, tile_centre(20, 20, 1));
-        hire_employee(EMPLOYEE_GUARD, tile_centre(24, 18, 1));
-        hire_employee(EMPLOYEE_GREETER, tile_centre(10, 20, 1));
+        open_demo_mall(*mall);
         g_game_speed = SPEED_FAST;
         g_autosave = 0;
         // The soak's step: 40 ms frames at the fast speed.

@@ -100,6 +100,33 @@ bool cEmployee::on_tile_entered(cTile* t, Vector3 p) {
     return false;
 }
 
+namespace {
+// The cells a patrol goes to: open mall floor of the floor.
+bool patrol_open(i32 x, i32 z, i32 floor) {
+    const cTile* t = g_map->tile(x, z, floor);
+    return t && t->kind == TILE_KIND_WALKWAY && t->is_walkable();
+}
+
+i32 patrol_cells(i32 floor) {
+    i32 n = 0;
+    for (i32 x = 0; x < g_map->rows; ++x)
+        for (i32 z = 0; z < g_map->cols; ++z) n += patrol_open(x, z, floor);
+    return n;
+}
+
+// The patrol cell k (from 0) of the floor in the grid's order; false when it has fewer.
+bool patrol_cell(i32 floor, i32 k, i32* cx, i32* cz) {
+    for (i32 x = 0; x < g_map->rows; ++x)
+        for (i32 z = 0; z < g_map->cols; ++z)
+            if (patrol_open(x, z, floor) && k-- == 0) {
+                *cx = x;
+                *cz = z;
+                return true;
+            }
+    return false;
+}
+} // namespace
+
 bool cEmployee::decide_next_goal() {
     if (!g_map || !g_mall) return false;
     const cTile* t = nullptr;
@@ -148,11 +175,12 @@ bool cEmployee::decide_next_goal() {
             return true;
     }
     // A goal out of reach (another floor without stairs, a closed-off corner) would leave the
-    // employee standing for good: it patrols its own floor instead.
-    for (i32 tries = 0; tries < 20; ++tries) {
-        const i32 x = random_int() % g_map->rows, z = random_int() % g_map->cols;
-        const cTile* own = g_map->tile(x, z, floor());
-        if (own && own->kind == TILE_KIND_WALKWAY && find_route(x, floor(), z)) return true;
+    // employee standing for good: it patrols its own floor instead. The cells are drawn among the
+    // floor's own mall floor: cells of the whole map would mostly miss a small floor.
+    const i32 cells = patrol_cells(floor());
+    for (i32 tries = 0; cells > 0 && tries < 20; ++tries) {
+        i32 x = 0, z = 0;
+        if (patrol_cell(floor(), random_int() % cells, &x, &z) && find_route(x, floor(), z)) return true;
     }
     return false;
 }

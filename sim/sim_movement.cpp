@@ -438,7 +438,8 @@ void cSim::handle_no_route() {
         }
         state = SIM_STANDING;
         choose_sprite_set();
-        if (kind == SIM_KIND_EMPLOYEE) news(MSG_EMPLOYEE_NO_ROUTE);
+        // A greeter stands at its entrance by trade: that is no lost way to report.
+        if (kind == SIM_KIND_EMPLOYEE && !is_greeter()) news(MSG_EMPLOYEE_NO_ROUTE);
         return;
     }
     if (kind == SIM_KIND_SHOPPER) {

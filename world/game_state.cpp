@@ -601,6 +601,9 @@ cMall* read_game_state(cBinFile* file, i32 version, std::string* error) {
     open_ledger(*mall); // again, now that the month's totals are the file's
     g_game_started = s_pending.game_started;
     g_random_events = s_pending.random_events;
+    // The file keeps no starting money: the rating measures the mall's earnings from the cash it
+    // was read with, not from the money of whatever game the program set up before.
+    g_starting_money = mall->cash;
     world_commit_sim_state(true);
     return mall;
 }

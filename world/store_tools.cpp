@@ -142,6 +142,10 @@ bool place_part(cStore* p, i32 g) {
     const i32 s = g_mall->scan_area(p->x, p->z, p->width, p->depth, false);
     if (s != TILE_KIND_WALKWAY && s != 0) return false;
     if (!inside(p->door_x, p->door_z)) return false;
+    // The door opens onto this floor's mall floor, or onto a cell the fill lays: a wall carrier
+    // beyond the floor's edge (or any other tile) would leave a door no one can walk through.
+    const cTile* door = g_map->tile(p->door_x, p->door_z, g);
+    if (door && (door->kind != TILE_KIND_WALKWAY || (door->flags & TILE_BLOCKED))) return false;
     fill_part_site(p, g);
     for (i32 i = 0; i < p->width; ++i)
         for (i32 j = 0; j < p->depth; ++j)

@@ -102,6 +102,31 @@ TEST_F(StoresOnTheGrid, ADepartmentStoreOverThreeFloorsAndItsUndo) {
     expect_consistent();
 }
 
+// Floor 3 ends along the store's front, so its door cell there carries the floor's edge walls:
+// a part there would have a door nobody can reach. The stack stops below it.
+TEST_F(StoresOnTheGrid, ADepartmentStoreStopsBelowAFloorThatEndsAtItsDoor) {
+    walkway(1, 5, 5, 20, 20);
+    walkway(2, 5, 5, 20, 20);
+    walkway(3, 5, 5, 20, 13);
+    map->current_floor = 3;
+    map->autowall();
+    const cTile* edge = map->tile(11, 14, 3);
+    ASSERT_TRUE(edge && (edge->flags & TILE_BLOCKED)) << "the door cell on floor 3 carries the edge walls";
+    map->current_floor = 1;
+    cStore* s = store(STORE_DEPARTMENT, 8, 8);
+    ASSERT_TRUE(place_store(s, true));
+    ASSERT_EQ(s->door_x, 11);
+    ASSERT_EQ(s->door_z, 14);
+    EXPECT_EQ(cListNode::count_list(mall->stores), 2u);
+    cStore* second = find_store(s->upper[0]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->floor, 2);
+    EXPECT_EQ(s->upper[1], 0);
+    EXPECT_EQ(kind(9, 9, 3), TILE_KIND_WALKWAY);
+    EXPECT_NE(kind(11, 14, 3), TILE_KIND_DOOR);
+    expect_consistent();
+}
+
 TEST_F(StoresOnTheGrid, ANewTopFloorExtendsADepartmentStoreAndTakingItAwayLeavesTheRest) {
     walkway(1, 5, 5, 20, 20);
     walkway(2, 5, 5, 20, 20);

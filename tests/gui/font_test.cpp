@@ -2,6 +2,10 @@
 #include "gui_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 // The test font: glyph 6 wide, 10 high, left 1, right 1 (advance 8), top 1; line height 12.
@@ -69,15 +73,17 @@ TEST_F(Font, BadFilesLeaveAnEmptyFontAndShortBitmapsAreZeroFilled) {
     EXPECT_TRUE(missing.empty());
 }
 
+// Widths are what the text takes drawn: a scaled font's glyphs grow by whole factors only, so
+// between 800 x 600 and 1600 x 1200 they take fewer logical units, as a pixel font's do.
 TEST_F(Font, MetricsInEachModeForScaledAndPixelFonts) {
     struct Case {
         i32 mode_w, mode_h;
         bool scaled;
-        i32 char_width, line_height, advance;
+        i32 char_width, line_height, advance, abc;
     } cases[] = {
-        {800, 600, true, 8, 12, 8},   {1024, 768, true, 8, 12, 8},  {1280, 1024, true, 8, 12, 8},
-        {1600, 1200, true, 8, 12, 8}, {800, 600, false, 8, 12, 8},  {1024, 768, false, 7, 10, 7},
-        {1280, 1024, false, 5, 8, 5}, {1600, 1200, false, 4, 6, 4},
+        {800, 600, true, 8, 12, 8, 24},   {1024, 768, true, 7, 12, 7, 19},  {1280, 1024, true, 5, 12, 5, 15},
+        {1600, 1200, true, 8, 12, 8, 24}, {800, 600, false, 8, 12, 8, 24},  {1024, 768, false, 7, 10, 7, 19},
+        {1280, 1024, false, 5, 8, 5, 15}, {1600, 1200, false, 4, 6, 4, 12},
     };
     for (const Case& c : cases) {
         display->mode_width = c.mode_w;
@@ -88,8 +94,45 @@ TEST_F(Font, MetricsInEachModeForScaledAndPixelFonts) {
         EXPECT_EQ(font.line_height(), c.line_height);
         EXPECT_EQ(font.char_advance('A'), c.advance);
         EXPECT_EQ(font.text_width("ABC", -1), 24); // the font's own units
-        EXPECT_EQ(font.scaled_text_width("ABC", -1), c.scaled ? 24 : (c.mode_w + 800 * 24 - 1) / c.mode_w);
+        EXPECT_EQ(font.scaled_text_width("ABC", -1), c.abc);
     }
+}
+
+// A caret or a centred caption is placed by the measured width: in every mode of the game the
+// measured width of a text is the width draw_text answers, and the logical point it names lies
+// at the end of the glyphs drawn, less than one logical unit's mode pixels past it.
+TEST_F(Font, MeasuredWidthsAreTheDrawnExtentInEveryMode) {
+    const char* data = std::getenv("QV_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    const std::string gui_font = std::string(data) + "/font.fnt";
+    const char* texts[] = {"AB", "Name: Wide Mall 42", "iiiii WWWWW", "~Save the game"};
+    for (const auto& [mode_w, mode_h] : {std::pair{800, 600}, {1024, 768}, {1280, 1024}})
+        for (const bool real : {false, true}) {
+            display->mode_width = mode_w;
+            display->mode_height = mode_h;
+            cFont font = real ? cFont(gui_font.c_str(), true) : cFont(bytes.data(), bytes.size(), true);
+            ASSERT_FALSE(font.empty());
+            const i32 factor = std::max(1, mode_w / 800);
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message()
+                             << mode_w << "x" << mode_h << (real ? " font.fnt " : " ") << text);
+                display->reset_log();
+                const i32 x = 100;
+                const i32 answer = font.draw_text(x, 50, text, -1, &kWhite, &g_no_colour, &kAmber, 0);
+                ASSERT_FALSE(display->sprites.empty());
+                // The glyphs' run in mode pixels: from the pen's start to the end of the last advance.
+                const i32 start = x * mode_w / 800;
+                const char last = text[std::strlen(text) - 1];
+                const Glyph* g = font.glyph(static_cast<u8>(last));
+                const i32 end = display->sprites.back().x - g->left * factor + g->advance() * factor;
+                const i32 measured = font.scaled_text_width(text, -1);
+                EXPECT_EQ(measured, answer);
+                EXPECT_EQ(measured, (static_cast<i64>(end - start) * 800 + mode_w - 1) / mode_w);
+                const i32 named = (x + measured) * mode_w / 800;
+                EXPECT_GE(named, end);
+                EXPECT_LT(named - end, (mode_w + 799) / 800);
+            }
+        }
 }
 
 TEST_F(Font, GlyphsAreDrawnInModePixelsScaledByWholeFactors) {

@@ -134,6 +134,25 @@ TEST_F(ScenarioPlayTest, EachShippedScenarioIsWonByItsPlanBeforeItsDeadline) {
     }
 }
 
+// A scenario's file keeps its cash but no starting money: whatever starting money the program
+// held before (another game's, or the default of a million) leaves the rating of the mall read
+// the same, its money counted from the cash it starts with.
+TEST_F(ScenarioPlayTest, AScenariosRatingDoesNotDependOnTheMoneyOfAnotherGame) {
+    std::vector<i32> ratings;
+    for (const i32 before : {1000000, 50000, 10000}) {
+        SCOPED_TRACE(before);
+        g_starting_money = before;
+        cScenario playing;
+        std::string why;
+        ASSERT_TRUE(playing.load("cornerstone.scn", &why) && start_loaded_game()) << why;
+        EXPECT_EQ(g_starting_money, g_mall->cash);
+        ratings.push_back(g_mall->compute_rating());
+        EXPECT_EQ(ratings.back(), g_mall->value / 1000 + world_count_researched_techs());
+        finish_game();
+    }
+    EXPECT_EQ(ratings, std::vector<i32>(3, ratings[0]));
+}
+
 TEST_F(ScenarioPlayTest, AScenarioLeftAloneIsLostInItsLoseYear) {
     const Outcome o = play("skyline.scn", {}, 6 * 365);
     EXPECT_EQ(o.result, 2);

@@ -143,6 +143,32 @@ TEST_F(cBuildBarTest, CategoriesFillTheListAndAChoiceHoldsAFreshCopy) {
     EXPECT_FALSE(listed(4));
 }
 
+// Every category's row previews draw inside their rows: none reaches past the list's frame (a
+// lift's preview drawn below its row left a dark band over the bar).
+TEST_F(cBuildBarTest, RowPreviewsStayInsideTheList) {
+    cDialog* bar = open_bar();
+    ASSERT_NE(bar, nullptr);
+    cListBox* box = bar->list(BUILD_LIST);
+    ASSERT_NE(box, nullptr);
+    const Rect list = box->screen_rect; // logical, which is mode pixels at 800 x 600
+    for (const i32 category : {BUILD_LIFTS, BUILD_ENTRANCES, BUILD_STRUCTURES}) {
+        SCOPED_TRACE(category);
+        ASSERT_TRUE(select(bar, category));
+        display().reset_log();
+        frame();
+        i32 previews = 0;
+        for (const auto& d : display().draws) {
+            const Rect& v = d.device_viewport;
+            if (v.left < list.left) continue; // the mall's view
+            ++previews;
+            EXPECT_GE(v.top, list.top);
+            EXPECT_LE(v.bottom, list.bottom);
+            EXPECT_LE(v.right, list.right);
+        }
+        EXPECT_GT(previews, 0);
+    }
+}
+
 TEST_F(cBuildBarTest, TheFloorCategoryTakesTheCurrentTextureAndTheFloorToolAtOnce) {
     cDialog* bar = open_bar();
     ASSERT_NE(bar, nullptr);

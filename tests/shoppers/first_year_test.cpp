@@ -16,6 +16,9 @@
 #include "world/lift_tools.h"
 #include "world/store_tools.h"
 
+#include "strings/messages_ids.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +53,8 @@ class cFirstYearTest : public cHeadlessTest {
         // A game without screens: the stairs' question of a floor above is answered yes.
         g_world_services.message_box = [](i32, i32, const char*) { return 1; };
         g_world_services.post_news = [](i32, bool) {};
-        g_sim_services.post_news = [](const char*, i32, const char*, bool) {};
+        s_news.clear();
+        g_sim_services.post_news = [](const char*, i32 id, const char*, bool) { s_news.push_back(id); };
         g_sim_services.play_sound = [](const char*) {};
         ASSERT_EQ(load_catalogues(), nullptr);
         ASSERT_EQ(load_sim_tables(), nullptr);
@@ -117,6 +121,14 @@ class cFirstYearTest : public cHeadlessTest {
         mall.compute_value();
     }
 
+    // How often the simulation's news of the year told of a sim that lost its way.
+    static i32 lost_ways() {
+        return static_cast<i32>(std::count_if(s_news.begin(), s_news.end(), [](i32 id) {
+            return id == MSG_SHOPPER_NO_ROUTE || id == MSG_EMPLOYEE_NO_ROUTE;
+        }));
+    }
+    static inline std::vector<i32> s_news;
+
     Year play_first_year(bool with_goods) {
         Year y;
         cMall* mall = start_new_game();
@@ -163,6 +175,8 @@ TEST_F(cFirstYearTest, StockedStoresTurnAProfitWithinTheFirstYear) {
     EXPECT_GT(profitable, 0) << "no month of the first year shows a profit";
     EXPECT_GT(y.cash_at_end, y.cash_after_building) << "the year's trading does not pay its way";
     EXPECT_GT(y.visitors, 0);
+    // Every store and every cell of both floors can be reached: nobody loses the way.
+    EXPECT_EQ(lost_ways(), 0);
 }
 
 TEST_F(cFirstYearTest, EmptyStoresLoseMoneyEveryMonth) {

@@ -4,6 +4,7 @@
 #include "shoppers_fixture.h"
 
 #include "engine/platform/random.h"
+#include "strings/messages_ids.h"
 
 namespace {
 
@@ -44,6 +45,40 @@ TEST_F(cShoppersTest, GuardChasesAndRemovesTroublemakers) {
     for (i32 i = 0; i < 20000 && mall->event_sims_4 > 0; ++i) run(1);
     EXPECT_EQ(mall->event_sims_4, 0);
     EXPECT_EQ(count_sims<cEventSim>(), 0);
+}
+
+// Floor 2 keeps only a room of 4 x 4 cells, without stairs; the dirt and the stores' doors lie on
+// floor 1. A janitor or a guard up there patrols its room every time rather than standing for good.
+TEST_F(cShoppersTest, StaffCutOffOnASmallFloorPatrolIt) {
+    open_mall();
+    for (i32 x = 0; x < map->rows; ++x)
+        for (i32 z = 0; z < map->cols; ++z)
+            if ((x < 20 || x > 23 || z < 20 || z > 23) && map->tile(x, z, 2)) map->clear_tile(x, z, 2);
+    map->rebuild_all_rows();
+    dirty_tile(5, 5);
+    const i32 saved = g_random_state;
+    for (const i16 trade : {EMPLOYEE_JANITOR, EMPLOYEE_GUARD}) {
+        SCOPED_TRACE(trade);
+        i32 stuck = 0;
+        for (i32 k = 0; k < 50; ++k) {
+            g_random_state = 1000 + k;
+            cEmployee* e = hire_employee(trade, tile_centre(21, 21, 2));
+            if (!e->decide_next_goal()) ++stuck;
+            e->kill();
+        }
+        EXPECT_EQ(stuck, 0) << "of 50 goals out of reach";
+    }
+    g_random_state = saved;
+    sweep_dead_sims();
+}
+
+// A greeter stands at its entrance by trade: its way ending there is no lost way to report.
+TEST_F(cShoppersTest, AGreeterStandsWithoutANoticeOfALostWay) {
+    open_mall();
+    cEmployee* g = hire_employee(EMPLOYEE_GREETER, centre(1, 5));
+    g->handle_no_route();
+    EXPECT_EQ(g->state, SIM_STANDING);
+    EXPECT_EQ(std::count(s_news.begin(), s_news.end(), MSG_EMPLOYEE_NO_ROUTE), 0);
 }
 
 TEST_F(cShoppersTest, TrainingRaisesLevelsAndWages) {
