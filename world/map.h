@@ -59,7 +59,8 @@ class cMap {
     void draw_self();
     // The tiles of floors 1 to the current one that lie in view, the ground and the scenery.
     void draw_visible_floors();
-    // The current floor's floor quads in view, into the depth buffer alone (map_occluders.cpp).
+    // The current floor's floor quads in view, into the depth buffer alone, ahead of floors drawn
+    // upwards tile by tile (map_occluders.cpp).
     void draw_floor_occluders();
     // Whether everything of tile (x, z) of floor f up to the floor above it lies behind the
     // floor quads of floor `above`, seen from the camera (map_occluders.cpp).

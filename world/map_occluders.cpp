@@ -1,6 +1,6 @@
 // What the current floor hides of the floors below: its floor quads drawn into the depth buffer
-// ahead of the floors, so that the renderer skips shading what they hide of the floors below
-// (drawn first), and the test that leaves out the tiles below that they hide whole.
+// ahead of floors drawn upwards, so that the renderer skips shading what they hide of the floors
+// below (drawn first), and the test that leaves out the tiles below that they hide whole.
 #include "world/map.h"
 
 #include "engine/render/camera.h"

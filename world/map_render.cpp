@@ -448,8 +448,31 @@ void cMap::draw_visible_floors() {
     std::vector<TileSpan> spans;
     std::vector<QueuedQuad> walls, floor_quads;
     std::vector<cTile*> standing;
-    draw_floor_occluders();
-    for (i32 f = 1; f <= keep; ++f) {
+    // Grouped, the floors go nearest first, the current one down to the ground, so that the
+    // renderer rejects what a nearer floor already hides before shading it. Every draw that
+    // reaches the display here is opaque or alpha-tested (the display holds back the blended
+    // ones until the end of the scene), so the order changes no pixel but where two surfaces
+    // meet at one depth. Tile by tile, the floors go upwards, the current floor's quads put
+    // into the depth buffer first instead.
+    const bool nearest_first = grouped_tile_draws;
+    if (!nearest_first) draw_floor_occluders();
+    // The ground and the outdoor scenery of the sides of the grid in view: the scenery before the
+    // ground it stands on when the floors go nearest first.
+    auto draw_ground = [&](i32 xmin, i32 xmax, i32 zmin, i32 zmax) {
+        g_display->set_matrix(&identity, 0);
+        auto ground = [&](i32 side) {
+            if (!nearest_first && ground_strips[side]) g_display->draw_vertex_buffer(ground_strips[side]);
+            each<cMapObject>(outdoor_scenery[side], [](cMapObject* o) { draw_object(o); });
+            g_display->set_matrix(&identity, 0);
+            if (nearest_first && ground_strips[side]) g_display->draw_vertex_buffer(ground_strips[side]);
+        };
+        if (xmin <= 0) ground(0);
+        if (xmax >= rows) ground(2);
+        if (zmin <= 0) ground(1);
+        if (zmax >= cols) ground(3);
+    };
+    for (i32 step = 0; step < keep; ++step) {
+        const i32 f = nearest_first ? keep - step : step + 1;
         current_floor = static_cast<u8>(f);
         i32 xmin = 0, xmax = -1, zmin = 0, zmax = -1;
         if (!visible_spans(&spans, &xmin, &xmax, &zmin, &zmax)) {
@@ -457,17 +480,7 @@ void cMap::draw_visible_floors() {
             xmax = xmin - 1;
         }
         g_display->set_matrix(&identity, 0);
-        if (f == 1) {
-            auto ground = [&](i32 side) {
-                if (ground_strips[side]) g_display->draw_vertex_buffer(ground_strips[side]);
-                each<cMapObject>(outdoor_scenery[side], [](cMapObject* o) { draw_object(o); });
-                g_display->set_matrix(&identity, 0);
-            };
-            if (xmin <= 0) ground(0);
-            if (xmax >= rows) ground(2);
-            if (zmin <= 0) ground(1);
-            if (zmax >= cols) ground(3);
-        }
+        if (f == 1 && !nearest_first) draw_ground(xmin, xmax, zmin, zmax);
         // The floor quad of a tile, or the strip's quad of its head.
         auto floor_quad = [&](cTile* t) {
             if (!t->floor_mesh) return;
@@ -524,6 +537,7 @@ void cMap::draw_visible_floors() {
             standing.clear();
             draw_by_texture(&floor_quads);
         }
+        if (f == 1 && nearest_first) draw_ground(xmin, xmax, zmin, zmax);
         if (!g_multi_floor_render && f < keep)
             for (i32 x = 0; x < rows; ++x)
                 for (cTile* t = row_head(f, x); t; t = t->next_in_row) t->drawn = 0;

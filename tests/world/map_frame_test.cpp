@@ -11,6 +11,7 @@
 #include "world/tile.h"
 #include "world/world_globals.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,43 @@ TEST_F(HiddenUnderFloor, TheWallsOfHiddenTilesAreLeftOutOfTheFrame) {
         EXPECT_TRUE(wall_drawn(25, 25));
         EXPECT_TRUE(wall_drawn(15, 15));
         EXPECT_TRUE(map->tile(12, 12, 1)->drawn) << "still in view for what stands on it";
+    }
+}
+
+// Grouped, the current floor goes first and the ground last, so that what a nearer surface hides
+// is never shaded; tile by tile, the floors go upwards from the ground.
+TEST_F(HiddenUnderFloor, GroupedTheFloorsAreDrawnNearestFirst) {
+    if (!map->ground_strips[0]) map->build_ground();
+    // A floor quad of the second floor's: the head of a strip of merged tiles, which draws it.
+    const cVertexBuffer* upper = nullptr;
+    for (i32 z = 5; z < 45 && !upper; ++z) {
+        const cTile* t = map->tile(10, z, 2);
+        if (!(t->flags & TILE_MERGED)) upper = t->floor_mesh;
+    }
+    const cVertexBuffer* lower = map->tile(25, 25, 1)->wall_meshes[0];
+    ASSERT_TRUE(upper && lower);
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "grouped" : "tile by tile");
+        map->grouped_tile_draws = grouped;
+        display().draws.clear();
+        map->draw_self();
+        // The place of each in the frame's draws.
+        i32 at_upper = -1, at_lower = -1, first_ground = -1;
+        const auto& draws = display().draws;
+        for (i32 i = 0; i < static_cast<i32>(draws.size()); ++i) {
+            const cVertexBuffer* b = draws[static_cast<size_t>(i)].buffer;
+            if (b == upper) at_upper = i;
+            if (b == lower) at_lower = i;
+            bool ground = false;
+            for (const cVertexBuffer* g : map->ground_strips) ground |= g && b == g;
+            if (ground && first_ground < 0) first_ground = i;
+        }
+        ASSERT_GE(at_upper, 0);
+        ASSERT_GE(at_lower, 0);
+        ASSERT_GE(first_ground, 0);
+        EXPECT_EQ(at_upper < at_lower, grouped);
+        EXPECT_EQ(first_ground > std::max(at_upper, at_lower), grouped);
+        EXPECT_EQ(first_ground < std::min(at_upper, at_lower), !grouped);
     }
 }
 
