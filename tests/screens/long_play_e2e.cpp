@@ -327,8 +327,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
 
     // A second start: New game, Load game..., the name typed; the game as it was saved.
     SCOPED_TRACE("the run after the restart");
-    Builder b({800, 600}, {"QV_CHECK_GAME=1"}, "qv_long_play_e2e_",
-              {{std::string(SAVE_NAME) + ".sav", bytes}});
+    Builder b({800, 600}, program_env(), "qv_long_play_e2e_", {{std::string(SAVE_NAME) + ".sav", bytes}});
     Marks mark(b.game, marks);
     ASSERT_FALSE(b.game.process().window().empty());
     skip_rating(b.game);
