@@ -17,6 +17,14 @@ u16 le16(const u8* p) {
 u32 le32(const u8* p) {
     return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
 }
+// An entry's header: format, width, height, mip levels and the size of its pixel block.
+void decode_entry_header(const u8* h, TexEntry* e) {
+    e->format = h[0];
+    e->width = le16(h + 1);
+    e->height = le16(h + 3);
+    e->mip_levels = h[5];
+    e->data_size = le32(h + 6);
+}
 } // namespace
 
 TexFile::TexFile(const char* path) {
@@ -83,11 +91,7 @@ bool TexFile::read_header() {
         e.file_offset = le32(off);
         u8 h[TEX_ENTRY_HEADER];
         read(e.file_offset, h, TEX_ENTRY_HEADER);
-        e.format = h[0];
-        e.width = le16(h + 1);
-        e.height = le16(h + 3);
-        e.mip_levels = h[5];
-        e.data_size = le32(h + 6);
+        decode_entry_header(h, &e);
     }
     return true;
 }
@@ -148,11 +152,7 @@ bool read_tex_entry_header(const char* path, u32 index, TexEntry* out, u32* inde
         TexEntry e;
         e.file_offset = le32(off);
         read_at(e.file_offset, h, TEX_ENTRY_HEADER);
-        e.format = h[0];
-        e.width = le16(h + 1);
-        e.height = le16(h + 3);
-        e.mip_levels = h[5];
-        e.data_size = le32(h + 6);
+        decode_entry_header(h, &e);
         *out = e;
         if (index_used) *index_used = chosen;
     }
