@@ -6,19 +6,8 @@
 #include "engine/platform/muk_archive.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
-
-namespace {
-
-// Archives answer only reads: a write or update that fails on disk must not come back as an
-// open read-only entry.
-bool read_only_mode(const char* mode) {
-    return mode[0] == 'r' && !std::strchr(mode, '+');
-}
-
-} // namespace
 
 FILE* open_file_range(const char* path, const char* mode, u32* range_start, u32* range_size) {
     if (!path || !*path || !mode || !*mode) return nullptr;
@@ -30,7 +19,9 @@ FILE* open_file_range(const char* path, const char* mode, u32* range_start, u32*
         *range_size = static_cast<u32>(std::min<u64>(length, std::numeric_limits<u32>::max()));
         return f;
     }
-    if (!read_only_mode(mode)) return nullptr;
+    // Archives answer only reads: a write or update that fails on disk must not come back as an
+    // open read-only entry.
+    if (!host_read_only_mode(mode)) return nullptr;
 
     // Folded first, so that tex\..\tex\a.tex finds the archive tex.muk already open.
     std::string rel = relative_path_of(normalised_path_of(full));

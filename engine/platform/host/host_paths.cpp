@@ -112,10 +112,6 @@ std::string spelled_path(std::string_view p, std::string exact) {
     return exact;
 }
 
-bool read_only_mode(const char* mode) {
-    return mode[0] == 'r' && !std::strchr(mode, '+');
-}
-
 // The opened stream with its length, or null (and closed) when it is a folder.
 FILE* unless_folder(FILE* f, unsigned long long* size) {
     struct stat st;
@@ -183,7 +179,7 @@ FILE* host_fopen(const char* path, const char* mode, unsigned long long* size) {
     // A read of a file spelled as on disk, the common case, opens at once: the open is the
     // existence check. A write must not create a second spelling of a file that exists in
     // another case, so it always resolves first.
-    if (read_only_mode(mode)) {
+    if (host_read_only_mode(mode)) {
         std::string_view p = path;
         std::string start = path_start(&p);
         if (FILE* f = std::fopen(spelled_path(p, std::move(start)).c_str(), mode))
@@ -197,6 +193,10 @@ FILE* host_fopen(const char* path, const char* mode, unsigned long long* size) {
     }
     FILE* f = std::fopen(host.c_str(), mode);
     return f ? unless_folder(f, size) : nullptr;
+}
+
+bool host_read_only_mode(const char* mode) {
+    return mode[0] == 'r' && !std::strchr(mode, '+');
 }
 
 bool host_is_file(const char* path) {

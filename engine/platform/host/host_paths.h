@@ -18,6 +18,9 @@ std::string host_resolve_path(const char* path, bool* missing = nullptr);
 // size (when given) receives the file's length in bytes, from the same look at the file.
 FILE* host_fopen(const char* path, const char* mode, unsigned long long* size = nullptr);
 
+// Whether an fopen mode only reads ("r", "rb"; not "r+", "w" or "a").
+bool host_read_only_mode(const char* mode);
+
 bool host_is_file(const char* path);
 bool host_is_dir(const char* path);
 
