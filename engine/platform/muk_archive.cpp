@@ -5,6 +5,7 @@
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/host/host_paths.h"
+#include "engine/platform/little_endian.h"
 
 #include <sys/stat.h>
 
@@ -13,10 +14,6 @@
 cMukArchive* g_archives = nullptr;
 
 namespace {
-
-u32 le32(const u8* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24);
-}
 
 // Relative to the base directory with '\' between folders: the form archive paths are kept in.
 std::string archive_key(const char* path) {

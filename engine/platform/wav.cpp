@@ -1,19 +1,11 @@
 // RIFF WAVE parsing over a byte range.
 #include "engine/platform/wav.h"
 
+#include "engine/platform/little_endian.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-u32 le32(const u8* p) {
-    return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-           static_cast<u32>(p[3]) << 24;
-}
-u16 le16(const u8* p) {
-    return static_cast<u16>(p[0] | p[1] << 8);
-}
-} // namespace
 
 bool parse_wav(const u8* bytes, size_t size, WavInfo* info) {
     if (!bytes || !info || size < 12) return false;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/ascii_fold.h"
 #include "engine/platform/bin_file.h"
+#include "engine/platform/little_endian.h"
 #include "engine/render/display.h"
 #include "engine/render/material.h"
 #include "engine/render/bone_pose.h"
@@ -75,22 +76,11 @@ bool lod_data_valid(const SubMesh& s) {
     return true;
 }
 
-u32 le_u32(const u8* p) {
-    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
-
-f32 le_f32(const u8* p) {
-    const u32 bits = le_u32(p);
-    f32 v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
-
 // n little-endian dwords in one read (the caller checked them against the bytes left).
 bool read_dwords(cBinFile& f, u32* out, u32 n, std::vector<u8>& raw) {
     raw.resize(size_t(n) * 4);
     if (f.read_block(raw.data(), u32(raw.size())) != raw.size()) return false;
-    for (u32 i = 0; i < n; ++i) out[i] = le_u32(&raw[size_t(i) * 4]);
+    for (u32 i = 0; i < n; ++i) out[i] = le32(&raw[size_t(i) * 4]);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/bin_file.h"
 #include "engine/platform/files.h"
+#include "engine/platform/little_endian.h"
 
 #include <cstdio>
 
@@ -11,12 +12,6 @@
 #include <new>
 
 namespace {
-u16 le16(const u8* p) {
-    return u16(p[0] | (p[1] << 8));
-}
-u32 le32(const u8* p) {
-    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
 // An entry's header: format, width, height, mip levels and the size of its pixel block.
 void decode_entry_header(const u8* h, TexEntry* e) {
     e->format = h[0];
