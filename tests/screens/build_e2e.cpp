@@ -64,12 +64,7 @@ TEST(Build, AMallBuiltWithTheMouseAndOneUndo) {
     ASSERT_TRUE(b.wait_text("held", "Atrium"));
     b.shot(&s, "build_structures");
     EXPECT_GT(b.preview(s), 300) << "the atrium's preview";
-    b.move(440, 160);
-    b.click({442, 162});
-    ASSERT_TRUE(b.game.wait_note(ATRIUM_QUESTION));
-    wait_ms(400);
-    b.click(NO_ADVERTISING);
-    EXPECT_EQ(b.changed("atriums", 0), 1);
+    EXPECT_EQ(b.place_atrium_unadvertised(), 1);
 
     // The store bar: a department store and a boutique where their door cells show green (the
     // door stands some way from the pointer's corner of the store).

@@ -164,12 +164,7 @@ TEST(LongPlay, AMallBuiltAndPlayedForAYearIsSavedAndLoadedAfterARestart) {
         b.click(STRUCTURES);
         b.click(LIST_ROW);
         ASSERT_TRUE(b.wait_text("held", "Atrium"));
-        b.move(440, 160);
-        b.click({442, 162});
-        ASSERT_TRUE(b.game.wait_note(ATRIUM_QUESTION));
-        wait_ms(400);
-        b.click(NO_ADVERTISING);
-        ASSERT_EQ(b.changed("atriums", 0), 1);
+        ASSERT_EQ(b.place_atrium_unadvertised(), 1);
 
         // Three boutiques, each stocked from the Apparel panel.
         b.click(STORE_BAR);

@@ -110,6 +110,19 @@ class Builder {
             first, last, step, reach, [&] { return field(name) != from; }, spot);
         return field(name);
     }
+    // The held atrium placed at the far right of the site, its advertising question answered no;
+    // answers the atriums' count then (-1 when the question never came).
+    long place_atrium_unadvertised() {
+        move(440, 160);
+        click({442, 162});
+        if (!game.wait_note(ATRIUM_QUESTION)) {
+            ADD_FAILURE() << "no advertising question after the atrium";
+            return -1;
+        }
+        wait_ms(400);
+        click(NO_ADVERTISING);
+        return changed("atriums", 0);
+    }
     // White pixels of the size and cost read-outs (logical 700..796 x 450..494).
     int readout(const Screenshot& s) const {
         return s.count(game.sx(700), game.sy(450), game.sx(796), game.sy(494), white);
